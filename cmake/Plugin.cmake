@@ -1,0 +1,23 @@
+# The plugin: everything the host reaches through c4d_main. Built as a static library that
+# the demo program and every test link.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PCRE REQUIRED IMPORTED_TARGET libpcre libpcrecpp)
+pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
+
+quenzil_glob(PLUGIN_SOURCES
+  ${CMAKE_SOURCE_DIR}/source/*.cpp
+  ${CMAKE_SOURCE_DIR}/Scintilla/c4d/*.cpp
+  ${CMAKE_SOURCE_DIR}/lexers/*.cpp
+  ${CMAKE_SOURCE_DIR}/Common/*.cpp)
+if(EXISTS ${CMAKE_SOURCE_DIR}/RegExpC4D.cpp)
+  list(APPEND PLUGIN_SOURCES ${CMAKE_SOURCE_DIR}/RegExpC4D.cpp)
+endif()
+list(APPEND PLUGIN_SOURCES ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+
+add_library(quenzil STATIC ${PLUGIN_SOURCES})
+target_include_directories(quenzil PUBLIC
+  ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/source ${CMAKE_SOURCE_DIR}/Scintilla/c4d
+  ${CMAKE_SOURCE_DIR}/Scintilla/c4d/ac ${CMAKE_SOURCE_DIR}/lexers ${CMAKE_SOURCE_DIR}/Common
+  ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(quenzil PUBLIC host scintilla PkgConfig::PCRE PkgConfig::HUNSPELL)
+quenzil_target(quenzil)

@@ -1,0 +1,19 @@
+# The editing component as a static library: core, platform-independent parts and stock lexers.
+# The stock LexCPP and LexPython are left out: the program's own lexers take their place.
+file(GLOB SCINTILLA_SOURCES ${SCINTILLA_DIR}/src/*.cxx)
+list(FILTER SCINTILLA_SOURCES EXCLUDE REGEX "/Lex(CPP|Python)\\.cxx$")
+
+set(SCINTILLA_DEFINITIONS SCI_LEXER SCI_OWNREGEX SCI_NAMESPACE __stdcall=)
+set(SCINTILLA_INCLUDES ${SCINTILLA_DIR}/include ${SCINTILLA_DIR}/src)
+
+add_library(scintilla STATIC ${SCINTILLA_SOURCES})
+target_compile_definitions(scintilla PUBLIC ${SCINTILLA_DEFINITIONS})
+target_include_directories(scintilla SYSTEM PUBLIC ${SCINTILLA_INCLUDES})
+target_compile_options(scintilla PRIVATE -w)
+
+# The stock C/C++ and Python lexers of the same tree, for comparison programs only.
+add_library(scintilla_stock_lexers STATIC
+  ${SCINTILLA_DIR}/src/LexCPP.cxx ${SCINTILLA_DIR}/src/LexPython.cxx)
+target_compile_definitions(scintilla_stock_lexers PUBLIC ${SCINTILLA_DEFINITIONS})
+target_include_directories(scintilla_stock_lexers SYSTEM PUBLIC ${SCINTILLA_INCLUDES})
+target_compile_options(scintilla_stock_lexers PRIVATE -w)

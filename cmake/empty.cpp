@@ -1,0 +1,1 @@
+// Keeps the plugin library non-empty while its folders fill.

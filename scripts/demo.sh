@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds, and runs the demo: the editor as a user sees it, written to out/*.png.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+cd "$ROOT"
+./scripts/setup.sh
+cmake -S . -B build -G Ninja
+cmake --build build
+mkdir -p out
+./build/tools/quenzil-smoke out/smoke.png
+echo "demo: wrote out/smoke.png"
