@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -153,10 +154,17 @@ inline bool ReadFile(const std::string &path, std::string &text) {
 	return true;
 }
 
+// Writes through a temporary file and a rename, so that test processes running at the same
+// time never read a half-written file.
 inline bool WriteFile(const std::string &path, const std::string &text) {
-	std::ofstream out(path, std::ios::binary);
-	out << text;
-	return static_cast<bool>(out);
+	const std::string temporary = path + ".tmp" + std::to_string(getpid());
+	{
+		std::ofstream out(temporary, std::ios::binary);
+		out << text;
+		if (!out)
+			return false;
+	}
+	return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 // The regular files directly inside a folder whose names pass `accept`, sorted.
