@@ -63,10 +63,12 @@ inline std::string FirstDifference(const LexerOutput &expected, const LexerOutpu
   return std::string();
 }
 
-// Restyles from every line start after the styles, levels and indicator values from there on
+// Restyles from every line start (short of the document end, where the component has nothing
+// to restyle) after the styles, levels and, for a lexer that draws it, indicator 1 from there on
 // were made stale, and compares with the whole pass.
 inline void ExpectRestyleFromEveryLineAgrees(const LexerFactory &makeLexer,
-                                             const std::string &text) {
+                                             const std::string &text,
+                                             bool lexerDrawsIndicator = false) {
   const LexerOutput expected = WholePass(makeLexer, text);
   const int lines = LexerTestDocument(text).Lines();
   for (int line = 1; line < lines; line++) {
@@ -74,10 +76,14 @@ inline void ExpectRestyleFromEveryLineAgrees(const LexerFactory &makeLexer,
     auto lexer = makeLexer();
     lexer->Colourise(restyled);
     const int start = restyled.LineStart(line);
+    if (start >= restyled.Length())
+      break;
     restyled.StartStyling(start, 0x7F);
     restyled.SetStyleFor(restyled.Length() - start, 31);
-    restyled.DecorationSetCurrentIndicator(1);
-    restyled.DecorationFillRange(start, 1, restyled.Length() - start);
+    if (lexerDrawsIndicator) {
+      restyled.DecorationSetCurrentIndicator(1);
+      restyled.DecorationFillRange(start, 1, restyled.Length() - start);
+    }
     for (int later = line; later < restyled.Lines(); later++)
       restyled.SetLevel(later, SC_FOLDLEVELBASE);
     lexer->Colourise(restyled, start);
