@@ -16,7 +16,7 @@
 #include "SciLexer.h"
 #include "ProgramLexerStyles.h"
 #include "python_lexer_spans.h"
-#include "python_test_document.h"
+#include "python_lexer_fixture.h"
 
 namespace {
 
@@ -53,22 +53,15 @@ void Configure(LexerUnderTest &lexer, const PythonCase &c) {
     lexer.Property(property.first.c_str(), property.second.c_str());
 }
 
-std::vector<int> Styles(const LexerTestDocument &document) {
-  std::vector<int> styles;
-  for (int i = 0; i < document.Length(); i++)
-    styles.push_back(document.Style(i));
-  return styles;
-}
-
 class PythonStyles : public testing::TestWithParam<PythonCase> {};
 
 TEST_P(PythonStyles, EveryCharacterTakesItsStyle) {
   const PythonCase &c = GetParam();
-  LexerTestDocument document(c.expected.text);
+  LexerTestDocument document(c.expected.text, pythonStyleBits);
   LexerUnderTest lexer(lmPython);
   Configure(lexer, c);
   lexer.Colourise(document);
-  EXPECT_EQ(DescribeStyles(c.expected.text, Styles(document)),
+  EXPECT_EQ(DescribeStyles(c.expected.text, StylesOf(document)),
             DescribeStyles(c.expected.text, c.expected.styles));
 }
 
@@ -190,7 +183,7 @@ class PythonTabNanny : public testing::TestWithParam<TabNannyCase> {};
 
 TEST_P(PythonTabNanny, MarksRejectedIndentation) {
   const TabNannyCase &c = GetParam();
-  LexerTestDocument document(c.text);
+  LexerTestDocument document(c.text, pythonStyleBits);
   LexerUnderTest lexer(lmPython);
   lexer.Property(pythonTabNannyProperty, c.level);
   lexer.Colourise(document);
@@ -198,7 +191,7 @@ TEST_P(PythonTabNanny, MarksRejectedIndentation) {
   for (const auto &range : c.marked)
     for (int i = range.first; i < range.second; i++)
       expected[i] = 1;
-  EXPECT_EQ(document.Indicator(pythonTabNannyIndicator), expected);
+  EXPECT_EQ(IndicatorOf(document, pythonTabNannyIndicator), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PythonTabNanny, testing::Values(
@@ -225,13 +218,13 @@ class PythonFolding : public testing::TestWithParam<FoldCase> {};
 
 TEST_P(PythonFolding, LevelsFollowIndentation) {
   const FoldCase &c = GetParam();
-  LexerTestDocument document(c.text);
+  LexerTestDocument document(c.text, pythonStyleBits);
   LexerUnderTest lexer(lmPython);
   lexer.Property("fold", "1");
   for (const auto &property : c.properties)
     lexer.Property(property.first.c_str(), property.second.c_str());
   lexer.Colourise(document);
-  EXPECT_EQ(document.Levels(), c.levels);
+  EXPECT_EQ(LevelsOf(document), c.levels);
 }
 
 constexpr int kBase = SC_FOLDLEVELBASE;
@@ -259,10 +252,10 @@ INSTANTIATE_TEST_SUITE_P(Indentation, PythonFolding, testing::Values(
            {kBase | kHeader, (kBase + 4) | kHeader, kBase + 8, kBase + 8}}));
 
 TEST(PythonFolding, NothingWithoutTheFoldProperty) {
-  LexerTestDocument document("def f():\n    a\n");
+  LexerTestDocument document("def f():\n    a\n", pythonStyleBits);
   LexerUnderTest lexer(lmPython);
   lexer.Colourise(document);
-  EXPECT_EQ(document.Levels(), std::vector<int>(3, kBase));
+  EXPECT_EQ(LevelsOf(document), std::vector<int>(3, kBase));
 }
 
 // The helpers, through an accessor over a test document.

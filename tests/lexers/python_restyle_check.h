@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "python_lexer_spans.h"
-#include "python_test_document.h"
+#include "python_lexer_fixture.h"
 
 struct LexerOutput {
   std::vector<int> styles;
@@ -21,10 +21,9 @@ struct LexerOutput {
 
 inline LexerOutput OutputOf(const LexerTestDocument &document) {
   LexerOutput output;
-  for (int i = 0; i < document.Length(); i++)
-    output.styles.push_back(document.Style(i));
-  output.levels = document.Levels();
-  output.indicator = document.Indicator(1);
+  output.styles = StylesOf(document);
+  output.levels = LevelsOf(document);
+  output.indicator = IndicatorOf(document, 1);
   return output;
 }
 
@@ -32,7 +31,7 @@ inline LexerOutput OutputOf(const LexerTestDocument &document) {
 using LexerFactory = std::function<std::unique_ptr<LexerUnderTest>()>;
 
 inline LexerOutput WholePass(const LexerFactory &makeLexer, const std::string &text) {
-  LexerTestDocument document(text);
+  LexerTestDocument document(text, pythonStyleBits);
   makeLexer()->Colourise(document);
   return OutputOf(document);
 }
@@ -70,9 +69,9 @@ inline void ExpectRestyleFromEveryLineAgrees(const LexerFactory &makeLexer,
                                              const std::string &text,
                                              bool lexerDrawsIndicator = false) {
   const LexerOutput expected = WholePass(makeLexer, text);
-  const int lines = LexerTestDocument(text).Lines();
+  const int lines = LexerTestDocument(text).LineCount();
   for (int line = 1; line < lines; line++) {
-    LexerTestDocument restyled(text);
+    LexerTestDocument restyled(text, pythonStyleBits);
     auto lexer = makeLexer();
     lexer->Colourise(restyled);
     const int start = restyled.LineStart(line);
@@ -84,7 +83,7 @@ inline void ExpectRestyleFromEveryLineAgrees(const LexerFactory &makeLexer,
       restyled.DecorationSetCurrentIndicator(1);
       restyled.DecorationFillRange(start, 1, restyled.Length() - start);
     }
-    for (int later = line; later < restyled.Lines(); later++)
+    for (int later = line; later < restyled.LineCount(); later++)
       restyled.SetLevel(later, SC_FOLDLEVELBASE);
     lexer->Colourise(restyled, start);
     const std::string difference = FirstDifference(expected, OutputOf(restyled), text);
@@ -104,10 +103,11 @@ struct TextEdit {
 
 inline void ExpectEditRestyleAgrees(const LexerFactory &makeLexer, const std::string &text,
                                     const TextEdit &edit) {
-  LexerTestDocument document(text);
+  LexerTestDocument document(text, pythonStyleBits);
   auto lexer = makeLexer();
   lexer->Colourise(document);
-  document.Replace(edit.position, edit.removed, edit.inserted);
+  document.Delete(edit.position, edit.removed);
+  document.Insert(edit.position, edit.inserted);
   const std::string edited = document.Text();
   lexer->Colourise(document, document.LineStart(document.LineFromPosition(edit.position)));
   const LexerOutput expected = WholePass(makeLexer, edited);

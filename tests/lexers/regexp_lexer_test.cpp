@@ -8,22 +8,15 @@
 #include "LexRegExp.h"
 #include "ProgramLexerStyles.h"
 #include "python_lexer_spans.h"
-#include "python_test_document.h"
+#include "python_lexer_fixture.h"
 
 namespace {
 
-std::vector<int> Styles(const LexerTestDocument &document) {
-  std::vector<int> styles;
-  for (int i = 0; i < document.Length(); i++)
-    styles.push_back(document.Style(i));
-  return styles;
-}
-
 std::vector<int> ColouriseWhole(const std::string &text) {
-  LexerTestDocument document(text);
+  LexerTestDocument document(text, pythonStyleBits);
   LexerUnderTest lexer(lmRegExp);
   lexer.Colourise(document);
-  return Styles(document);
+  return StylesOf(document);
 }
 
 enum {
@@ -140,10 +133,10 @@ class RegExpInitialStyle : public testing::TestWithParam<InitialStyleCase> {};
 
 TEST_P(RegExpInitialStyle, RangeContinuesFromTheStyleBefore) {
   const InitialStyleCase &c = GetParam();
-  LexerTestDocument document(c.expected.text);
+  LexerTestDocument document(c.expected.text, pythonStyleBits);
   LexerUnderTest lexer(lmRegExp);
   lexer.Get()->Lex(0, document.Length(), c.initStyle, &document);
-  EXPECT_EQ(DescribeStyles(c.expected.text, Styles(document)),
+  EXPECT_EQ(DescribeStyles(c.expected.text, StylesOf(document)),
             DescribeStyles(c.expected.text, c.expected.styles));
 }
 
@@ -159,11 +152,11 @@ INSTANTIATE_TEST_SUITE_P(States, RegExpInitialStyle, testing::Values(
   InitialStyleCase{kMeta | 32, {{"a", kMeta}, {"b", kLiteral}}}));
 
 TEST(RegExpLexer, EmptyRangeWritesNoStyle) {
-  LexerTestDocument document("a(b)");
-  document.FillStyles(31);
+  LexerTestDocument document("a(b)", pythonStyleBits);
+  document.MutableStyles().assign(4, 31);
   LexerUnderTest lexer(lmRegExp);
   lexer.Get()->Lex(2, 0, 0, &document);
-  EXPECT_EQ(Styles(document), std::vector<int>(4, 31));
+  EXPECT_EQ(StylesOf(document), std::vector<int>(4, 31));
 }
 
 TEST(RegExpLexer, ModuleRecord) {
