@@ -104,12 +104,39 @@ bool Resolve(const BaseContainer& description, host::FontInfo* out) {
   return !family.empty() && host::FindFont(family, out);
 }
 
+// Host calls never throw into the plugin: when memory runs out mid-operation, the operation
+// is dropped (and a measurement answers `fallback`).
+template <typename Op>
+void Guarded(Op op) {
+  try {
+    op();
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+template <typename Op>
+Int32 GuardedValue(Op op, Int32 fallback = 0) {
+  try {
+    return op();
+  } catch (const std::bad_alloc&) {
+    return fallback;
+  }
+}
+
 std::vector<host::IntPoint> Points(Int32 count, const GE_POINT2D* points) {
   std::vector<host::IntPoint> out;
   if (!points || count <= 0) return out;
   out.reserve(static_cast<size_t>(count));
   for (Int32 i = 0; i < count; ++i) out.push_back({points[i].x, points[i].y});
   return out;
+}
+
+void LogPoints(const char* name, Int32 count, const std::vector<host::IntPoint>& points) {
+  if (!host::DrawLogOn()) return;
+  std::string text;
+  for (const host::IntPoint& q : points)
+    text += (text.empty() ? "" : " ") + std::to_string(q.x) + "," + std::to_string(q.y);
+  host::LogDrawCall(name, {count}, text);
 }
 
 }  // namespace
@@ -208,7 +235,7 @@ void GeClipMap::SetColor(Int32 r, Int32 g, Int32 b, Int32 a) {
 
 void GeClipMap::SetPixel(Int32 x, Int32 y) {
   host::LogDrawCall("GeClipMap::SetPixel", {x, y});
-  if (host::Canvas* c = Target()) c->SetPixel(x, y, m_color);
+  if (host::Canvas* c = Target()) Guarded([&] { c->SetPixel(x, y, m_color); });
 }
 
 void GeClipMap::GetPixelRGBA(Int32 x, Int32 y, Int32* r, Int32* g, Int32* b, Int32* a) const {
@@ -224,47 +251,43 @@ void GeClipMap::GetPixelRGBA(Int32 x, Int32 y, Int32* r, Int32* g, Int32* b, Int
 
 void GeClipMap::Line(Int32 x1, Int32 y1, Int32 x2, Int32 y2) {
   host::LogDrawCall("GeClipMap::Line", {x1, y1, x2, y2});
-  if (host::Canvas* c = Target()) c->Line(x1, y1, x2, y2, m_color);
+  if (host::Canvas* c = Target()) Guarded([&] { c->Line(x1, y1, x2, y2, m_color); });
 }
 
 void GeClipMap::Rect(Int32 x1, Int32 y1, Int32 x2, Int32 y2) {
   host::LogDrawCall("GeClipMap::Rect", {x1, y1, x2, y2});
-  if (host::Canvas* c = Target()) c->Rectangle(x1, y1, x2, y2, m_color);
+  if (host::Canvas* c = Target()) Guarded([&] { c->Rectangle(x1, y1, x2, y2, m_color); });
 }
 
 void GeClipMap::FillRect(Int32 x1, Int32 y1, Int32 x2, Int32 y2) {
   host::LogDrawCall("GeClipMap::FillRect", {x1, y1, x2, y2});
-  if (host::Canvas* c = Target()) c->FillRect(x1, y1, x2, y2, m_color);
+  if (host::Canvas* c = Target()) Guarded([&] { c->FillRect(x1, y1, x2, y2, m_color); });
 }
 
 void GeClipMap::Ellipse(Int32 x1, Int32 y1, Int32 x2, Int32 y2) {
   host::LogDrawCall("GeClipMap::Ellipse", {x1, y1, x2, y2});
-  if (host::Canvas* c = Target()) c->Ellipse(x1, y1, x2, y2, m_color);
+  if (host::Canvas* c = Target()) Guarded([&] { c->Ellipse(x1, y1, x2, y2, m_color); });
 }
 
 void GeClipMap::FillEllipse(Int32 x1, Int32 y1, Int32 x2, Int32 y2) {
   host::LogDrawCall("GeClipMap::FillEllipse", {x1, y1, x2, y2});
-  if (host::Canvas* c = Target()) c->FillEllipse(x1, y1, x2, y2, m_color);
+  if (host::Canvas* c = Target()) Guarded([&] { c->FillEllipse(x1, y1, x2, y2, m_color); });
 }
 
 void GeClipMap::PolyLine(Int32 count, const GE_POINT2D* points) {
-  const std::vector<host::IntPoint> p = Points(count, points);
-  if (host::DrawLogOn()) {
-    std::string text;
-    for (const host::IntPoint& q : p) text += (text.empty() ? "" : " ") + std::to_string(q.x) + "," + std::to_string(q.y);
-    host::LogDrawCall("GeClipMap::PolyLine", {count}, text);
-  }
-  if (host::Canvas* c = Target()) c->PolyLine(p, false, m_color);
+  Guarded([&] {
+    const std::vector<host::IntPoint> p = Points(count, points);
+    LogPoints("GeClipMap::PolyLine", count, p);
+    if (host::Canvas* c = Target()) c->PolyLine(p, false, m_color);
+  });
 }
 
 void GeClipMap::FillPolygon(Int32 count, const GE_POINT2D* points) {
-  const std::vector<host::IntPoint> p = Points(count, points);
-  if (host::DrawLogOn()) {
-    std::string text;
-    for (const host::IntPoint& q : p) text += (text.empty() ? "" : " ") + std::to_string(q.x) + "," + std::to_string(q.y);
-    host::LogDrawCall("GeClipMap::FillPolygon", {count}, text);
-  }
-  if (host::Canvas* c = Target()) c->FillPolygon(p, m_color);
+  Guarded([&] {
+    const std::vector<host::IntPoint> p = Points(count, points);
+    LogPoints("GeClipMap::FillPolygon", count, p);
+    if (host::Canvas* c = Target()) c->FillPolygon(p, m_color);
+  });
 }
 
 void GeClipMap::Blit(Int32 x, Int32 y, const GeClipMap& source, Int32 x1, Int32 y1, Int32 x2, Int32 y2, GE_CM_BLIT mode) {
@@ -273,17 +296,20 @@ void GeClipMap::Blit(Int32 x, Int32 y, const GeClipMap& source, Int32 x1, Int32 
   if (!c || !source.m_bitmap || x2 <= x1 || y2 <= y1) return;
   // A target without an alpha channel stays opaque: only colours are copied into it.
   const host::BlitMode how = m_bitmap->GetAlphaChannel() ? host::BlitMode::Copy : host::BlitMode::CopyColour;
-  c->Blit(source.m_bitmap->HostCanvas(), host::Rect{x1, y1, x2 - 1, y2 - 1}, x, y, how);
+  Guarded([&] { c->Blit(source.m_bitmap->HostCanvas(), host::Rect{x1, y1, x2 - 1, y2 - 1}, x, y, how); });
 }
 
 void GeClipMap::TextAt(Int32 x, Int32 y, const String& text) {
-  host::LogDrawCall("GeClipMap::TextAt", {x, y}, ToUtf8(text));
-  host::Canvas* c = Target();
-  if (c && m_font) c->Text(*m_font, x, y, std::u32string_view(text.CodePoints()), m_color);
+  Guarded([&] {
+    host::LogDrawCall("GeClipMap::TextAt", {x, y}, ToUtf8(text));
+    host::Canvas* c = Target();
+    if (c && m_font) c->Text(*m_font, x, y, std::u32string_view(text.CodePoints()), m_color);
+  });
 }
 
 Int32 GeClipMap::GetTextWidth(const String& text) {
-  return (m_bitmap && m_font) ? m_font->Width(std::u32string_view(text.CodePoints())) : 0;
+  if (!m_bitmap || !m_font) return 0;
+  return GuardedValue([&] { return m_font->Width(std::u32string_view(text.CodePoints())); });
 }
 
 Int32 GeClipMap::GetTextHeight() { return (m_bitmap && m_font) ? m_font->Height() : 0; }
@@ -291,71 +317,81 @@ Int32 GeClipMap::GetTextAscent() { return (m_bitmap && m_font) ? m_font->Ascent(
 
 Bool GeClipMap::SetFont(const BaseContainer* description, Float size) {
   if (!description || std::isnan(size)) return false;
-  host::FontInfo info;
-  if (!Resolve(*description, &info)) return false;
-  int pixels = m_font ? m_font->PixelSize() : kInitialFontSize;
-  if (size > 0.0) pixels = static_cast<int>(std::clamp<Float>(std::trunc(size), 1.0, 1000.0));
-  host::LogDrawCall("GeClipMap::SetFont", {pixels}, info.postScriptName);
-  std::shared_ptr<const host::FontFace> face = host::FontFace::Open(info, pixels);
-  if (!face) return false;
-  m_font = std::move(face);
-  return true;
+  return GuardedValue([&] {
+    host::FontInfo info;
+    if (!Resolve(*description, &info)) return 0;
+    int pixels = m_font ? m_font->PixelSize() : kInitialFontSize;
+    if (size > 0.0) pixels = static_cast<int>(std::clamp<Float>(std::trunc(size), 1.0, 1000.0));
+    host::LogDrawCall("GeClipMap::SetFont", {pixels}, info.postScriptName);
+    std::shared_ptr<const host::FontFace> face = host::FontFace::Open(info, pixels);
+    if (!face) return 0;
+    m_font = std::move(face);
+    return 1;
+  }) != 0;
 }
 
 Bool GeClipMap::GetDefaultFont(GE_FONT_DEFAULT kind, BaseContainer* description) {
   if (!description) return false;
-  const host::FontInfo info =
-      host::DefaultFont(kind == GE_FONT_DEFAULT_MONOSPACED ? host::DefaultFontKind::Mono : host::DefaultFontKind::Sans);
-  if (info.file.empty()) return false;
-  Describe(info, description);
-  return true;
+  return GuardedValue([&] {
+    const host::FontInfo info = host::DefaultFont(kind == GE_FONT_DEFAULT_MONOSPACED ? host::DefaultFontKind::Mono
+                                                                                     : host::DefaultFontKind::Sans);
+    if (info.file.empty()) return 0;
+    Describe(info, description);
+    return 1;
+  }) != 0;
 }
 
 Bool GeClipMap::GetFontDescription(const String& name, GE_FONT_NAME kind, BaseContainer* description) {
   if (!description) return false;
-  const std::string wanted = ToUtf8(name);
-  if (wanted.empty()) return false;
-  for (const host::FontInfo& f : host::InstalledFonts()) {
-    if (NameOf(f, kind) != wanted) continue;
-    Describe(f, description);
-    return true;
-  }
-  return false;
+  return GuardedValue([&] {
+    const std::string wanted = ToUtf8(name);
+    if (wanted.empty()) return 0;
+    for (const host::FontInfo& f : host::InstalledFonts()) {
+      if (NameOf(f, kind) != wanted) continue;
+      Describe(f, description);
+      return 1;
+    }
+    return 0;
+  }) != 0;
 }
 
 Bool GeClipMap::GetFontName(const BaseContainer* description, GE_FONT_NAME kind, String* name) {
   if (!description || !name) return false;
-  host::FontInfo info;
-  if (!Resolve(*description, &info)) return false;
-  *name = FromUtf8(NameOf(info, kind));
-  return true;
+  return GuardedValue([&] {
+    host::FontInfo info;
+    if (!Resolve(*description, &info)) return 0;
+    *name = FromUtf8(NameOf(info, kind));
+    return 1;
+  }) != 0;
 }
 
 void GeClipMap::EnumerateFonts(BaseContainer* fonts, GE_FONT_SORT sort) {
   if (!fonts) return;
   fonts->FlushAll();
-  BaseContainer family;
-  std::string familyName;
-  Int32 familyId = 0;
-  Int32 id = 0;
-  auto closeFamily = [&] {
-    if (!familyName.empty()) fonts->SetContainer(++familyId, family);
-  };
-  for (const host::FontInfo& f : host::InstalledFonts()) {
-    BaseContainer description;
-    Describe(f, &description);
-    if (sort != GE_FONT_SORT_HIERARCHICAL) {
-      fonts->SetContainer(++id, description);
-      continue;
+  Guarded([&] {
+    BaseContainer family;
+    std::string familyName;
+    Int32 familyId = 0;
+    Int32 id = 0;
+    auto closeFamily = [&] {
+      if (!familyName.empty()) fonts->SetContainer(++familyId, family);
+    };
+    for (const host::FontInfo& f : host::InstalledFonts()) {
+      BaseContainer description;
+      Describe(f, &description);
+      if (sort != GE_FONT_SORT_HIERARCHICAL) {
+        fonts->SetContainer(++id, description);
+        continue;
+      }
+      if (f.family != familyName) {
+        closeFamily();
+        family.FlushAll();
+        family.SetString(FONT_DESCRIPTION_FAMILY_NAME, FromUtf8(f.family));
+        familyName = f.family;
+        id = 0;
+      }
+      family.SetContainer(++id, description);
     }
-    if (f.family != familyName) {
-      closeFamily();
-      family.FlushAll();
-      family.SetString(FONT_DESCRIPTION_FAMILY_NAME, FromUtf8(f.family));
-      familyName = f.family;
-      id = 0;
-    }
-    family.SetContainer(++id, description);
-  }
-  if (sort == GE_FONT_SORT_HIERARCHICAL) closeFamily();
+    if (sort == GE_FONT_SORT_HIERARCHICAL) closeFamily();
+  });
 }

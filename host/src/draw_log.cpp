@@ -1,5 +1,7 @@
 #include "host/draw_log.h"
 
+#include <new>
+
 namespace host {
 
 namespace {
@@ -24,10 +26,14 @@ void ClearDrawLog() { State().entries.clear(); }
 void LogDrawCall(const char* name, std::initializer_list<long long> args, const std::string& text) {
   DrawLogState& state = State();
   if (!state.on) return;
-  std::string entry = name;
-  for (long long a : args) entry += " " + std::to_string(a);
-  if (!text.empty()) entry += " " + text;
-  state.entries.push_back(std::move(entry));
+  try {
+    std::string entry = name;
+    for (long long a : args) entry += " " + std::to_string(a);
+    if (!text.empty()) entry += " " + text;
+    state.entries.push_back(std::move(entry));
+  } catch (const std::bad_alloc&) {
+    // Out of memory: the entry is lost, the drawing goes on.
+  }
 }
 
 }  // namespace host
