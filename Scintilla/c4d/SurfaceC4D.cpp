@@ -135,7 +135,7 @@ void SurfaceC4D::InitPixMap(int width, int height, Surface*, WindowID wid) {
 	BaseBitmap* image = BaseBitmap::Alloc();
 	if (!image)
 		return;
-	Int32 result = image->Init(std::max(width, 1), std::max(height, 1), 32, INITBITMAPFLAGS_0);
+	IMAGERESULT result = image->Init(width, height, 32, INITBITMAPFLAGS_0);
 	BaseBitmap* alpha = nullptr;
 	if (result == IMAGERESULT_OK) {
 		alpha = image->AddChannel(true, false);
@@ -143,7 +143,7 @@ void SurfaceC4D::InitPixMap(int width, int height, Surface*, WindowID wid) {
 	}
 	BaseBitmap::Free(image);
 	if (result != IMAGERESULT_OK) {
-		GePrint(String(" !InitPM() ") + " " + String::IntToString(result));
+		GePrint(String(" !InitPM() ") + " " + String::IntToString(static_cast<Int32>(result)));
 		return;
 	}
 	MeasureFont();
@@ -239,15 +239,12 @@ void SurfaceC4D::Polygon(Point* pts, int npts, ColourDesired fore, ColourDesired
 			m_userArea->DrawLine(Truncated(from.x), Truncated(from.y), Truncated(to.x), Truncated(to.y));
 		}
 	} else if (m_clipMap) {
-		std::vector<Int32> pairs;
-		pairs.reserve(npts * 2);
-		for (int i = 0; i < npts; ++i) {
-			pairs.push_back(Truncated(pts[i].x));
-			pairs.push_back(Truncated(pts[i].y));
-		}
+		std::vector<GE_POINT2D> points(npts);
+		for (int i = 0; i < npts; ++i)
+			points[i] = GE_POINT2D{Truncated(pts[i].x), Truncated(pts[i].y)};
 		ClipMapDrawing drawing(m_clipMap);
 		SetClipMapColour(fore);
-		m_clipMap->PolyLine(npts, pairs.data());
+		m_clipMap->PolyLine(npts, points.data());
 	}
 }
 
@@ -339,9 +336,9 @@ void SurfaceC4D::AlphaRectangle(PRectangle rc, int cornerSize, ColourDesired fil
 		}
 		return;
 	}
-	Int32 octagon[] = {
-		l, t + cut, l + cut, t, r - cut - 1, t, r - 1, t + cut, r - 1, b - cut - 1,
-		r - cut - 1, b - 1, l + cut, b - 1, l, b - cut - 1, l, t + cut,
+	const GE_POINT2D octagon[] = {
+		{l, t + cut}, {l + cut, t}, {r - cut - 1, t}, {r - 1, t + cut}, {r - 1, b - cut - 1},
+		{r - cut - 1, b - 1}, {l + cut, b - 1}, {l, b - cut - 1}, {l, t + cut},
 	};
 	m_clipMap->FillPolygon(9, octagon);
 	if (cornerSize > 0) {
