@@ -1,7 +1,6 @@
 // GeUserArea: the host's defaults, coordinates, drag loop and drawing into the window canvas.
 #include "gui_state.h"
 
-#include "c4d_bitmap.h"
 #include "c4d_general.h"
 
 #include <algorithm>
@@ -273,17 +272,3 @@ void GeUserArea::DrawText(const String& text, Int32 x, Int32 y, Int32 flags)
 Int32 GeUserArea::DrawGetTextWidth(const String& text) { return host::GuiFont(m_state->fontId).Width(host::Utf8(text)); }
 Int32 GeUserArea::DrawGetFontHeight() { return host::GuiFont(m_state->fontId).Height(); }
 Int32 GeUserArea::DrawGetFontBaseLine() { return host::GuiFont(m_state->fontId).Ascent(); }
-
-void GeUserArea::DrawBitmap(BaseBitmap* bmp, Int32 wx, Int32 wy, Int32 ww, Int32 wh, Int32 x, Int32 y, Int32 w, Int32 h,
-                            Int32 mode)
-{
-  host::Canvas* canvas = m_state->canvas;
-  if (!canvas || !bmp || ww <= 0 || wh <= 0 || w <= 0 || h <= 0) return;
-  const host::Canvas* pixels = &bmp->HostCanvas();
-  host::BlitMode blit = (mode & BMP_ALLOWALPHA) ? host::BlitMode::Blend : host::BlitMode::Copy;
-  host::Rect from = host::Rect::FromSize(x, y, w, h);
-  if (ww == w && wh == h)
-    canvas->Blit(*pixels, from, wx, wy, blit);
-  else
-    canvas->BlitScaled(*pixels, from, host::Rect::FromSize(wx, wy, ww, wh), blit);
-}
