@@ -11,6 +11,8 @@
 //                       preferences, GetInputState and input ids
 //   c4d_plugin.h        plugin registry, libraries, custom GUI plugins, preference pages
 //                       and the SDK layer's plugin entry
+//   c4d_bitmap.h        BaseBitmap (RGB with an alpha channel), IMAGERESULT
+//   c4d_clipmap.h       GeClipMap (off-screen drawing, text), font descriptions
 //   c4d_gui.h           GeDialog, SubDialog, GeUserArea, layout flags, BFM_* messages
 //   c4d_listview.h      GeListView, SimpleListView, BaseSelect
 //   c4d_customgui.h     iCustomGui (the registration side is in c4d_plugin.h)
@@ -27,6 +29,8 @@
 #include "c4d_basecontainer.h"
 #include "c4d_general.h"
 #include "c4d_plugin.h"
+#include "c4d_bitmap.h"
+#include "c4d_clipmap.h"
 #include "c4d_gui.h"
 #include "c4d_listview.h"
 #include "c4d_customgui.h"

@@ -365,6 +365,10 @@ void Canvas::Blit(const Canvas& src, const Rect& from, int dx, int dy, BlitMode 
 
 void Canvas::BlitScaled(const Canvas& src, const Rect& from, const Rect& to, BlitMode mode) {
   if (from.Empty() || to.Empty()) return;
+  if (&src == this) {
+    const Canvas copy = src;
+    return BlitScaled(copy, from, to, mode);
+  }
   const long srcW = static_cast<long>(from.right) - from.left + 1;
   const long srcH = static_cast<long>(from.bottom) - from.top + 1;
   const long dstW = static_cast<long>(to.right) - to.left + 1;
@@ -379,7 +383,11 @@ void Canvas::BlitScaled(const Canvas& src, const Rect& from, const Rect& to, Bli
       if (sx < 0 || sx >= src.m_width) continue;
       const Rgba s = src.m_pixels[static_cast<size_t>(sy) * src.m_width + sx];
       Rgba& d = m_pixels[static_cast<size_t>(y) * m_width + x];
-      d = mode == BlitMode::Copy ? s : BlendOver(d, s);
+      switch (mode) {
+        case BlitMode::Copy: d = s; break;
+        case BlitMode::CopyColour: d = Rgba{s.r, s.g, s.b, d.a}; break;
+        case BlitMode::Blend: d = BlendOver(d, s); break;
+      }
     }
   }
 }
