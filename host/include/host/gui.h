@@ -132,6 +132,8 @@ bool ResizeWindow(GeDialog& dlg, Int32 w, Int32 h);
 // The window's pixels as of the last pump; null when it is not open.
 const Canvas* WindowCanvas(const GeDialog& dlg);
 bool WriteWindowPng(const GeDialog& dlg, const std::string& path);
+// Where `area` lies in its window (empty when it is not attached).
+Box AreaBox(const GeUserArea& area);
 // How many times DrawMsg has reached `area`.
 Int32 PaintCount(const GeUserArea& area);
 

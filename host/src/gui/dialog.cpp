@@ -132,7 +132,10 @@ GeDialog::~GeDialog()
   windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
   auto& queue = world.destroyQueue;
   queue.erase(std::remove(queue.begin(), queue.end(), this), queue.end());
-  if (world.active == this) world.active = windows.empty() ? nullptr : windows.back();
+  if (world.active == this) {
+    world.active = nullptr;
+    if (!windows.empty()) host::ActivateWindow(windows.back());
+  }
   // Leave the parent's layout, and let go of everything attached to this one.
   if (m_state->hostGadget) {
     m_state->hostGadget->subDialog = nullptr;
@@ -222,7 +225,10 @@ Bool GeDialog::Close()
   host::SetFocus(this, nullptr);
   s.open = false;
   world.windows.erase(std::remove(world.windows.begin(), world.windows.end(), this), world.windows.end());
-  if (world.active == this) world.active = world.windows.empty() ? nullptr : world.windows.back();
+  if (world.active == this) {
+    world.active = nullptr;
+    if (!world.windows.empty()) host::ActivateWindow(world.windows.back());
+  }
   if (!s.destroyPending) {
     s.destroyPending = true;
     world.destroyQueue.push_back(this);

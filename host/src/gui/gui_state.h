@@ -133,7 +133,6 @@ void LayoutWindow(GeDialog* dlg);
 void PaintWindow(GeDialog* dlg, bool frame);
 void RunDestroyQueue();
 void SetFocus(GeDialog* window, Gadget* g);
-Box AreaBox(const GeUserArea& area);
 void SetQualifierKeys(Int32 qualifiers);
 
 }  // namespace host
