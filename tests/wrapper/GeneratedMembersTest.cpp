@@ -4,7 +4,6 @@
 #include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,9 +27,17 @@ std::map<std::string, long> MessageNumbersOfHeader()
 {
 	const std::string header = ReadFile(QUENZIL_SOURCE_DIR "/third_party/scintilla/include/Scintilla.h");
 	std::map<std::string, long> numbers;
-	const std::regex define(R"(#define\s+(SCI_\w+)\s+(\d+))");
-	for (auto it = std::sregex_iterator(header.begin(), header.end(), define); it != std::sregex_iterator(); ++it)
-		numbers[(*it)[1]] = std::stol((*it)[2]);
+	std::istringstream lines(header);
+	std::string line;
+	while (std::getline(lines, line))
+	{
+		std::istringstream fields(line);
+		std::string directive, name, value;
+		fields >> directive >> name >> value;
+		if (directive == "#define" && name.compare(0, 4, "SCI_") == 0 && !value.empty()
+		    && value.find_first_not_of("0123456789") == std::string::npos)
+			numbers[name] = std::stol(value);
+	}
 	return numbers;
 }
 
