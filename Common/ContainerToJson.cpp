@@ -137,7 +137,9 @@ String DataToJson(const GeData& data, Int32 depth)
 		case DA_BYTEARRAY: return Quoted("DA_BYTEARRAY");
 		case DA_STRING: return EscapeJsonString(data.GetString());
 		case DA_FILENAME: return EscapeJsonString(data.GetFilename().GetString());
-		case DA_CONTAINER: return ContainerToJson(data.GetContainer(), depth + 2);
+		// An entry hands its value on at its container's depth + 1, so a sub-container ends up
+		// two levels below the container that holds it.
+		case DA_CONTAINER: return ContainerToJson(data.GetContainer(), depth + 1);
 		case DA_ALIASLINK: return Quoted("DTYPE_BASELISTLINK");
 		case DA_MARKER: return Quoted("DA_MARKER");
 		case DA_MISSINGPLUG: return Quoted("DA_MISSINGPLUG");

@@ -109,7 +109,7 @@ constexpr std::array<unsigned char, kStateEnd> MakeTransitionTable()
 constexpr std::array<unsigned char, 256> kByteClass = MakeClassTable();
 constexpr std::array<unsigned char, kStateEnd> kTransition = MakeTransitionTable();
 
-static_assert(kClassCount == kReject, "states are spaced by the number of classes");
+static_assert(static_cast<int>(kClassCount) == static_cast<int>(kReject), "states are spaced by the number of classes");
 
 String Text8Bit(const char* bytes)
 {

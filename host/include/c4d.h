@@ -11,6 +11,7 @@
 //                       preferences, GetInputState and input ids
 //   c4d_plugin.h        plugin registry, libraries, custom GUI plugins, preference pages
 //                       and the SDK layer's plugin entry
+//   c4d_description.h   DescID and DescLevel (custom data CUSTOMDATATYPE_DESCID)
 // The stand-in's own controls for tests and tools are in host/world.h.
 #pragma once
 
@@ -22,3 +23,4 @@
 #include "c4d_basecontainer.h"
 #include "c4d_general.h"
 #include "c4d_plugin.h"
+#include "c4d_description.h"

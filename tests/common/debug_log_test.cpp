@@ -177,6 +177,7 @@ TEST_F(DebugLog, EveryFailedAllocationGivesADefinedResult)
 	const std::string path = Path("other.txt");
 	const Filename file(path.c_str());
 	Write(path, "x");
+	const String text("hello");
 	bool sawFailure = false;
 	bool sawSuccess = false;
 	for (Int64 n = 1; n <= 64 && !sawSuccess; ++n)
@@ -184,7 +185,7 @@ TEST_F(DebugLog, EveryFailedAllocationGivesADefinedResult)
 		const std::string before = Contents(path);
 		host::FailAllocationAfter(n);
 		Bool result = false;
-		EXPECT_NO_THROW(result = AppendStringToFile(file, String("hello")));
+		EXPECT_NO_THROW(result = AppendStringToFile(file, text));
 		host::FailAllocationAfter(0);
 		if (result)
 		{
@@ -203,12 +204,13 @@ TEST_F(DebugLog, EveryFailedAllocationGivesADefinedResult)
 
 TEST_F(DebugLog, LogSurvivesEveryFailedAllocation)
 {
+	const String text("entry");
 	bool sawEntry = false;
 	for (Int64 n = 1; n <= 128 && !sawEntry; ++n)
 	{
 		std::remove(LogPath().c_str());
 		host::FailAllocationAfter(n);
-		EXPECT_NO_THROW(LogC4D(LOGLEVEL_INFO, String("entry")));
+		EXPECT_NO_THROW(LogC4D(LOGLEVEL_INFO, text));
 		host::FailAllocationAfter(0);
 		const std::string contents = Contents(LogPath());
 		EXPECT_TRUE(contents.empty() || contents == kStamp + "INFO:\tentry\n") << n << ": " << contents;

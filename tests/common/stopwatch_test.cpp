@@ -40,6 +40,7 @@ TEST_F(StopWatchTest, TimeUnitsByLength)
 	for (const auto& c : cases)
 	{
 		host::ClearConsole();
+		host::SetClock(1000.0);
 		StopWatch watch(false);
 		host::AdvanceClock(c.elapsed);
 		watch.Print(String("L"));
