@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -21,6 +22,7 @@ struct PathCase
   const char* directory;
   const char* suffix;
 };
+void PrintTo(const PathCase& c, std::ostream* out) { *out << '"' << c.path << '"'; }
 
 class FilenamePartsTest : public testing::TestWithParam<PathCase>
 {
