@@ -50,8 +50,9 @@ struct IntPoint {
 class FontFace;
 
 enum class BlitMode {
-  Copy,   // source pixels replace the destination, alpha included
-  Blend,  // source pixels blend over the destination by their own alpha
+  Copy,        // source pixels replace the destination, alpha included
+  CopyColour,  // source colours replace the destination's; the destination keeps its alpha
+  Blend,       // source pixels blend over the destination by their own alpha
 };
 
 class Canvas {
@@ -104,6 +105,7 @@ class Canvas {
 
   // Copies `from` (inclusive, in `src`'s absolute coordinates, clipped to `src`) so that its
   // top-left lands at (dx, dy). The scaled form maps `from` onto `to` (nearest pixel).
+  // The source may be this canvas itself.
   void Blit(const Canvas& src, const Rect& from, int dx, int dy, BlitMode mode);
   void BlitScaled(const Canvas& src, const Rect& from, const Rect& to, BlitMode mode);
 
