@@ -18,6 +18,7 @@
 //   c4d_customgui.h     iCustomGui (the registration side is in c4d_plugin.h)
 //   c4d_gui_services.h  popup menus, input box, colour and font choosers, clipboard,
 //                       screen, mouse pointer
+//   c4d_description.h   DescID and DescLevel (custom data CUSTOMDATATYPE_DESCID)
 // The stand-in's own controls for tests and tools are in host/world.h.
 #pragma once
 
@@ -35,3 +36,4 @@
 #include "c4d_listview.h"
 #include "c4d_customgui.h"
 #include "c4d_gui_services.h"
+#include "c4d_description.h"
