@@ -8,8 +8,8 @@
 #include "Platform.h"
 #include "Scintilla.h"
 
-#include "PlatformText.h"
 #include "SciUserArea.h"
+#include "String4DHelper.h"
 #include "ScintillaC4D.h"
 #include "WindowData.h"
 
@@ -72,8 +72,7 @@ PRectangle Window::GetPosition() {
 }
 
 void Window::SetPosition(PRectangle rc) {
-	PrintLine("Window::SetPosition ", " ", FloatText(rc.left), " ", FloatText(rc.top), " ",
-		FloatText(rc.right), " ", FloatText(rc.bottom));
+	PrintString("Window::SetPosition ", rc.left, rc.top, rc.right, rc.bottom);
 	WindowData* record = WindowDataOf(wid);
 	if (!record)
 		return;
@@ -87,7 +86,7 @@ void Window::SetPositionRelative(PRectangle rc, Window relativeTo) {
 	WindowData* record = WindowDataOf(wid);
 	if (!record)
 		return;
-	const PRectangle relative = relativeTo.GetPosition();
+	PRectangle relative = relativeTo.GetPosition();
 	record->position[0] = rc.left;
 	record->position[1] = rc.top;
 	record->position[2] = rc.right + relative.Width();
@@ -197,11 +196,11 @@ bool Platform::MouseButtonBounce() {
 void Platform::DebugDisplay(const char* s) {
 	String text;
 	text.SetCString(s ? s : "", -1, STRINGENCODING_8BIT);
-	PrintLine(" DebugDisplay ", " ", text);
+	PrintString(" DebugDisplay ", text);
 }
 
 bool Platform::IsKeyDown(int key) {
-	PrintLine(" Platform::IsKeyDown ", " ", key);
+	PrintString(" Platform::IsKeyDown ", key);
 	BaseContainer state;
 	if (!GetInputState(BFM_INPUT_KEYBOARD, key, state))
 		return false;
@@ -249,7 +248,7 @@ bool Platform::ShowAssertionPopUps(bool assertionPopUps_) {
 void Platform::Assert(const char*, const char* file, int line) {
 	String fileName;
 	fileName.SetCString(file ? file : "", -1, STRINGENCODING_8BIT);
-	PrintLine(" Assert ", " ", fileName, " ", line);
+	PrintString(" Assert ", fileName, line);
 }
 
 int Platform::Clamp(int val, int minVal, int maxVal) {

@@ -5,6 +5,7 @@
 
 #include "ScintillaImpl.h"
 #include "SearchReplaceDialog.h"
+#include "String4DHelper.h"
 
 using namespace Scintilla;
 
@@ -213,7 +214,7 @@ void ScintillaC4D::NotifyFocus(bool focus) {
 void ScintillaC4D::NotifyParent(SCNotification scn) {
 	if (!m_wrapper || HasFlag(SCIFLAG_BUSY))
 		return;
-	m_wrapper->HandleNotification(&scn);
+	m_wrapper->HandleNotification(scn);
 }
 
 void ScintillaC4D::StartDrag() {
@@ -246,7 +247,7 @@ bool ScintillaC4D::SetIdle(bool on) {
 }
 
 sptr_t ScintillaC4D::DefWndProc(unsigned int message, uptr_t, sptr_t) {
-	GePrint(String(" DefWndProc ") + " " + String::IntToString(static_cast<Int32>(message)));
+	PrintString(" DefWndProc ", message);
 	return 0;
 }
 

@@ -4,6 +4,8 @@
 #ifndef SCINTILLAC4D_H
 #define SCINTILLAC4D_H
 
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 

@@ -20,18 +20,16 @@ sptr_t CScintillaImpl::SendEditorMessage(UInt32 message, uptr_t wParam, sptr_t l
 	return editor.WndProc(message, wParam, lParam);
 }
 
-sptr_t CScintillaImpl::SetKeyWords(Int32 set, const char* list) {
+void CScintillaImpl::SetKeyWords(Int32 set, const char* list) {
 	wordProvider.AddKeywords(set, list);
-	if (set < 0)
-		return 0;
-	return CScintilla::SetKeyWords(set, list);
+	if (set >= 0)
+		CScintilla::SetKeyWords(set, list);
 }
 
 void CScintillaImpl::SetAutoCompleteDefaults(bool enabled, Int32 minChars) {
 	completionMinChars = minChars;
 	completionAutoStart = enabled;
-	wordProvider.SetIgnoreCase(false);
-	wordProvider.SetEnabled(true);
+	// The word provider keeps case-sensitive and enabled, as it was made.
 	completionEnabled = true;
 	callTipDepth = 0;
 	callTipNameOffset = 0;

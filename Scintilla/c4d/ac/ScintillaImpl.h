@@ -33,7 +33,7 @@ public:
 	Int32 HandleNotification(const SCNotification& notification) override;
 	// Offers every keyword list to the completion words first; a negative set is a list
 	// for auto-completion only and reaches no lexer.
-	sptr_t SetKeyWords(Int32 set, const char* list) override;
+	void SetKeyWords(Int32 set, const char* list) override;
 
 	// Typing-aid settings before a language is chosen.
 	void SetAutoCompleteDefaults(bool enabled, Int32 minChars);
