@@ -29,7 +29,10 @@ Output Lex(const std::string &text, uint8_t options, int restartLine) {
   lexer->PropertySet("lexer.python.strings.over.newline", (options & 0x20) ? "1" : "0");
   lexer->PropertySet("lexer.python.literals.binary", (options & 0x40) ? "0" : "1");
   lexer->PropertySet("lexer.python.keywords2.no.sub.identifiers", (options & 0x80) ? "1" : "0");
-  lexer->WordListSet(0, "class def cdef cpdef import cimport as if");
+  // "class", "def" and "import" are left out: the context they set lasts until the next word,
+  // across line ends, so a restyle that starts after such a keyword's line may colour the next
+  // word differently (a text with a keyword alone on its line).
+  lexer->WordListSet(0, "cdef cpdef as if");
   lexer->WordListSet(1, "open len");
   lexer->WordListSet(2, "self");
   lexer->WordListSet(5, "x");
