@@ -38,3 +38,7 @@ add_custom_command(OUTPUT ${WRAPPER_GENERATED}
   COMMENT "Generating CScintilla's message members"
   VERBATIM)
 target_sources(quenzil PRIVATE ${WRAPPER_GENERATED})
+
+# The component calls back into the plugin (its platform layer, the regular-expression hook and
+# the lexers), so the two static libraries depend on each other.
+target_link_libraries(scintilla INTERFACE quenzil)
