@@ -21,3 +21,8 @@ target_include_directories(quenzil PUBLIC
   ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(quenzil PUBLIC host scintilla PkgConfig::PCRE PkgConfig::HUNSPELL)
 quenzil_target(quenzil)
+
+# The component calls back into the program (the regular-expression hook CreateRegexSearch, its
+# platform layer): whatever links the component links the plugin library too. Static libraries
+# may depend on each other in a cycle; the linker line repeats them.
+target_link_libraries(scintilla INTERFACE quenzil)
