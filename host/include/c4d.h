@@ -1,0 +1,24 @@
+// The host SDK as the plugin sees it. Topical headers:
+//   c4d_basetypes.h     Int32, Float64, Vector, Matrix, BaseTime; FourCC("abcd") makes a
+//                       four-character id (first character in the high byte)
+//   c4d_memory.h        host allocator: NewMem, NewMemClear, ReallocMem, DeleteMem,
+//                       NewObj, DeleteObj, AutoAlloc
+//   c4d_string.h        String (code points; UTF-8 and 8-bit conversions)
+//   c4d_file.h          Filename, BaseFile, GeFExist, host folders
+//   c4d_gedata.h        GeData, TriState, CustomDataType, DA_* type ids
+//   c4d_basecontainer.h BaseContainer
+//   c4d_general.h       GePrint, CallCommand, clock, date, memory statistics, world
+//                       preferences, GetInputState and input ids
+//   c4d_plugin.h        plugin registry, libraries, custom GUI plugins, preference pages
+//                       and the SDK layer's plugin entry
+// The stand-in's own controls for tests and tools are in host/world.h.
+#pragma once
+
+#include "c4d_basetypes.h"
+#include "c4d_memory.h"
+#include "c4d_string.h"
+#include "c4d_file.h"
+#include "c4d_gedata.h"
+#include "c4d_basecontainer.h"
+#include "c4d_general.h"
+#include "c4d_plugin.h"

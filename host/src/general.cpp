@@ -1,0 +1,208 @@
+// Console, commands, clock, date, memory statistics, world preferences and input state.
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <ostream>
+
+#include "world_state.h"
+
+void GePrint(const String& text)
+{
+  host::World& world = host::GetWorld();
+  world.console.push_back(text);
+  if (world.echo)
+  {
+    const std::string line = text.ToUtf8();
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+}
+
+void CallCommand(Int32 id)
+{
+  host::World& world = host::GetWorld();
+  const auto found = world.commands.find(id);
+  if (found == world.commands.end())
+    return;
+  const std::function<void()> handler = found->second;  // the handler may re-register
+  handler();
+}
+
+namespace
+{
+Float64 RealMilliseconds()
+{
+  using Clock = std::chrono::steady_clock;
+  static const Clock::time_point start = Clock::now();
+  return std::chrono::duration<Float64, std::milli>(Clock::now() - start).count();
+}
+}  // namespace
+
+Float64 GeGetMilliSeconds()
+{
+  const host::World& world = host::GetWorld();
+  return world.fixedClock ? world.clockMs : RealMilliseconds();
+}
+
+Int32 GeGetTimer() { return static_cast<Int32>(static_cast<Int64>(GeGetMilliSeconds())); }
+
+void GetDateTimeNow(DateTime& now)
+{
+  const host::World& world = host::GetWorld();
+  if (world.fixedDate)
+  {
+    now = world.date;
+    return;
+  }
+  const std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  now.year = local.tm_year + 1900;
+  now.month = local.tm_mon + 1;
+  now.day = local.tm_mday;
+  now.hour = local.tm_hour;
+  now.minute = local.tm_min;
+  now.second = local.tm_sec;
+}
+
+Bool GeGetMemoryStat(BaseContainer& stat)
+{
+  const host::World& world = host::GetWorld();
+  if (world.memoryStatHook)
+    return world.memoryStatHook(stat);
+  const host::AllocationStats figures = host::GetAllocationStats();
+  stat.SetInt64(C4D_MEMORY_STAT_MEMORY_INUSE, figures.bytesInUse);
+  stat.SetInt64(C4D_MEMORY_STAT_MEMORY_PEAK, figures.peakBytes);
+  stat.SetInt64(C4D_MEMORY_STAT_NO_OF_ALLOCATIONS_TOTAL, figures.totalAllocations);
+  stat.SetInt64(C4D_MEMORY_STAT_NO_OF_ALLOCATIONS_CURRENT, figures.liveAllocations);
+  return true;
+}
+
+BaseContainer* GetWorldContainerInstance() { return &host::GetWorld().worldPrefs; }
+
+BaseContainer GetWorldContainer() { return host::GetWorld().worldPrefs; }
+
+Bool GetInputState(Int32 askDevice, Int32 askChannel, BaseContainer& result)
+{
+  const host::World& world = host::GetWorld();
+  bool down = false;
+  if (askDevice == BFM_INPUT_KEYBOARD)
+    down = world.keysDown.count(askChannel) != 0;
+  else if (askDevice == BFM_INPUT_MOUSE)
+    down = world.buttonsDown.count(askChannel) != 0;
+  else
+    return false;
+  result.SetInt32(BFM_INPUT_DEVICE, askDevice);
+  result.SetInt32(BFM_INPUT_CHANNEL, askChannel);
+  result.SetInt32(BFM_INPUT_VALUE, down ? 1 : 0);
+  result.SetInt32(BFM_INPUT_QUALIFIER, host::CurrentQualifiers());
+  if (askDevice == BFM_INPUT_MOUSE)
+  {
+    result.SetInt32(BFM_INPUT_X, world.mouseX);
+    result.SetInt32(BFM_INPUT_Y, world.mouseY);
+  }
+  return true;
+}
+
+namespace host
+{
+std::vector<std::string> ConsoleLines()
+{
+  std::vector<std::string> lines;
+  for (const String& line : GetWorld().console)
+    lines.push_back(line.ToUtf8());
+  return lines;
+}
+
+void ClearConsole() { GetWorld().console.clear(); }
+
+void SetConsoleEcho(bool echo) { GetWorld().echo = echo; }
+
+void RegisterCommand(Int32 id, std::function<void()> handler) { GetWorld().commands[id] = std::move(handler); }
+
+void InstallHostCommands(World& world)
+{
+  world.commands[COMMAND_CLEAR_CONSOLE] = [] { ClearConsole(); };
+}
+
+void SetClock(Float64 milliseconds)
+{
+  World& world = GetWorld();
+  world.fixedClock = true;
+  world.clockMs = milliseconds;
+}
+
+void AdvanceClock(Float64 milliseconds)
+{
+  World& world = GetWorld();
+  if (!world.fixedClock)
+    world.clockMs = RealMilliseconds();
+  world.fixedClock = true;
+  world.clockMs += milliseconds;
+}
+
+void UseRealClock() { GetWorld().fixedClock = false; }
+
+void SetDateTimeNow(const DateTime& now)
+{
+  World& world = GetWorld();
+  world.fixedDate = true;
+  world.date = now;
+}
+
+void UseRealDateTime() { GetWorld().fixedDate = false; }
+
+void SetMemoryStatHook(std::function<Bool(BaseContainer&)> hook) { GetWorld().memoryStatHook = std::move(hook); }
+
+void SetMemoryInUse(Int64 bytes)
+{
+  SetMemoryStatHook([bytes](BaseContainer& stat) {
+    stat.SetInt64(C4D_MEMORY_STAT_MEMORY_INUSE, bytes);
+    stat.SetInt64(C4D_MEMORY_STAT_MEMORY_PEAK, bytes);
+    return true;
+  });
+}
+
+void SetKeyDown(Int32 keyCode, bool down)
+{
+  World& world = GetWorld();
+  if (down)
+    world.keysDown.insert(keyCode);
+  else
+    world.keysDown.erase(keyCode);
+}
+
+void SetMouseButtonDown(Int32 channel, bool down)
+{
+  World& world = GetWorld();
+  if (down)
+    world.buttonsDown.insert(channel);
+  else
+    world.buttonsDown.erase(channel);
+}
+
+void SetMousePosition(Int32 x, Int32 y)
+{
+  World& world = GetWorld();
+  world.mouseX = x;
+  world.mouseY = y;
+}
+
+Int32 CurrentQualifiers()
+{
+  const World& world = GetWorld();
+  Int32 qualifiers = 0;
+  if (world.keysDown.count(KEY_SHIFT))
+    qualifiers |= QSHIFT;
+  if (world.keysDown.count(KEY_CONTROL))
+    qualifiers |= QCTRL;
+  if (world.keysDown.count(KEY_ALT))
+    qualifiers |= QALT;
+  return qualifiers;
+}
+}  // namespace host
+
+std::ostream& operator<<(std::ostream& out, const String& text) { return out << text.ToUtf8(); }
+
+void PrintTo(const String& text, std::ostream* out) { *out << '"' << text.ToUtf8() << '"'; }

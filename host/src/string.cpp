@@ -1,0 +1,650 @@
+// String: UTF-32 text with UTF-8 and 8-bit conversions, search, edits and number text.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "c4d_memory.h"
+#include "c4d_string.h"
+
+namespace
+{
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Decodes one well-formed UTF-8 sequence at bytes[i]; answers its length, or 0 when the
+// bytes there are not well-formed (invalid lead, overlong, surrogate, above U+10FFFF or
+// cut short).
+std::size_t DecodeUtf8(const unsigned char* bytes, std::size_t size, std::size_t i, char32_t& cp)
+{
+  const unsigned char b0 = bytes[i];
+  if (b0 < 0x80)
+  {
+    cp = b0;
+    return 1;
+  }
+  std::size_t length;
+  char32_t minimum;
+  if (b0 >= 0xC2 && b0 <= 0xDF)
+  {
+    length = 2;
+    cp = b0 & 0x1F;
+    minimum = 0x80;
+  }
+  else if (b0 >= 0xE0 && b0 <= 0xEF)
+  {
+    length = 3;
+    cp = b0 & 0x0F;
+    minimum = 0x800;
+  }
+  else if (b0 >= 0xF0 && b0 <= 0xF4)
+  {
+    length = 4;
+    cp = b0 & 0x07;
+    minimum = 0x10000;
+  }
+  else
+  {
+    return 0;
+  }
+  if (size - i < length)
+    return 0;
+  for (std::size_t k = 1; k < length; ++k)
+  {
+    if (!IsContinuation(bytes[i + k]))
+      return 0;
+    cp = (cp << 6) | (bytes[i + k] & 0x3F);
+  }
+  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return length;
+}
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    cp = kReplacement;
+  if (cp < 0x80)
+  {
+    out += static_cast<char>(cp);
+  }
+  else if (cp < 0x800)
+  {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  else if (cp < 0x10000)
+  {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  else
+  {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+const char kHexDigits[] = "0123456789ABCDEF";
+
+// The bytes of one character in the given encoding.
+std::string EncodeChar(char32_t cp, STRINGENCODING encoding)
+{
+  std::string out;
+  switch (encoding)
+  {
+  case STRINGENCODING_UTF8:
+    AppendUtf8(out, cp);
+    break;
+  case STRINGENCODING_7BIT:
+    out += cp < 0x80 ? static_cast<char>(cp) : '?';
+    break;
+  case STRINGENCODING_7BITHEX:
+    if (cp < 0x80)
+    {
+      out += static_cast<char>(cp);
+    }
+    else
+    {
+      out += cp > 0xFFFF ? "\\U" : "\\u";
+      for (int shift = cp > 0xFFFF ? 28 : 12; shift >= 0; shift -= 4)
+        out += kHexDigits[(cp >> shift) & 0xF];
+    }
+    break;
+  case STRINGENCODING_HTML:
+    if (cp < 0x80)
+      out += static_cast<char>(cp);
+    else
+      out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
+    break;
+  case STRINGENCODING_XBIT:
+  case STRINGENCODING_8BIT:
+  default:
+    out += cp < 0x100 ? static_cast<char>(cp) : '?';
+    break;
+  }
+  return out;
+}
+
+int HexValue(unsigned char c)
+{
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+// Reads a numeric escape ("\uXXXX", "\UXXXXXXXX" or "&#N;"/"&#xH;") at bytes[i];
+// answers its length or 0.
+std::size_t DecodeEscape(const unsigned char* bytes, std::size_t size, std::size_t i,
+                         STRINGENCODING encoding, char32_t& cp)
+{
+  if (encoding == STRINGENCODING_7BITHEX && bytes[i] == '\\' && i + 1 < size &&
+      (bytes[i + 1] == 'u' || bytes[i + 1] == 'U'))
+  {
+    const std::size_t digits = bytes[i + 1] == 'u' ? 4 : 8;
+    if (size - i < 2 + digits)
+      return 0;
+    char32_t value = 0;
+    for (std::size_t k = 0; k < digits; ++k)
+    {
+      const int h = HexValue(bytes[i + 2 + k]);
+      if (h < 0)
+        return 0;
+      value = (value << 4) | static_cast<char32_t>(h);
+    }
+    cp = value;
+    return 2 + digits;
+  }
+  if (encoding == STRINGENCODING_HTML && bytes[i] == '&' && i + 2 < size && bytes[i + 1] == '#')
+  {
+    std::size_t k = i + 2;
+    const bool hex = bytes[k] == 'x' || bytes[k] == 'X';
+    if (hex)
+      ++k;
+    char32_t value = 0;
+    std::size_t digits = 0;
+    for (; k < size && bytes[k] != ';' && digits < 8; ++k, ++digits)
+    {
+      const int d = hex ? HexValue(bytes[k]) : (bytes[k] >= '0' && bytes[k] <= '9' ? bytes[k] - '0' : -1);
+      if (d < 0)
+        return 0;
+      value = value * (hex ? 16 : 10) + static_cast<char32_t>(d);
+    }
+    if (digits == 0 || k >= size || bytes[k] != ';')
+      return 0;
+    cp = value;
+    return k + 1 - i;
+  }
+  return 0;
+}
+
+std::u32string Decode(const Char* text, Int32 count, STRINGENCODING encoding)
+{
+  std::u32string out;
+  if (!text)
+    return out;
+  const std::size_t size = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  out.reserve(size);
+  for (std::size_t i = 0; i < size;)
+  {
+    char32_t cp = 0;
+    std::size_t used = 0;
+    switch (encoding)
+    {
+    case STRINGENCODING_UTF8:
+      used = DecodeUtf8(bytes, size, i, cp);
+      if (used == 0)
+      {
+        cp = kReplacement;
+        used = 1;
+      }
+      break;
+    case STRINGENCODING_7BIT:
+      cp = bytes[i] < 0x80 ? bytes[i] : kReplacement;
+      used = 1;
+      break;
+    case STRINGENCODING_7BITHEX:
+    case STRINGENCODING_HTML:
+      used = DecodeEscape(bytes, size, i, encoding, cp);
+      if (used == 0)
+      {
+        cp = bytes[i] < 0x80 ? bytes[i] : kReplacement;
+        used = 1;
+      }
+      break;
+    case STRINGENCODING_XBIT:
+    case STRINGENCODING_8BIT:
+    default:
+      cp = bytes[i];
+      used = 1;
+      break;
+    }
+    out += cp;
+    i += used;
+  }
+  return out;
+}
+
+char32_t LowerChar(char32_t c)
+{
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+    return c + 0x20;
+  if (c == 0x178)
+    return 0xFF;
+  return c;
+}
+
+char32_t UpperChar(char32_t c)
+{
+  if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+    return c - 0x20;
+  if (c == 0xFF)
+    return 0x178;
+  return c;
+}
+
+bool IsBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The text without surrounding blanks, as ASCII; false when a character is not ASCII.
+bool TrimmedAscii(const std::u32string& text, std::string& out)
+{
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsBlank(text[begin]))
+    ++begin;
+  while (end > begin && IsBlank(text[end - 1]))
+    --end;
+  out.clear();
+  for (std::size_t i = begin; i < end; ++i)
+  {
+    if (text[i] >= 0x80)
+      return false;
+    out += static_cast<char>(text[i]);
+  }
+  return true;
+}
+
+// Parses [blanks][sign]digits[blanks] into a sign and magnitude; false on bad text or a
+// magnitude above UInt64.
+bool ParseInteger(const std::u32string& text, bool& negative, UInt64& magnitude)
+{
+  std::string s;
+  if (!TrimmedAscii(text, s) || s.empty())
+    return false;
+  std::size_t i = 0;
+  negative = false;
+  if (s[i] == '+' || s[i] == '-')
+  {
+    negative = s[i] == '-';
+    ++i;
+  }
+  if (i == s.size())
+    return false;
+  magnitude = 0;
+  for (; i < s.size(); ++i)
+  {
+    if (s[i] < '0' || s[i] > '9')
+      return false;
+    const UInt64 digit = static_cast<UInt64>(s[i] - '0');
+    if (magnitude > (std::numeric_limits<UInt64>::max() - digit) / 10)
+      return false;
+    magnitude = magnitude * 10 + digit;
+  }
+  return true;
+}
+
+template <typename T>
+T ParseSigned(const std::u32string& text, Bool* error)
+{
+  bool negative = false;
+  UInt64 magnitude = 0;
+  bool ok = ParseInteger(text, negative, magnitude);
+  T value = 0;
+  if (ok)
+  {
+    const UInt64 limit = static_cast<UInt64>(std::numeric_limits<T>::max()) + (negative ? 1 : 0);
+    if (magnitude > limit)
+      ok = false;
+    else if (negative)
+      value = static_cast<T>(0 - magnitude);  // two's complement wrap gives the negative value
+    else
+      value = static_cast<T>(magnitude);
+  }
+  if (error)
+    *error = !ok;
+  return ok ? value : 0;
+}
+
+String FromAscii(const std::string& s)
+{
+  return String(s.c_str(), static_cast<Int32>(s.size()), STRINGENCODING_8BIT);
+}
+}  // namespace
+
+String::String(const Char* utf8) { SetCString(utf8, -1, STRINGENCODING_UTF8); }
+
+String::String(const Char* bytes, Int32 count, STRINGENCODING encoding) { SetCString(bytes, count, encoding); }
+
+String::String(Int32 count, Utf32Char fill) : m_text(count > 0 ? static_cast<std::size_t>(count) : 0, fill) {}
+
+String::String(const std::u32string& codePoints) : m_text(codePoints) {}
+
+void String::SetCString(const Char* bytes, Int32 count, STRINGENCODING encoding)
+{
+  m_text = Decode(bytes, count, encoding);
+}
+
+Int32 String::GetCStringLen(STRINGENCODING encoding) const
+{
+  std::size_t length = 0;
+  for (char32_t cp : m_text)
+    length += EncodeChar(cp, encoding).size();
+  return static_cast<Int32>(length);
+}
+
+Int32 String::GetCString(Char* buffer, Int32 max, STRINGENCODING encoding) const
+{
+  if (!buffer || max < 1)
+    return 0;
+  Int32 written = 0;
+  for (char32_t cp : m_text)
+  {
+    const std::string bytes = EncodeChar(cp, encoding);
+    if (written + static_cast<Int32>(bytes.size()) > max - 1)
+      break;
+    std::memcpy(buffer + written, bytes.data(), bytes.size());
+    written += static_cast<Int32>(bytes.size());
+  }
+  buffer[written] = 0;
+  return written;
+}
+
+Char* String::GetCStringCopy(STRINGENCODING encoding) const
+{
+  const Int32 length = GetCStringLen(encoding);
+  Char* copy = NewMem(Char, length + 1);
+  if (copy)
+    GetCString(copy, length + 1, encoding);
+  return copy;
+}
+
+std::string String::ToUtf8() const
+{
+  std::string out;
+  out.reserve(m_text.size());
+  for (char32_t cp : m_text)
+    AppendUtf8(out, cp);
+  return out;
+}
+
+Utf32Char String::operator[](Int32 pos) const
+{
+  if (pos < 0 || pos >= GetLength())
+    return 0;
+  return m_text[static_cast<std::size_t>(pos)];
+}
+
+void String::SetChar(Int32 pos, Utf32Char ch)
+{
+  if (pos >= 0 && pos < GetLength())
+    m_text[static_cast<std::size_t>(pos)] = ch;
+}
+
+Bool String::FindFirst(const String& pattern, Int32* pos, Int32 start) const
+{
+  if (pattern.m_text.empty() || start >= GetLength())
+    return false;
+  const std::size_t found = m_text.find(pattern.m_text, static_cast<std::size_t>(std::max(start, 0)));
+  if (found == std::u32string::npos)
+    return false;
+  if (pos)
+    *pos = static_cast<Int32>(found);
+  return true;
+}
+
+Bool String::FindFirst(Utf32Char ch, Int32* pos, Int32 start) const
+{
+  return FindFirst(String(1, ch), pos, start);
+}
+
+Bool String::FindLast(const String& pattern, Int32* pos, Int32 start) const
+{
+  if (pattern.m_text.empty() || (start < 0 && start != -1))
+    return false;
+  const std::size_t from = start == -1 ? std::u32string::npos : static_cast<std::size_t>(start);
+  const std::size_t found = m_text.rfind(pattern.m_text, from);
+  if (found == std::u32string::npos)
+    return false;
+  if (pos)
+    *pos = static_cast<Int32>(found);
+  return true;
+}
+
+Bool String::FindLast(Utf32Char ch, Int32* pos, Int32 start) const
+{
+  return FindLast(String(1, ch), pos, start);
+}
+
+String String::SubStr(Int32 start, Int32 count) const
+{
+  const Int32 length = GetLength();
+  if (count <= 0 || start >= length)
+    return String();
+  if (start < 0)
+  {
+    count += start;
+    start = 0;
+    if (count <= 0)
+      return String();
+  }
+  count = std::min(count, length - start);
+  return String(m_text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
+}
+
+String String::Left(Int32 count) const { return SubStr(0, count); }
+
+String String::Right(Int32 count) const
+{
+  if (count <= 0)
+    return String();
+  count = std::min(count, GetLength());
+  return SubStr(GetLength() - count, count);
+}
+
+void String::Delete(Int32 pos, Int32 count)
+{
+  const Int32 length = GetLength();
+  if (count <= 0 || pos >= length)
+    return;
+  if (pos < 0)
+  {
+    count += pos;
+    pos = 0;
+    if (count <= 0)
+      return;
+  }
+  count = std::min(count, length - pos);
+  m_text.erase(static_cast<std::size_t>(pos), static_cast<std::size_t>(count));
+}
+
+void String::Insert(Int32 pos, const String& text)
+{
+  pos = std::clamp(pos, 0, GetLength());
+  m_text.insert(static_cast<std::size_t>(pos), text.m_text);
+}
+
+void String::Insert(Int32 pos, Utf32Char ch) { Insert(pos, String(1, ch)); }
+
+Int32 String::Compare(const String& other) const
+{
+  const int c = m_text.compare(other.m_text);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+Int32 String::LexCompare(const String& other) const
+{
+  const std::size_t common = std::min(m_text.size(), other.m_text.size());
+  for (std::size_t i = 0; i < common; ++i)
+  {
+    const char32_t a = LowerChar(m_text[i]);
+    const char32_t b = LowerChar(other.m_text[i]);
+    if (a != b)
+      return a < b ? -1 : 1;
+  }
+  if (m_text.size() != other.m_text.size())
+    return m_text.size() < other.m_text.size() ? -1 : 1;
+  return Compare(other);
+}
+
+String& String::operator+=(const String& o)
+{
+  m_text += o.m_text;
+  return *this;
+}
+
+String& String::operator+=(Utf32Char ch)
+{
+  m_text += ch;
+  return *this;
+}
+
+String String::operator+(const String& o) const
+{
+  String result(*this);
+  result += o;
+  return result;
+}
+
+String operator+(const Char* a, const String& b) { return String(a) + b; }
+
+String String::ToUpper() const
+{
+  String result(*this);
+  for (char32_t& c : result.m_text)
+    c = UpperChar(c);
+  return result;
+}
+
+String String::ToLower() const
+{
+  String result(*this);
+  for (char32_t& c : result.m_text)
+    c = LowerChar(c);
+  return result;
+}
+
+Int32 String::ToInt32(Bool* error) const { return ParseSigned<Int32>(m_text, error); }
+
+Int64 String::ToInt64(Bool* error) const { return ParseSigned<Int64>(m_text, error); }
+
+UInt32 String::ToUInt32(Bool* error) const
+{
+  bool negative = false;
+  UInt64 magnitude = 0;
+  const bool ok = ParseInteger(m_text, negative, magnitude) &&
+                  (magnitude == 0 || !negative) && magnitude <= std::numeric_limits<UInt32>::max();
+  if (error)
+    *error = !ok;
+  return ok ? static_cast<UInt32>(magnitude) : 0;
+}
+
+Float64 String::ToFloat(Bool* error) const
+{
+  std::string s;
+  bool ok = TrimmedAscii(m_text, s) && !s.empty() &&
+            s.find_first_not_of("0123456789.eE+-") == std::string::npos;
+  Float64 value = 0.0;
+  if (ok)
+  {
+    const char* begin = s.data();
+    const char* end = s.data() + s.size();
+    bool negative = false;
+    if (*begin == '+' || *begin == '-')
+    {
+      negative = *begin == '-';
+      ++begin;
+    }
+    // A second sign right after the first is not a number.
+    ok = begin != end && *begin != '+' && *begin != '-';
+    if (ok)
+    {
+      const auto result = std::from_chars(begin, end, value, std::chars_format::general);
+      ok = result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+      if (negative)
+        value = -value;
+    }
+  }
+  if (error)
+    *error = !ok;
+  return ok ? value : 0.0;
+}
+
+String String::IntToString(Int32 v) { return FromAscii(std::to_string(v)); }
+String String::IntToString(UInt32 v) { return FromAscii(std::to_string(v)); }
+String String::IntToString(Int64 v) { return FromAscii(std::to_string(v)); }
+String String::IntToString(UInt64 v) { return FromAscii(std::to_string(v)); }
+
+String String::HexToString(UInt64 v, Bool prefix)
+{
+  std::string digits;
+  do
+  {
+    digits.insert(digits.begin(), kHexDigits[v & 0xF]);
+    v >>= 4;
+  } while (v != 0);
+  return FromAscii(prefix ? "0x" + digits : digits);
+}
+
+String String::FloatToString(Float64 v, Int32 before, Int32 after, Bool exp, Char fill)
+{
+  if (std::isnan(v))
+    return String("nan");
+  if (std::isinf(v))
+    return String(v < 0 ? "-inf" : "inf");
+  constexpr Int32 kMaxDigits = 100;
+  before = std::min(before, kMaxDigits);
+  after = std::min(after, kMaxDigits);
+
+  std::string text(512, '\0');
+  char* const first = text.data();
+  char* const last = text.data() + text.size();
+  std::to_chars_result result;
+  const std::chars_format format = exp ? std::chars_format::scientific : std::chars_format::fixed;
+  if (after >= 0)
+    result = std::to_chars(first, last, v, format, after);
+  else
+    result = std::to_chars(first, last, v, format);
+  if (result.ec != std::errc())
+    return String("?");
+  text.resize(static_cast<std::size_t>(result.ptr - first));
+
+  // A value that rounds to zero carries no sign.
+  const bool negative = !text.empty() && text[0] == '-';
+  std::string magnitude = negative ? text.substr(1) : text;
+  const std::size_t mantissaEnd = exp ? magnitude.find('e') : magnitude.size();
+  if (negative && magnitude.find_first_of("123456789") >= mantissaEnd)
+    text = magnitude;
+  const std::string sign = (negative && text[0] == '-') ? "-" : "";
+
+  if (!exp && before > 0)
+  {
+    const std::size_t point = magnitude.find('.');
+    const std::size_t integerDigits = point == std::string::npos ? magnitude.size() : point;
+    if (integerDigits < static_cast<std::size_t>(before))
+    {
+      const std::string padding(static_cast<std::size_t>(before) - integerDigits, fill);
+      text = fill == '0' ? sign + padding + magnitude : padding + sign + magnitude;
+    }
+  }
+  return FromAscii(text);
+}

@@ -1,0 +1,51 @@
+// The stand-in's world: shared state, reset, folders.
+#include <unistd.h>
+
+#include "world_state.h"
+
+namespace host
+{
+namespace
+{
+Filename WorkingFolder()
+{
+  char buffer[4096];
+  return Filename(getcwd(buffer, sizeof buffer) ? buffer : ".");
+}
+
+// The host's own commands and default folders.
+void InitWorld(World& world)
+{
+  InstallHostCommands(world);
+  const Filename folder = WorkingFolder();
+  world.startupPath = folder;
+  world.resourcePath = folder;
+  world.prefsPath = folder;
+}
+}  // namespace
+
+World& GetWorld()
+{
+  // Never destroyed: the host lives until the process ends, static destructors included.
+  static World* world = [] {
+    auto* fresh = new World();
+    InitWorld(*fresh);
+    return fresh;
+  }();
+  return *world;
+}
+
+void ResetWorld()
+{
+  UnloadPlugin();
+  FailAllocationAfter(0);
+  World& world = GetWorld();
+  world = World();
+  InitWorld(world);
+}
+
+void SetStartupPath(const Filename& path) { GetWorld().startupPath = path; }
+void SetResourcePath(const Filename& path) { GetWorld().resourcePath = path; }
+void SetPrefsPath(const Filename& path) { GetWorld().prefsPath = path; }
+void SetPluginPath(const Filename& path) { GetWorld().pluginPath = path; }
+}  // namespace host
