@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "host/world.h"
 #include "search_document.h"
 
 namespace
@@ -100,6 +101,42 @@ TEST(RegexHookObject, MoreGroupsThanTheOffsetVectorHolds)
 	const char* result = hook.SubstituteByPosition(doc.Get(), "\\9\\1", &length);
 	ASSERT_NE(result, nullptr);
 	EXPECT_EQ(std::string(result, static_cast<size_t>(length)), "aa");
+}
+
+TEST(RegexHookObject, NoMemoryForThePatternObjectIsTriedAgainNextTime)
+{
+	host::ResetWorld();
+	SearchDocument doc("abc");
+	PCRERegexSearch hook;
+	int length = 0;
+	ASSERT_EQ(Search(hook, doc, "a", SCFIND_REGEXP, &length), 0);
+
+	testing::internal::CaptureStdout();
+	host::FailAllocationAfter(1);
+	EXPECT_EQ(Search(hook, doc, "b", SCFIND_REGEXP, &length), PCRERegexSearch::kNoPatternObject);
+	host::FailAllocationAfter(0);
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), " Error 3 \n");
+	// Without a pattern object a replacement is taken as it is, as before any search.
+	length = 2;
+	const char* replacement = hook.SubstituteByPosition(doc.Get(), "\\0", &length);
+	ASSERT_NE(replacement, nullptr);
+	EXPECT_STREQ(replacement, "\\0");
+
+	// The same pattern and flags compile this time.
+	EXPECT_EQ(Search(hook, doc, "b", SCFIND_REGEXP, &length), 1);
+	EXPECT_EQ(length, 1);
+}
+
+TEST(RegexHookObject, NoMemoryForTheSearchObjectThrows)
+{
+	// The component uses the object without checking it, so the factory throws instead of
+	// answering null; the document then makes one on its next search.
+	host::ResetWorld();
+	SearchDocument doc("abc");
+	host::FailAllocationAfter(1);
+	EXPECT_THROW(doc.FindAll("c"), std::bad_alloc);
+	host::FailAllocationAfter(0);
+	EXPECT_EQ(doc.FindAll("c"), (FoundText{2, 1}));
 }
 
 // The object watches its document for edits; either may go first without harm.
