@@ -1,0 +1,584 @@
+// The program's C/C++ lexer: options, word lists and styling.
+#include "LexCPP.h"
+#include "LexCPPPass.h"
+
+using namespace Scintilla;
+
+namespace {
+
+const char *const cppWordLists[] = {
+	"Primary keywords and identifiers",
+	"Secondary keywords and identifiers",
+	"Documentation comment keywords",
+	"Global classes and typedefs",
+	"Preprocessor definitions",
+	nullptr,
+};
+
+constexpr int inactiveFlag = SCE_C_INACTIVEFLAG;
+constexpr char styleMask = 0x7F;
+constexpr int maxRawDelimiter = 16;
+
+int MaskActive(int style) {
+	return style & ~inactiveFlag;
+}
+
+// A line comment's style from the marker that opens it; the cursor stands on the first '/'.
+int LineCommentStyle(StyleContext &sc) {
+	if (sc.Match("///") && !sc.Match("////"))
+		return SCE_C_COMMENTLINEDOC;
+	static const struct {
+		const char *marker;
+		int style;
+	} markers[] = {
+		{"//! ", SCE_C_COMMENTBANG},   {"//? ", SCE_C_COMMENTQUESTION}, {"//x ", SCE_C_COMMENTCROSS},
+		{"//TODO:", SCE_C_COMMENTTODO}, {"//HACK:", SCE_C_COMMENTHACK},  {"//UNDONE:", SCE_C_COMMENTUNDONE},
+	};
+	for (const auto &m : markers) {
+		if (sc.Match(m.marker))
+			return m.style;
+	}
+	return SCE_C_COMMENTLINE;
+}
+
+// True when the text before the cursor, past spaces and tabs on this line, ends in "return".
+bool followsReturnKeyword(StyleContext &sc, LexAccessor &styler) {
+	int pos = static_cast<int>(sc.currentPos);
+	const int lineStartPos = styler.LineStart(styler.GetLine(pos));
+	while (--pos > lineStartPos) {
+		const char ch = styler.SafeGetCharAt(pos);
+		if (ch != ' ' && ch != '\t')
+			break;
+	}
+	const char *reversed = "nruter";
+	while (*reversed && pos >= lineStartPos && styler.SafeGetCharAt(pos) == *reversed) {
+		reversed++;
+		pos--;
+	}
+	return *reversed == '\0';
+}
+
+// True when the nearest '+' or '-' before the cursor is doubled ("++" or "--").
+bool FollowsPostfixOperator(StyleContext &sc, LexAccessor &styler) {
+	int pos = static_cast<int>(sc.currentPos);
+	while (--pos > 0) {
+		const char ch = styler[pos];
+		if (ch == '+' || ch == '-')
+			return styler[pos - 1] == ch;
+	}
+	return false;
+}
+
+// The length of a raw string's delimiter that starts at pos (just after the opening quote),
+// or -1 when the text there is no valid delimiter: at most 16 characters, none of them a
+// space, a control character, a backslash or ')', ended by '(' or the end of the document.
+int RawDelimiterLength(LexAccessor &styler, int pos) {
+	const int lengthDoc = styler.Length();
+	for (int length = 0; length <= maxRawDelimiter; length++) {
+		if (pos + length >= lengthDoc)
+			return length;
+		const unsigned char ch = static_cast<unsigned char>(styler.SafeGetCharAt(pos + length));
+		if (ch == '(')
+			return length;
+		if (ch <= ' ' || ch == 0x7F || ch == ')' || ch == '\\')
+			return -1;
+	}
+	return -1;
+}
+
+// True when the line before `line` ends in a backslash (before LF, CR or CR LF).
+bool PreviousLineContinues(LexAccessor &styler, int line) {
+	int lineEnd = styler.LineStart(line) - 1;
+	if (lineEnd > 0 && styler.SafeGetCharAt(lineEnd) == '\n' && styler.SafeGetCharAt(lineEnd - 1) == '\r')
+		lineEnd--;
+	return lineEnd > 0 && styler.SafeGetCharAt(lineEnd - 1) == '\\';
+}
+
+}  // namespace
+
+bool IsLineCommentStyle(int style) {
+	return style == SCE_C_COMMENTLINE || style == SCE_C_COMMENTLINEDOC ||
+		(style >= SCE_C_COMMENTBANG && style <= SCE_C_COMMENTUNDONE);
+}
+
+bool IsSpaceEquiv(int style) {
+	return style <= SCE_C_COMMENTDOC || style == SCE_C_COMMENTLINEDOC || style == SCE_C_COMMENTDOCKEYWORD ||
+		style == SCE_C_COMMENTDOCKEYWORDERROR;
+}
+
+OptionSetCPP::OptionSetCPP() {
+	DefineProperty("styling.within.preprocessor", &OptionsCPP::stylingWithinPreprocessor,
+		"For C++ code, determines whether all preprocessor code is styled in the "
+		"preprocessor style (0, the default) or only from the initial # to the end "
+		"of the command word(1).");
+	DefineProperty("lexer.cpp.allow.dollars", &OptionsCPP::identifiersAllowDollars,
+		"Set to 0 to disallow the '$' character in identifiers with the cpp lexer.");
+	DefineProperty("lexer.cpp.track.preprocessor", &OptionsCPP::trackPreprocessor,
+		"Set to 1 to interpret #if/#else/#endif to grey out code that is not active.");
+	DefineProperty("lexer.cpp.update.preprocessor", &OptionsCPP::updatePreprocessor,
+		"Set to 1 to update preprocessor definitions when #define found.");
+	DefineProperty("lexer.cpp.triplequoted.strings", &OptionsCPP::triplequotedStrings,
+		"Set to 1 to enable highlighting of triple-quoted strings.");
+	DefineProperty("lexer.cpp.hashquoted.strings", &OptionsCPP::hashquotedStrings,
+		"Set to 1 to enable highlighting of hash-quoted strings.");
+	DefineProperty("fold", &OptionsCPP::fold);
+	DefineProperty("fold.cpp.syntax.based", &OptionsCPP::foldSyntaxBased,
+		"Set this property to 0 to disable syntax based folding.");
+	DefineProperty("fold.comment", &OptionsCPP::foldComment,
+		"This option enables folding multi-line comments and explicit fold points when using the C++ lexer. "
+		"Explicit fold points allows adding extra folding by placing a //{ comment at the start and a //} "
+		"at the end of a section that should fold.");
+	DefineProperty("fold.cpp.comment.multiline", &OptionsCPP::foldCommentMultiline,
+		"Set this property to 0 to disable folding multi-line comments when fold.comment=1.");
+	DefineProperty("fold.cpp.comment.explicit", &OptionsCPP::foldCommentExplicit,
+		"Set this property to 0 to disable folding explicit fold points when fold.comment=1.");
+	DefineProperty("fold.cpp.explicit.start", &OptionsCPP::foldExplicitStart,
+		"The string to use for explicit fold start points, replacing the standard //{.");
+	DefineProperty("fold.cpp.explicit.end", &OptionsCPP::foldExplicitEnd,
+		"The string to use for explicit fold end points, replacing the standard //}.");
+	DefineProperty("fold.cpp.explicit.anywhere", &OptionsCPP::foldExplicitAnywhere,
+		"Set this property to 1 to enable explicit fold points anywhere, not just in line comments.");
+	DefineProperty("fold.preprocessor", &OptionsCPP::foldPreprocessor,
+		"This option enables folding preprocessor directives when using the C++ lexer. "
+		"Includes C#'s explicit #region and #endregion folding directives.");
+	DefineProperty("fold.compact", &OptionsCPP::foldCompact);
+	DefineProperty("fold.at.else", &OptionsCPP::foldAtElse,
+		"This option enables C++ folding on a \"} else {\" line of an if statement.");
+	DefineWordListSets(cppWordLists);
+}
+
+LexerCPP::LexerCPP(bool caseSensitive_)
+	: caseSensitive(caseSensitive_),
+	  setNegationOp(CharacterSet::setNone, "!"),
+	  setArithmeticOp(CharacterSet::setNone, "+-/*%"),
+	  setRelOp(CharacterSet::setNone, "=!<>"),
+	  setLogicalOp(CharacterSet::setNone, "|&"),
+	  setOKBeforeRE(CharacterSet::setNone, "([{=,:;!%^&*|?~+-"),
+	  setCouldBePostOp(CharacterSet::setNone, "+-"),
+	  setDoxygen(CharacterSet::setAlpha, "$@\\&<>#{}[]"),
+	  rawStringTerminators(-1) {
+	BuildWordCharacters();
+}
+
+void LexerCPP::BuildWordCharacters() {
+	setWord.reset(new CharacterSet(CharacterSet::setAlphaNum, "._", 0x80, true));
+	setWordStart.reset(new CharacterSet(CharacterSet::setAlpha, "_", 0x80, true));
+	if (options.identifiersAllowDollars) {
+		setWord->Add('$');
+		setWordStart->Add('$');
+	}
+}
+
+ILexer *LexerCPP::LexerFactoryCPP() {
+	return new LexerCPP(true);
+}
+
+ILexer *LexerCPP::LexerFactoryCPPInsensitive() {
+	return new LexerCPP(false);
+}
+
+int SCI_METHOD LexerCPP::Version() const {
+	return lvOriginal;
+}
+
+void SCI_METHOD LexerCPP::Release() {
+	delete this;
+}
+
+const char *SCI_METHOD LexerCPP::PropertyNames() {
+	return osCPP.PropertyNames();
+}
+
+int SCI_METHOD LexerCPP::PropertyType(const char *name) {
+	return osCPP.PropertyType(name);
+}
+
+const char *SCI_METHOD LexerCPP::DescribeProperty(const char *name) {
+	return osCPP.DescribeProperty(name);
+}
+
+int SCI_METHOD LexerCPP::PropertySet(const char *key, const char *val) {
+	if (!osCPP.PropertySet(&options, key, val))
+		return -1;
+	if (strcmp(key, "lexer.cpp.allow.dollars") == 0)
+		BuildWordCharacters();
+	return 0;
+}
+
+const char *SCI_METHOD LexerCPP::DescribeWordListSets() {
+	return osCPP.DescribeWordListSets();
+}
+
+int SCI_METHOD LexerCPP::WordListSet(int n, const char *wl) {
+	WordList *lists[] = {&keywords, &keywords2, &keywords3, &keywords4, &ppDefinitions};
+	if (n < 0 || n >= static_cast<int>(sizeof(lists) / sizeof(lists[0])))
+		return -1;
+	WordList replacement;
+	replacement.Set(wl ? wl : "");
+	if (!(*lists[n] != replacement))
+		return -1;
+	lists[n]->Set(wl ? wl : "");
+	if (lists[n] == &ppDefinitions)
+		RebuildStartDefinitions();
+	return 0;
+}
+
+void *SCI_METHOD LexerCPP::PrivateCall(int, void *) {
+	return nullptr;
+}
+
+void SCI_METHOD LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *pAccess) {
+	LexAccessor styler(pAccess);
+	const int firstLine = styler.GetLine(startPos);
+
+	bool continuationLine = false;
+	if ((initStyle == SCE_C_PREPROCESSOR || IsLineCommentStyle(initStyle)) && firstLine > 0)
+		continuationLine = PreviousLineContinues(styler, firstLine);
+
+	int chPrevNonWhite = ' ';
+	if (startPos > 0) {
+		int back = startPos - 1;
+		while (back > 0 && IsSpaceEquiv(styler.StyleAt(back)))
+			back--;
+		if (styler.StyleAt(back) == SCE_C_OPERATOR)
+			chPrevNonWhite = static_cast<unsigned char>(styler.SafeGetCharAt(back));
+	}
+
+	StyleContext sc(startPos, length, initStyle, styler, styleMask);
+	LexPass pass(styler, sc, firstLine);
+	pass.continuationLine = continuationLine;
+	pass.chPrevNonWhite = chPrevNonWhite;
+	PrepareDefinitions(pass);
+	pass.rawStringTerminator = rawStringTerminators.ValueAt(firstLine - 1);
+
+	while (sc.More()) {
+		if (sc.atLineStart) {
+			if (sc.state == SCE_C_STRING || sc.state == SCE_C_CHARACTER) {
+				// Commit the line before, so that a change to STRINGEOL stays on this line.
+				sc.SetState(sc.state);
+			}
+			pass.visibleChars = 0;
+			pass.lastWordWasUUID = false;
+			pass.isIncludePreprocessor = false;
+			if (pass.preproc.IsInactive()) {
+				pass.activitySet = inactiveFlag;
+				sc.SetState(sc.state | pass.activitySet);
+			}
+		}
+
+		if (sc.atLineEnd) {
+			pass.NextLine(vlls);
+			if (!pass.rawStringTerminator.empty())
+				pass.rawSTNew.Set(pass.lineCurrent - 1, pass.rawStringTerminator);
+		}
+
+		// A backslash before a line end continues the line in the same state.
+		if (sc.ch == '\\' && (sc.chNext == '\n' || sc.chNext == '\r')) {
+			pass.NextLine(vlls);
+			sc.Forward();
+			if (sc.ch == '\r' && sc.chNext == '\n')
+				sc.Forward();
+			pass.continuationLine = true;
+			sc.Forward();
+			continue;
+		}
+
+		const bool atLineEndBefore = sc.atLineEnd;
+		EndState(pass);
+		if (sc.atLineEnd && !atLineEndBefore)
+			pass.NextLine(vlls);
+
+		if (MaskActive(sc.state) == SCE_C_DEFAULT) {
+			const bool atLineEndBeforeStart = sc.atLineEnd;
+			StartState(pass);
+			// A preprocessor line of only '#' moves onto its line end: count that line end too.
+			if (sc.atLineEnd && !atLineEndBeforeStart && sc.More())
+				pass.NextLine(vlls);
+		}
+
+		if (!IsASpace(sc.ch) && !IsSpaceEquiv(sc.state)) {
+			pass.chPrevNonWhite = sc.ch;
+			pass.visibleChars++;
+		}
+		pass.continuationLine = false;
+		sc.Forward();
+	}
+
+	const bool rawStringsChanged = rawStringTerminators.Merge(pass.rawSTNew, pass.lineCurrent);
+	if (pass.definitionsChanged || rawStringsChanged)
+		styler.ChangeLexerState(startPos, startPos + length);
+	sc.Complete();
+}
+
+// Ends the current state where its text ends.
+void LexerCPP::EndState(LexPass &pass) {
+	StyleContext &sc = pass.sc;
+	switch (MaskActive(sc.state)) {
+	case SCE_C_OPERATOR:
+		pass.SetState(SCE_C_DEFAULT);
+		break;
+	case SCE_C_NUMBER:
+		// Exponents: the sign after 'e' belongs to the number.
+		if (!IsWordCharacter(sc.ch) && !((sc.ch == '+' || sc.ch == '-') && (sc.chPrev == 'e' || sc.chPrev == 'E')))
+			pass.SetState(SCE_C_DEFAULT);
+		break;
+	case SCE_C_IDENTIFIER:
+		if (!IsWordCharacter(sc.ch) || sc.ch == '.')
+			ClassifyIdentifier(pass);
+		break;
+	case SCE_C_PREPROCESSOR:
+		if (sc.atLineStart && !pass.continuationLine) {
+			pass.SetState(SCE_C_DEFAULT);
+		} else if (options.stylingWithinPreprocessor) {
+			if (IsASpace(sc.ch))
+				pass.SetState(SCE_C_DEFAULT);
+		} else if (sc.Match('/', '*') || sc.Match('/', '/')) {
+			pass.SetState(SCE_C_DEFAULT);
+		}
+		break;
+	case SCE_C_COMMENT:
+		if (sc.Match('*', '/')) {
+			sc.Forward();
+			pass.ForwardSetState(SCE_C_DEFAULT);
+		}
+		break;
+	case SCE_C_COMMENTDOC:
+		if (sc.Match('*', '/')) {
+			sc.Forward();
+			pass.ForwardSetState(SCE_C_DEFAULT);
+		} else if ((sc.ch == '@' || sc.ch == '\\') && (IsASpace(sc.chPrev) || sc.chPrev == '*') &&
+			!IsASpace(sc.chNext)) {
+			pass.styleBeforeDCKeyword = SCE_C_COMMENTDOC;
+			pass.SetState(SCE_C_COMMENTDOCKEYWORD);
+		}
+		break;
+	case SCE_C_COMMENTLINE:
+	case SCE_C_COMMENTBANG:
+	case SCE_C_COMMENTQUESTION:
+	case SCE_C_COMMENTCROSS:
+	case SCE_C_COMMENTTODO:
+	case SCE_C_COMMENTHACK:
+	case SCE_C_COMMENTUNDONE:
+		if (sc.atLineStart && !pass.continuationLine)
+			pass.SetState(SCE_C_DEFAULT);
+		break;
+	case SCE_C_COMMENTLINEDOC:
+		if (sc.atLineStart && !pass.continuationLine) {
+			pass.SetState(SCE_C_DEFAULT);
+		} else if ((sc.ch == '@' || sc.ch == '\\') &&
+			(IsASpace(sc.chPrev) || sc.chPrev == '/' || sc.chPrev == '!') && !IsASpace(sc.chNext)) {
+			pass.styleBeforeDCKeyword = SCE_C_COMMENTLINEDOC;
+			pass.SetState(SCE_C_COMMENTDOCKEYWORD);
+		}
+		break;
+	case SCE_C_COMMENTDOCKEYWORD:
+		if (pass.styleBeforeDCKeyword == SCE_C_COMMENTDOC && sc.Match('*', '/')) {
+			pass.ChangeState(SCE_C_COMMENTDOCKEYWORDERROR);
+			sc.Forward();
+			pass.ForwardSetState(SCE_C_DEFAULT);
+		} else if (!setDoxygen.Contains(sc.ch)) {
+			char s[100];
+			if (caseSensitive)
+				sc.GetCurrent(s, sizeof(s));
+			else
+				sc.GetCurrentLowered(s, sizeof(s));
+			if (!IsASpace(sc.ch) || !keywords3.InList(s + 1))
+				pass.ChangeState(SCE_C_COMMENTDOCKEYWORDERROR);
+			pass.SetState(pass.styleBeforeDCKeyword);
+		}
+		break;
+	case SCE_C_STRING:
+		if (sc.atLineEnd) {
+			pass.ChangeState(SCE_C_STRINGEOL);
+		} else if (pass.isIncludePreprocessor) {
+			if (sc.ch == '>') {
+				pass.ForwardSetState(SCE_C_DEFAULT);
+				pass.isIncludePreprocessor = false;
+			}
+		} else if (sc.ch == '\\') {
+			if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
+				sc.Forward();
+		} else if (sc.ch == '"') {
+			pass.ForwardSetState(SCE_C_DEFAULT);
+		}
+		break;
+	case SCE_C_CHARACTER:
+		if (sc.atLineEnd) {
+			pass.ChangeState(SCE_C_STRINGEOL);
+		} else if (sc.ch == '\\') {
+			if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
+				sc.Forward();
+		} else if (sc.ch == '\'') {
+			pass.ForwardSetState(SCE_C_DEFAULT);
+		}
+		break;
+	case SCE_C_STRINGEOL:
+		if (sc.atLineStart)
+			pass.SetState(SCE_C_DEFAULT);
+		break;
+	case SCE_C_UUID:
+		if (sc.ch == '\r' || sc.ch == '\n' || sc.ch == ')')
+			pass.SetState(SCE_C_DEFAULT);
+		break;
+	case SCE_C_VERBATIM:
+		if (sc.ch == '"') {
+			if (sc.chNext == '"')
+				sc.Forward();
+			else
+				pass.ForwardSetState(SCE_C_DEFAULT);
+		}
+		break;
+	case SCE_C_REGEX:
+		if (sc.atLineStart) {
+			pass.SetState(SCE_C_DEFAULT);
+		} else if (sc.ch == '/') {
+			sc.Forward();
+			while (sc.ch < 0x80 && islower(sc.ch))
+				sc.Forward();  // the flags
+			pass.SetState(SCE_C_DEFAULT);
+		} else if (sc.ch == '\\' && (sc.chNext == '\\' || sc.chNext == '/')) {
+			sc.Forward();
+		}
+		break;
+	case SCE_C_STRINGRAW:
+		if (!pass.rawStringTerminator.empty() && sc.Match(pass.rawStringTerminator.c_str())) {
+			sc.Forward(static_cast<int>(pass.rawStringTerminator.size()));
+			pass.SetState(SCE_C_DEFAULT);
+			pass.rawStringTerminator.clear();
+		}
+		break;
+	case SCE_C_TRIPLEVERBATIM:
+		if (sc.Match("\"\"\"")) {
+			while (sc.Match('"'))
+				sc.Forward();
+			pass.SetState(SCE_C_DEFAULT);
+		}
+		break;
+	case SCE_C_HASHQUOTEDSTRING:
+		if (sc.ch == '\\') {
+			if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
+				sc.Forward();
+		} else if (sc.ch == '"') {
+			pass.ForwardSetState(SCE_C_DEFAULT);
+		}
+		break;
+	}
+}
+
+// An identifier ended: keyword classes, and literal prefixes before a quote.
+void LexerCPP::ClassifyIdentifier(LexPass &pass) {
+	StyleContext &sc = pass.sc;
+	char s[1000];
+	if (caseSensitive)
+		sc.GetCurrent(s, sizeof(s));
+	else
+		sc.GetCurrentLowered(s, sizeof(s));
+	if (keywords.InList(s)) {
+		pass.lastWordWasUUID = strcmp(s, "uuid") == 0;
+		pass.ChangeState(SCE_C_WORD);
+	} else if (keywords2.InList(s)) {
+		pass.ChangeState(SCE_C_WORD2);
+	} else if (keywords4.InList(s)) {
+		pass.ChangeState(SCE_C_GLOBALCLASS);
+	}
+	const bool beforeString = sc.ch == '"';
+	if (beforeString || sc.ch == '\'') {
+		size_t lengthPrefix = strlen(s);
+		const bool raw = beforeString && lengthPrefix > 0 && s[lengthPrefix - 1] == 'R';
+		if (raw)
+			lengthPrefix--;
+		bool valid = lengthPrefix == 0 || (lengthPrefix == 1 && (s[0] == 'L' || s[0] == 'u' || s[0] == 'U')) ||
+			(beforeString && lengthPrefix == 2 && s[0] == 'u' && s[1] == '8');
+		// A raw string needs a sound delimiter; otherwise the quote opens a plain string.
+		if (valid && raw && RawDelimiterLength(pass.styler, sc.currentPos + 1) < 0)
+			valid = false;
+		if (valid) {
+			if (beforeString)
+				pass.ChangeState(raw ? SCE_C_STRINGRAW : SCE_C_STRING);
+			else
+				pass.ChangeState(SCE_C_CHARACTER);
+		}
+	}
+	pass.SetState(SCE_C_DEFAULT);
+}
+
+// In the default state: the construct that opens at the cursor, if any.
+void LexerCPP::StartState(LexPass &pass) {
+	StyleContext &sc = pass.sc;
+	LexAccessor &styler = pass.styler;
+	if (sc.Match('@', '"')) {
+		pass.SetState(SCE_C_VERBATIM);
+		sc.Forward();
+	} else if (options.triplequotedStrings && sc.Match("\"\"\"")) {
+		pass.SetState(SCE_C_TRIPLEVERBATIM);
+		sc.Forward(2);
+	} else if (options.hashquotedStrings && sc.Match('#', '"')) {
+		pass.SetState(SCE_C_HASHQUOTEDSTRING);
+		sc.Forward();
+	} else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
+		if (pass.lastWordWasUUID) {
+			pass.SetState(SCE_C_UUID);
+			pass.lastWordWasUUID = false;
+		} else {
+			pass.SetState(SCE_C_NUMBER);
+		}
+	} else if (setWordStart->Contains(sc.ch) || sc.ch == '@') {
+		if (pass.lastWordWasUUID) {
+			pass.SetState(SCE_C_UUID);
+			pass.lastWordWasUUID = false;
+		} else {
+			pass.SetState(SCE_C_IDENTIFIER);
+		}
+	} else if (sc.Match('/', '*')) {
+		if (sc.Match("/**") || sc.Match("/*!"))
+			pass.SetState(SCE_C_COMMENTDOC);
+		else
+			pass.SetState(SCE_C_COMMENT);
+		sc.Forward();  // so that "/*/" does not end the comment
+	} else if (sc.Match('/', '/')) {
+		pass.SetState(LineCommentStyle(sc));
+	} else if (sc.ch == '/' &&
+		(setOKBeforeRE.Contains(pass.chPrevNonWhite) || followsReturnKeyword(sc, styler)) &&
+		!(setCouldBePostOp.Contains(pass.chPrevNonWhite) && FollowsPostfixOperator(sc, styler))) {
+		pass.SetState(SCE_C_REGEX);
+	} else if (sc.ch == '"') {
+		bool rawString = false;
+		if (sc.chPrev == 'R') {
+			styler.Flush();
+			rawString = MaskActive(styler.StyleAt(sc.currentPos - 1)) == SCE_C_STRINGRAW;
+		}
+		const int delimiterLength = rawString ? RawDelimiterLength(styler, sc.currentPos + 1) : -1;
+		if (delimiterLength >= 0) {
+			pass.SetState(SCE_C_STRINGRAW);
+			pass.rawStringTerminator = ")";
+			for (int i = 0; i < delimiterLength; i++)
+				pass.rawStringTerminator += styler.SafeGetCharAt(sc.currentPos + 1 + i);
+			pass.rawStringTerminator += '"';
+		} else {
+			pass.SetState(SCE_C_STRING);
+		}
+		pass.isIncludePreprocessor = false;  // so that '>' does not end this string
+	} else if (pass.isIncludePreprocessor && sc.ch == '<') {
+		pass.SetState(SCE_C_STRING);
+	} else if (sc.ch == '\'') {
+		pass.SetState(SCE_C_CHARACTER);
+	} else if (sc.ch == '#' && pass.visibleChars == 0) {
+		// A preprocessor line: '#', optional blanks, the directive word.
+		pass.SetState(SCE_C_PREPROCESSOR);
+		do {
+			sc.Forward();
+		} while ((sc.ch == ' ' || sc.ch == '\t') && sc.More());
+		if (sc.atLineEnd) {
+			pass.SetState(SCE_C_DEFAULT);
+		} else if (sc.Match("include")) {
+			pass.isIncludePreprocessor = true;
+		} else if (options.trackPreprocessor) {
+			TrackDirective(pass);
+		}
+	} else if (isoperator(sc.ch)) {
+		pass.SetState(SCE_C_OPERATOR);
+	}
+}
+
+LexerModule lmCPP(SCLEX_CPP, LexerCPP::LexerFactoryCPP, "cpp", cppWordLists, 8);
+LexerModule lmCPPNoCase(SCLEX_CPPNOCASE, LexerCPP::LexerFactoryCPPInsensitive, "cppnocase", cppWordLists, 8);

@@ -1,0 +1,149 @@
+// The program's C/C++ lexer: the editing component's object lexer for "cpp" (id 3) and
+// "cppnocase" (id 35), with comment-marker styles, preprocessor tracking and folding.
+#ifndef LEXCPP_H
+#define LEXCPP_H
+
+#include <stdint.h>
+
+#include <memory>
+
+#include "LexerFramework.h"
+
+// The preprocessor state in force at the start of one line: one bit per conditional level.
+class LinePPState {
+public:
+	bool IsInactive() const { return state != 0; }
+	bool CurrentIfTaken() const { return ValidLevel() && (ifTaken & LevelBit()) != 0; }
+	int Level() const { return level; }
+	void StartSection(bool on);
+	void EndSection();
+	void InvertCurrentLevel();
+
+private:
+	static constexpr int trackedLevels = 32;
+	bool ValidLevel() const { return level >= 0 && level < trackedLevels; }
+	uint32_t LevelBit() const { return uint32_t(1) << level; }
+
+	uint32_t state = 0;    // bit n set: level n is inactive
+	uint32_t ifTaken = 0;  // bit n set: a branch of level n has been taken
+	int level = -1;        // innermost open conditional, -1 outside any
+};
+
+// Preprocessor states indexed by line.
+class PPStates {
+public:
+	LinePPState ForLine(int line) const;
+	void Add(int line, const LinePPState &state);
+
+private:
+	std::vector<LinePPState> lineStates;
+};
+
+// A "#define" met in the text.
+struct PPDefinition {
+	int line;
+	std::string key;
+	std::string value;
+};
+
+using PPDefinitionMap = std::map<std::string, std::string>;
+
+// The text from position up to the line end; spaces are left out unless allowed.
+std::string GetRestOfLine(Scintilla::LexAccessor &styler, int start, bool allowSpace);
+// The runs of text between spaces and tabs.
+std::vector<std::string> Tokenize(const std::string &text);
+
+struct OptionsCPP {
+	bool stylingWithinPreprocessor = false;
+	bool identifiersAllowDollars = true;
+	bool trackPreprocessor = true;
+	bool updatePreprocessor = true;
+	bool triplequotedStrings = false;
+	bool hashquotedStrings = false;
+	bool fold = false;
+	bool foldSyntaxBased = true;
+	bool foldComment = false;
+	bool foldCommentMultiline = true;
+	bool foldCommentExplicit = true;
+	std::string foldExplicitStart;
+	std::string foldExplicitEnd;
+	bool foldExplicitAnywhere = false;
+	bool foldPreprocessor = false;
+	bool foldCompact = false;
+	bool foldAtElse = false;
+};
+
+class OptionSetCPP : public Scintilla::OptionSet<OptionsCPP> {
+public:
+	OptionSetCPP();
+};
+
+bool IsLineCommentStyle(int style);
+bool IsSpaceEquiv(int style);
+
+class LexerCPP final : public Scintilla::ILexer {
+public:
+	explicit LexerCPP(bool caseSensitive);
+	LexerCPP(const LexerCPP &) = delete;
+	LexerCPP &operator=(const LexerCPP &) = delete;
+
+	static Scintilla::ILexer *LexerFactoryCPP();
+	static Scintilla::ILexer *LexerFactoryCPPInsensitive();
+
+	int SCI_METHOD Version() const override;
+	void SCI_METHOD Release() override;
+	const char *SCI_METHOD PropertyNames() override;
+	int SCI_METHOD PropertyType(const char *name) override;
+	const char *SCI_METHOD DescribeProperty(const char *name) override;
+	int SCI_METHOD PropertySet(const char *key, const char *val) override;
+	const char *SCI_METHOD DescribeWordListSets() override;
+	int SCI_METHOD WordListSet(int n, const char *wl) override;
+	void SCI_METHOD Lex(unsigned int startPos, int length, int initStyle, Scintilla::IDocument *pAccess) override;
+	void SCI_METHOD Fold(unsigned int startPos, int length, int initStyle, Scintilla::IDocument *pAccess) override;
+	void *SCI_METHOD PrivateCall(int operation, void *pointer) override;
+
+	// The value of an "#if" condition under the given definitions.
+	bool EvaluateExpression(const std::string &expr, const PPDefinitionMap &definitions) const;
+	// Reduces a condition's token list in place.
+	void EvaluateTokens(std::vector<std::string> &tokens) const;
+
+private:
+	struct LexPass;
+
+	~LexerCPP() = default;
+	void BuildWordCharacters();
+	void RebuildStartDefinitions();
+	void PrepareDefinitions(LexPass &pass);
+	void TrackDirective(LexPass &pass);
+	void ClassifyIdentifier(LexPass &pass);
+	void EndState(LexPass &pass);
+	void StartState(LexPass &pass);
+	bool IsWordCharacter(int ch) const { return setWord->Contains(ch); }
+
+	const bool caseSensitive;
+	std::unique_ptr<Scintilla::CharacterSet> setWord;
+	std::unique_ptr<Scintilla::CharacterSet> setWordStart;
+	Scintilla::CharacterSet setNegationOp;
+	Scintilla::CharacterSet setArithmeticOp;
+	Scintilla::CharacterSet setRelOp;
+	Scintilla::CharacterSet setLogicalOp;
+	Scintilla::CharacterSet setOKBeforeRE;
+	Scintilla::CharacterSet setCouldBePostOp;
+	Scintilla::CharacterSet setDoxygen;
+	PPStates vlls;
+	std::vector<PPDefinition> ppDefineHistory;
+	Scintilla::WordList keywords;
+	Scintilla::WordList keywords2;
+	Scintilla::WordList keywords3;
+	Scintilla::WordList keywords4;
+	Scintilla::WordList ppDefinitions;
+	PPDefinitionMap preprocessorDefinitionsStart;
+	OptionsCPP options;
+	OptionSetCPP osCPP;
+	Scintilla::SparseState<std::string> rawStringTerminators;
+};
+
+extern Scintilla::LexerModule lmCPP;
+extern Scintilla::LexerModule lmCPPNoCase;
+
+#endif

@@ -1,0 +1,40 @@
+// What one call of the C/C++ lexer's Lex carries from character to character; shared by the
+// lexer's styling and preprocessor-tracking sources.
+#ifndef LEXCPPPASS_H
+#define LEXCPPPASS_H
+
+#include "LexCPP.h"
+
+// Everything one call of Lex carries from character to character.
+struct LexerCPP::LexPass {
+	Scintilla::LexAccessor &styler;
+	Scintilla::StyleContext &sc;
+	int lineCurrent;
+	LinePPState preproc;
+	int activitySet = 0;
+	PPDefinitionMap definitions;
+	bool definitionsChanged = false;
+	int chPrevNonWhite = ' ';
+	int visibleChars = 0;
+	bool lastWordWasUUID = false;
+	bool isIncludePreprocessor = false;
+	bool continuationLine = false;
+	int styleBeforeDCKeyword = SCE_C_DEFAULT;
+	std::string rawStringTerminator;
+	Scintilla::SparseState<std::string> rawSTNew;
+
+	LexPass(Scintilla::LexAccessor &styler_, Scintilla::StyleContext &sc_, int line)
+		: styler(styler_), sc(sc_), lineCurrent(line), rawSTNew(line) {
+	}
+	// Switches to a state inside the current section (inactive text keeps the flag).
+	void SetState(int state) { sc.SetState(state | activitySet); }
+	void ChangeState(int state) { sc.ChangeState(state | activitySet); }
+	void ForwardSetState(int state) { sc.ForwardSetState(state | activitySet); }
+	// A line end was passed: the next line starts with the current preprocessor state.
+	void NextLine(PPStates &vlls) {
+		lineCurrent++;
+		vlls.Add(lineCurrent, preproc);
+	}
+};
+
+#endif
