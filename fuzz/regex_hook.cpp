@@ -132,15 +132,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	Document* doc = new Document();
 	doc->AddRef();
-	doc->dbcsCodePage = SC_CP_UTF8;
+	// Without the UTF-8 code page the range ends may fall inside characters.
+	doc->dbcsCodePage = (flagBits & 8) ? 0 : SC_CP_UTF8;
 	doc->InsertString(0, subject.data(), static_cast<int>(subject.size()));
 
 	const int length = doc->Length();
 	const int low = length ? (range & 0x0F) * length / 15 : 0;
 	const int high = length ? (range >> 4) * length / 15 : 0;
+	// The whole text first, so that the ranged search runs on text already checked.
+	CheckSearch(*doc, 0, length, pattern, flags);
 	CheckSearch(*doc, low, high, pattern, flags);
 	CheckSubstitution(*doc, replacement);
-	CheckSearch(*doc, 0, length, pattern, flags);
 
 	// An edit between searches: the search must see the text as it is now.
 	const int position = length ? edit % (length + 1) : 0;
@@ -150,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		doc->InsertString(position, replacement.data(), static_cast<int>(replacement.size()));
 	CheckSubstitution(*doc, replacement);
 	CheckSearch(*doc, 0, doc->Length(), pattern, flags);
-	CheckSearch(*doc, position, doc->Length(), pattern, flags);
+	CheckSearch(*doc, position, std::min(high, doc->Length()), pattern, flags);
 
 	doc->Release();
 	return 0;

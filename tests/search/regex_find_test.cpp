@@ -179,6 +179,20 @@ TEST(RegexFindSequence, WalksAllMatchesInOrder)
 }
 
 // The text between searches changes; each search must see the text as it is now.
+// Without the UTF-8 code page the component does not move range ends off the inside of a
+// character: a range that cuts one is not valid UTF-8, even after the whole text was found
+// valid.
+TEST(RegexFindCodePage, RangeEndsInsideACharacter)
+{
+	SearchDocument doc("a\xC3\xA9" "b\xC3\xA9");
+	doc.Get()->dbcsCodePage = 0;
+	EXPECT_EQ(doc.FindAll("b"), (FoundText{3, 1}));
+	EXPECT_EQ(doc.Find("a", 0, 2), kNone);
+	EXPECT_EQ(doc.Find("b", 2, 6), kNone);
+	EXPECT_EQ(doc.Find("b", 3, 6), (FoundText{3, 1}));
+	EXPECT_EQ(doc.Find("a", 0, 3), (FoundText{0, 1}));
+}
+
 TEST(RegexFindAfterEdits, InvalidTextInsertedBeforeAMatchHidesIt)
 {
 	SearchDocument doc("abc abc");

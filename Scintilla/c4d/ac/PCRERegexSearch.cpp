@@ -304,7 +304,10 @@ PCRERegexSearch::SubjectCheck PCRERegexSearch::CheckSubject(const char* subject,
 		}
 		m_validUtf8End = end;
 	}
-	// The search must begin on a character.
+	// The subject must end after a whole character (a longer prefix is known to be valid) and
+	// the search must begin on a character.
+	if (end < m_validUtf8End && IsContinuationByte(static_cast<unsigned char>(subject[end])))
+		return SubjectCheck::Invalid;
 	if (start < end && IsContinuationByte(static_cast<unsigned char>(subject[start])))
 		return SubjectCheck::Invalid;
 	return SubjectCheck::Valid;
