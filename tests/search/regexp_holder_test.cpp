@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegExpHolderFind, ::testing::Values(
 	FindCase{"capture ends the match", "(\\w+)$", false, false, "ab cd", true, 3, "cd"},
 	FindCase{"two-byte character counts once", "(\\w+)$", false, false, "\xC3\xA9 cd", true, 2, "cd"},
 	FindCase{"characters after the match", "(b+)", false, false, "\xC3\xA9" "abbc\xC3\xA9", true, 2, "bb"},
+	// The blank and "(" after the name shift the position two past the "r".
 	FindCase{"python definition", "\\bdef\\s+(\\w+)\\s*\\(", true, false, "x = 1\ndef run (a):\n", true, 12, "run"},
 	FindCase{"extended ignores blanks", "(a b)", false, true, "xab", true, 1, "ab"},
 	FindCase{"blanks count without extended", "(a b)", false, false, "xab", false, -7, "unchanged"},
