@@ -39,6 +39,7 @@ add_custom_command(OUTPUT ${WRAPPER_GENERATED}
   VERBATIM)
 target_sources(quenzil PRIVATE ${WRAPPER_GENERATED})
 
-# The component calls back into the plugin (its platform layer, the regular-expression hook and
-# the lexers), so the two static libraries depend on each other.
+# The component calls back into the program (the regular-expression hook CreateRegexSearch, its
+# platform layer): whatever links the component links the plugin library too. Static libraries
+# may depend on each other in a cycle; the linker line repeats them.
 target_link_libraries(scintilla INTERFACE quenzil)
