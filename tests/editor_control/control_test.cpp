@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 
 #include "EditorHostFixture.h"
@@ -11,6 +12,7 @@ protected:
 	void SetUp() override {
 		HostTest::SetUp();
 		ASSERT_TRUE(OpenSized(dialog, 400, 200));
+		Click(20, 10);  // the editor takes the keyboard focus
 	}
 
 	void PutOnClipboard(const std::string& utf8) { CopyStringToClipboard(String(utf8.c_str())); }
@@ -52,6 +54,7 @@ TEST_F(EditorControlTest, ScrollReportsReachTheParentDialog) {
 
 TEST_F(EditorControlTest, NoScrollReportWithoutParentDialog) {
 	dialog.wrapper.editor.m_parentDialog = nullptr;
+	dialog.reports.clear();
 	editor.SetText("a\nb\nc\nd\n");
 	dialog.wrapper.editor.ScrollToLine(2);
 	EXPECT_TRUE(dialog.reports.empty());
@@ -177,6 +180,33 @@ TEST_F(EditorControlTest, FreshControlHasItsInitialFields) {
 	EXPECT_EQ(fresh.m_swatchStart[0], -1);
 	EXPECT_EQ(fresh.m_swatchEnd[254], -1);
 	EXPECT_EQ(fresh.SendToWrapper(SCI_GETLENGTH, 0, 0), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Colours of the pixels inside a box of the window.
+std::set<uint32_t> ColoursIn(const host::Canvas& canvas, Int32 x0, Int32 y0, Int32 x1, Int32 y1) {
+	std::set<uint32_t> colours;
+	for (Int32 y = y0; y < y1; ++y)
+		for (Int32 x = x0; x < x1; ++x) {
+			const host::Rgba p = canvas.PixelAt(x, y);
+			colours.insert((uint32_t(p.r) << 16) | (uint32_t(p.g) << 8) | p.b);
+		}
+	return colours;
+}
+
+TEST_F(EditorControlTest, PaintsTypedTextIntoItsArea) {
+	Type("hello");
+	Pump();
+	Png(std::string(QUENZIL_BINARY_DIR) + "/editor_control_paint.png");
+	const Int32 lineHeight = dialog.wrapper.TextHeight(0);
+	ASSERT_GT(lineHeight, 0);
+	const host::Box box = host::AreaBox(dialog.area);
+	// The first line holds glyph pixels of more than one shade; the empty line below does not.
+	EXPECT_GT(ColoursIn(Pixels(), box.x + 40, box.y, box.x + 120, box.y + lineHeight).size(), 2u);
+	EXPECT_LE(ColoursIn(Pixels(), box.x + 40, box.y + 2 * lineHeight, box.x + 120, box.y + 3 * lineHeight).size(), 1u);
 }
 
 }  // namespace
