@@ -13,6 +13,7 @@
 //                       and the SDK layer's plugin entry
 //   c4d_bitmap.h        BaseBitmap (RGB with an alpha channel), IMAGERESULT
 //   c4d_clipmap.h       GeClipMap (off-screen drawing, text), font descriptions
+//   c4d_description.h   DescID and DescLevel (custom data CUSTOMDATATYPE_DESCID)
 // The stand-in's own controls for tests and tools are in host/world.h.
 #pragma once
 
@@ -26,3 +27,4 @@
 #include "c4d_plugin.h"
 #include "c4d_bitmap.h"
 #include "c4d_clipmap.h"
+#include "c4d_description.h"
