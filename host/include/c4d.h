@@ -13,6 +13,7 @@
 //                       and the SDK layer's plugin entry
 //   c4d_bitmap.h        BaseBitmap (RGB with an alpha channel), IMAGERESULT
 //   c4d_clipmap.h       GeClipMap (off-screen drawing, text), font descriptions
+//   c4d_description.h   DescID and DescLevel (custom data CUSTOMDATATYPE_DESCID)
 //   c4d_gui.h           GeDialog, SubDialog, GeUserArea, layout flags, BFM_* messages
 //   c4d_listview.h      GeListView, SimpleListView, BaseSelect
 //   c4d_customgui.h     iCustomGui (the registration side is in c4d_plugin.h)
@@ -31,6 +32,7 @@
 #include "c4d_plugin.h"
 #include "c4d_bitmap.h"
 #include "c4d_clipmap.h"
+#include "c4d_description.h"
 #include "c4d_gui.h"
 #include "c4d_listview.h"
 #include "c4d_customgui.h"

@@ -1,7 +1,9 @@
 // String: code points, byte conversions, search, edits and number text.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "c4d.h"
@@ -9,6 +11,27 @@
 
 namespace
 {
+// Quoted text with control and non-ASCII bytes written as \xNN (for readable test names).
+std::string Escaped(const char* text)
+{
+  std::string out = "\"";
+  for (const char* p = text; *p; ++p)
+  {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte < 0x20 || byte >= 0x7F)
+    {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    }
+    else
+    {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out + "\"";
+}
+
 std::u32string CodePointsOf(const char* bytes, Int32 count, STRINGENCODING encoding)
 {
   return String(bytes, count, encoding).CodePoints();
@@ -217,6 +240,7 @@ struct IntCase
   Int32 value;
   bool error;
 };
+void PrintTo(const IntCase& c, std::ostream* out) { *out << Escaped(c.text); }
 
 class ToInt32Test : public testing::TestWithParam<IntCase>
 {
@@ -266,6 +290,7 @@ struct FloatParseCase
   Float64 value;
   bool error;
 };
+void PrintTo(const FloatParseCase& c, std::ostream* out) { *out << Escaped(c.text); }
 
 class ToFloatTest : public testing::TestWithParam<FloatParseCase>
 {
@@ -307,6 +332,10 @@ struct FloatCase
   char fill;
   const char* expected;
 };
+void PrintTo(const FloatCase& c, std::ostream* out)
+{
+  *out << c.value << ' ' << c.before << ' ' << c.after << (c.exp ? " exp" : "") << " '" << c.fill << "'";
+}
 
 class FloatToStringTest : public testing::TestWithParam<FloatCase>
 {

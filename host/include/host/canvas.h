@@ -11,6 +11,7 @@
 //   Every pixel of one shape is touched at most once, so translucent shapes blend evenly.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,7 +41,17 @@ struct Rect {
   bool Empty() const { return right < left || bottom < top; }
   bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
   Rect Intersect(const Rect& o) const;
-  static Rect FromSize(int x, int y, int w, int h) { return {x, y, x + w - 1, y + h - 1}; }
+  // The rectangle of w x h pixels at (x, y); empty when w or h is below 1. Never overflows.
+  static Rect FromSize(int x, int y, int w, int h) {
+    if (w < 1 || h < 1) return {};
+    return {x, y, LastOf(x, w), LastOf(y, h)};
+  }
+
+ private:
+  static int LastOf(int start, int size) {
+    const long long last = static_cast<long long>(start) + size - 1;
+    return last > INT_MAX ? INT_MAX : static_cast<int>(last);
+  }
 };
 
 struct IntPoint {
