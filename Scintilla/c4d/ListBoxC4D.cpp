@@ -199,6 +199,17 @@ Int32 ListBoxDialog::Message(const BaseContainer& msg, BaseContainer& result) {
 	return SubDialog::Message(msg, result);
 }
 
+Int32 ListScrollTarget(Int32 previous, Int32 next, Int32 count) {
+	if (count <= 0)
+		count = 1;
+	if (previous < next) {
+		const Int32 target = next + SHOW_ROWS_AHEAD;
+		return target >= count ? count - SHOW_ROWS_AHEAD : target;
+	}
+	const Int32 target = next - SHOW_ROWS_AHEAD;
+	return target < 0 ? SHOW_ROWS_AHEAD : target;
+}
+
 ListBox* ListBox::Allocate() {
 	return new (std::nothrow) ListBoxC4D();
 }
@@ -276,17 +287,7 @@ void ListBoxC4D::Select(int n) {
 		m_popup.m_selection->Select(n);
 		m_popup.m_listView.SetSelection(m_popup.m_selection);
 	}
-	const Int32 count = std::max(m_items.Count(), 1);
-	Int32 target;
-	if (previous < n) {
-		target = n + SHOW_ROWS_AHEAD;
-		if (target >= count)
-			target = count - SHOW_ROWS_AHEAD;
-	} else {
-		target = n - SHOW_ROWS_AHEAD;
-		if (target < 0)
-			target = SHOW_ROWS_AHEAD;
-	}
+	const Int32 target = ListScrollTarget(previous, n, m_items.Count());
 	m_popup.m_listView.ShowCell(target, 0);
 	m_popup.m_listView.DataChanged();
 }

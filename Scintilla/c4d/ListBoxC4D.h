@@ -38,6 +38,10 @@ private:
 	Int32 m_longest = 0;
 };
 
+// The row the list scrolls to when the selection moves from `previous` to `next`: three rows
+// beyond the selection in the direction of travel, or three rows from the end it nears.
+Int32 ListScrollTarget(Int32 previous, Int32 next, Int32 count);
+
 class MyListView : public SimpleListView {
 public:
 	void LvCallBack(Int32& resType, void*& result, void* secret, Int32 cmd, Int32 line, Int32 col,
