@@ -38,3 +38,8 @@ add_custom_command(OUTPUT ${WRAPPER_GENERATED}
   COMMENT "Generating CScintilla's message members"
   VERBATIM)
 target_sources(quenzil PRIVATE ${WRAPPER_GENERATED})
+
+# The component calls back into the program (the regular-expression hook CreateRegexSearch, its
+# platform layer): whatever links the component links the plugin library too. Static libraries
+# may depend on each other in a cycle; the linker line repeats them.
+target_link_libraries(scintilla INTERFACE quenzil)

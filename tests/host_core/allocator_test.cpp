@@ -20,6 +20,28 @@ void Keep(const T& owner)
   g_sink = static_cast<void*>(owner.get());
 }
 
+// Uses the allocator and operator new before main runs and after it returns.
+struct StaticUser
+{
+  StaticUser()
+  {
+    block = NewMemClear(Char, 16);
+    auto numbers = std::make_unique<std::vector<int>>(100, 7);
+    worked = block && block[15] == 0 && (*numbers)[99] == 7;
+  }
+  ~StaticUser()
+  {
+    DeleteMem(block);
+    auto late = std::make_unique<int>(1);
+    Keep(late);
+  }
+  Char* block = nullptr;
+  bool worked = false;
+};
+StaticUser g_staticUser;
+
+TEST(AllocatorStaticTest, WorksDuringStaticInitialisation) { EXPECT_TRUE(g_staticUser.worked); }
+
 class AllocatorTest : public testing::Test
 {
 protected:

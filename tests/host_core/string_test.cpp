@@ -153,6 +153,15 @@ TEST(StringTest, HtmlAndHexEscapesRoundTrip)
   }
 }
 
+TEST(StringTest, EscapesOutsideUnicodeStayLiteral)
+{
+  EXPECT_EQ(String("&#x110000;", -1, STRINGENCODING_HTML), String("&#x110000;"));
+  EXPECT_EQ(String("&#55296;", -1, STRINGENCODING_HTML), String("&#55296;"));  // a surrogate
+  EXPECT_EQ(String("&#233;&#xE9;&#;", -1, STRINGENCODING_HTML), String("\xC3\xA9\xC3\xA9&#;"));
+  EXPECT_EQ(String("\\uD800\\u00E9\\U00110000", -1, STRINGENCODING_7BITHEX),
+            String("\\uD800\xC3\xA9\\U00110000"));
+}
+
 TEST(StringTest, FindFirstAndLastUseCharacterPositions)
 {
   const String text("\xC3\xA9" "ab\xC3\xA9" "ab");  // é a b é a b

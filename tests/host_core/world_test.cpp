@@ -54,6 +54,19 @@ TEST_F(WorldTest, ClearConsoleCommandAndRegisteredCommands)
   EXPECT_THAT(host::ConsoleLines(), IsEmpty());
 }
 
+TEST_F(WorldTest, ResetHooksRunOnEveryResetBeforeTheCoreState)
+{
+  static std::vector<std::size_t> seen;  // console lines each hook saw
+  seen.clear();
+  host::AddResetHook([] { seen.push_back(host::ConsoleLines().size()); });
+  host::AddResetHook([] { seen.push_back(host::ConsoleLines().size() + 100); });
+  host::SetConsoleEcho(false);
+  GePrint(String("still there while hooks run"));
+  host::ResetWorld();
+  host::ResetWorld();
+  EXPECT_EQ(seen, (std::vector<std::size_t>{1, 101, 0, 100}));
+}
+
 TEST_F(WorldTest, ClockIsInjectable)
 {
   host::SetClock(1999.9);
