@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "KibPreferences.h"
+#include "LexRegExp.h"
 #include "String4DHelper.h"
 
 namespace {
@@ -157,7 +158,7 @@ Bool CodeEditC4D::SelectFont(const String& name) {
 }
 
 Bool CodeEditC4D::InitEditor() {
-	Scintilla_LinkLexers();
+	LinkProgramLexers();
 	ScintillaC4D& control = m_scintilla.editor;
 	m_scintilla.SetBufferedDraw(control.HasFlag(SCIFLAG_BUFFERED_DRAW));
 	if (control.HasFlag(SCIFLAG_MINIMAL_MODE)) {
