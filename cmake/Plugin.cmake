@@ -16,7 +16,7 @@ list(APPEND PLUGIN_SOURCES ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
 
 add_library(quenzil STATIC ${PLUGIN_SOURCES})
 target_include_directories(quenzil PUBLIC
-  ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/source ${CMAKE_SOURCE_DIR}/Scintilla/c4d
+  ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/source ${CMAKE_SOURCE_DIR}/source/CustomGUI ${CMAKE_SOURCE_DIR}/Scintilla/c4d
   ${CMAKE_SOURCE_DIR}/Scintilla/c4d/ac ${CMAKE_SOURCE_DIR}/lexers ${CMAKE_SOURCE_DIR}/Common
   ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(quenzil PUBLIC host scintilla PkgConfig::PCRE PkgConfig::HUNSPELL)
@@ -38,3 +38,8 @@ add_custom_command(OUTPUT ${WRAPPER_GENERATED}
   COMMENT "Generating CScintilla's message members"
   VERBATIM)
 target_sources(quenzil PRIVATE ${WRAPPER_GENERATED})
+
+# The component calls back into the program (the regular-expression hook CreateRegexSearch, its
+# platform layer): whatever links the component links the plugin library too. Static libraries
+# may depend on each other in a cycle; the linker line repeats them.
+target_link_libraries(scintilla INTERFACE quenzil)
