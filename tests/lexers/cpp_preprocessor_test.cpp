@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CppCondition,
 		ConditionCase{"!0", {}, true}, ConditionCase{"!1", {}, false},
 		// Definitions: values replace names; "!=" is a comparison, not a negation.
 		ConditionCase{"A != 1", {{"A", "1"}}, false}, ConditionCase{"A == 1", {{"A", "1"}}, true},
-		ConditionCase{"A", {{"A", "0"}}, false},
+		ConditionCase{"A", {{"A", "0"}}, false}, ConditionCase{"A == 5", {{"A", "5"}, {"", "9"}}, true},
 		ConditionCase{"defined(FOO) && !defined(BAR)", {{"FOO", "1"}}, true},
 		ConditionCase{"defined(FOO) && !defined(BAR)", {{"FOO", "1"}, {"BAR", "1"}}, false},
 		ConditionCase{"defined(FOO) && !defined(BAR)", {}, false}, ConditionCase{"defined()", {}, false},
