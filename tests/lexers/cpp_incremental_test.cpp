@@ -114,7 +114,8 @@ TEST_P(CppIncremental, RestyleAfterEditsAgrees) {
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, CppIncremental, ::testing::Values(std::string(sample), WithCrLf(sample)));
+INSTANTIATE_TEST_SUITE_P(Samples, CppIncremental, ::testing::Values(std::string(sample), WithCrLf(sample)),
+	[](const ::testing::TestParamInfo<std::string> &info) { return info.index == 0 ? "lf" : "crlf"; });
 
 // A line holding only '#' ends like any other line: the states kept for later lines stay
 // on their own lines, so restyling after it gives the same result.
