@@ -11,6 +11,8 @@
 //                       preferences, GetInputState and input ids
 //   c4d_plugin.h        plugin registry, libraries, custom GUI plugins, preference pages
 //                       and the SDK layer's plugin entry
+//   c4d_bitmap.h        BaseBitmap (RGB with an alpha channel), IMAGERESULT
+//   c4d_clipmap.h       GeClipMap (off-screen drawing, text), font descriptions
 // The stand-in's own controls for tests and tools are in host/world.h.
 #pragma once
 
@@ -22,3 +24,5 @@
 #include "c4d_basecontainer.h"
 #include "c4d_general.h"
 #include "c4d_plugin.h"
+#include "c4d_bitmap.h"
+#include "c4d_clipmap.h"

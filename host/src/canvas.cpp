@@ -70,8 +70,8 @@ void Canvas::PopClip() {
 void Canvas::ResetClip() { m_clips.clear(); }
 
 Rect Canvas::Clip() const {
-  const Rect whole{0, 0, m_width - 1, m_height - 1};
-  return m_clips.empty() ? whole : m_clips.back().Intersect(whole);
+  // Every pushed clip already lies inside the canvas and inside the clip below it.
+  return m_clips.empty() ? Rect{0, 0, m_width - 1, m_height - 1} : m_clips.back();
 }
 
 Rect Canvas::Absolute(int x1, int y1, int x2, int y2) const {
@@ -139,6 +139,14 @@ class PixelMask {
   Rect m_bounds;
   std::vector<std::uint8_t> m_bits;
 };
+
+void Put(Rgba& d, Rgba s, BlitMode mode) {
+  switch (mode) {
+    case BlitMode::Copy: d = s; break;
+    case BlitMode::CopyColour: d = Rgba{s.r, s.g, s.b, d.a}; break;
+    case BlitMode::Blend: d = BlendOver(d, s); break;
+  }
+}
 
 // Lines much longer than the canvas are first cut to the clip rectangle (Liang-Barsky), so
 // that walking them stays cheap; ordinary lines are walked exactly as given.
@@ -343,7 +351,8 @@ int Canvas::Text(const FontFace& font, int x, int y, std::u32string_view text, R
         if (coverage == 0) continue;
         Rgba ink = c;
         ink.a = static_cast<std::uint8_t>((coverage * c.a + 127) / 255);
-        Plot(static_cast<int>(px), py, ink);
+        Rgba& p = m_pixels[static_cast<size_t>(py) * m_width + static_cast<size_t>(px)];
+        p = BlendOver(p, ink);
       }
     }
     penX += g.advance;
@@ -365,21 +374,35 @@ void Canvas::Blit(const Canvas& src, const Rect& from, int dx, int dy, BlitMode 
 
 void Canvas::BlitScaled(const Canvas& src, const Rect& from, const Rect& to, BlitMode mode) {
   if (from.Empty() || to.Empty()) return;
+  if (&src == this) {
+    const Canvas copy = src;
+    return BlitScaled(copy, from, to, mode);
+  }
   const long srcW = static_cast<long>(from.right) - from.left + 1;
   const long srcH = static_cast<long>(from.bottom) - from.top + 1;
   const long dstW = static_cast<long>(to.right) - to.left + 1;
   const long dstH = static_cast<long>(to.bottom) - to.top + 1;
   const Rect dst = Absolute(to.left, to.top, to.right, to.bottom);
   const Rect area = Visible(dst, Clip());
+  if (area.Empty()) return;
+  const bool unscaled = srcW == dstW && srcH == dstH;
   for (int y = area.top; y <= area.bottom; ++y) {
     const long sy = from.top + (static_cast<long>(y - dst.top) * srcH) / dstH;
     if (sy < 0 || sy >= src.m_height) continue;
+    Rgba* row = m_pixels.data() + static_cast<size_t>(y) * m_width;
+    const Rgba* srcRow = src.m_pixels.data() + static_cast<size_t>(sy) * src.m_width;
+    if (unscaled) {
+      // One source pixel per destination pixel: only the columns inside the source remain.
+      const long shift = static_cast<long>(from.left) - dst.left;
+      const int x1 = static_cast<int>(std::max<long>(area.left, -shift));
+      const int x2 = static_cast<int>(std::min<long>(area.right, src.m_width - 1 - shift));
+      for (int x = x1; x <= x2; ++x) Put(row[x], srcRow[x + shift], mode);
+      continue;
+    }
     for (int x = area.left; x <= area.right; ++x) {
       const long sx = from.left + (static_cast<long>(x - dst.left) * srcW) / dstW;
       if (sx < 0 || sx >= src.m_width) continue;
-      const Rgba s = src.m_pixels[static_cast<size_t>(sy) * src.m_width + sx];
-      Rgba& d = m_pixels[static_cast<size_t>(y) * m_width + x];
-      d = mode == BlitMode::Copy ? s : BlendOver(d, s);
+      Put(row[x], srcRow[sx], mode);
     }
   }
 }

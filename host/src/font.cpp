@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <new>
 #include <tuple>
 #include <unordered_map>
 
@@ -196,6 +197,14 @@ FontFace::~FontFace() = default;
 
 std::shared_ptr<const FontFace> FontFace::Open(const std::string& file, int index, int pixelSize) {
   if (file.empty() || index < 0 || pixelSize < 1 || pixelSize > 1000) return nullptr;
+  try {
+    return OpenCached(file, index, pixelSize);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+std::shared_ptr<const FontFace> FontFace::OpenCached(const std::string& file, int index, int pixelSize) {
   using Key = std::tuple<std::string, int, int>;
   static std::map<Key, std::shared_ptr<const FontFace>> cache;
   const Key key{file, index, pixelSize};

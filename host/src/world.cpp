@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "world_state.h"
+#include "host/draw_log.h"
 
 namespace host
 {
@@ -39,6 +40,8 @@ void ResetWorld()
 {
   UnloadPlugin();
   FailAllocationAfter(0);
+  SetDrawLog(false);
+  ClearDrawLog();
   World& world = GetWorld();
   world = World();
   InitWorld(world);

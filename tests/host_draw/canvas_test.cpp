@@ -196,6 +196,31 @@ TEST(CanvasClipping, NothingLandsOutsideTheClipOrTheCanvas) {
   }
 }
 
+TEST(CanvasRect, FromSizeIsInclusiveAndSafeAtTheLimits) {
+  struct Case {
+    int x, y, w, h;
+    host::Rect expected;
+    bool empty;
+  };
+  const Case cases[] = {
+      {2, 3, 4, 1, {2, 3, 5, 3}, false},
+      {2, 3, 0, 5, {}, true},
+      {2, 3, 5, -1, {}, true},
+      {INT_MAX - 1, 0, INT_MAX, 1, {INT_MAX - 1, 0, INT_MAX, 0}, false},
+      {INT_MIN, INT_MIN, 1, 1, {INT_MIN, INT_MIN, INT_MIN, INT_MIN}, false},
+  };
+  for (const Case& c : cases) {
+    const host::Rect r = host::Rect::FromSize(c.x, c.y, c.w, c.h);
+    EXPECT_EQ(r.Empty(), c.empty) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+    if (!c.empty) {
+      EXPECT_EQ(r.left, c.expected.left);
+      EXPECT_EQ(r.top, c.expected.top);
+      EXPECT_EQ(r.right, c.expected.right);
+      EXPECT_EQ(r.bottom, c.expected.bottom);
+    }
+  }
+}
+
 TEST(CanvasClipping, ClipsNestFollowTheOriginAndPop) {
   Canvas canvas(20, 20, kBlack);
   canvas.SetOrigin(5, 5);

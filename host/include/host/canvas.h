@@ -11,6 +11,7 @@
 //   Every pixel of one shape is touched at most once, so translucent shapes blend evenly.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,7 +41,17 @@ struct Rect {
   bool Empty() const { return right < left || bottom < top; }
   bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
   Rect Intersect(const Rect& o) const;
-  static Rect FromSize(int x, int y, int w, int h) { return {x, y, x + w - 1, y + h - 1}; }
+  // The rectangle of w x h pixels at (x, y); empty when w or h is below 1. Never overflows.
+  static Rect FromSize(int x, int y, int w, int h) {
+    if (w < 1 || h < 1) return {};
+    return {x, y, LastOf(x, w), LastOf(y, h)};
+  }
+
+ private:
+  static int LastOf(int start, int size) {
+    const long long last = static_cast<long long>(start) + size - 1;
+    return last > INT_MAX ? INT_MAX : static_cast<int>(last);
+  }
 };
 
 struct IntPoint {
@@ -50,8 +61,9 @@ struct IntPoint {
 class FontFace;
 
 enum class BlitMode {
-  Copy,   // source pixels replace the destination, alpha included
-  Blend,  // source pixels blend over the destination by their own alpha
+  Copy,        // source pixels replace the destination, alpha included
+  CopyColour,  // source colours replace the destination's; the destination keeps its alpha
+  Blend,       // source pixels blend over the destination by their own alpha
 };
 
 class Canvas {
@@ -104,6 +116,7 @@ class Canvas {
 
   // Copies `from` (inclusive, in `src`'s absolute coordinates, clipped to `src`) so that its
   // top-left lands at (dx, dy). The scaled form maps `from` onto `to` (nearest pixel).
+  // The source may be this canvas itself.
   void Blit(const Canvas& src, const Rect& from, int dx, int dy, BlitMode mode);
   void BlitScaled(const Canvas& src, const Rect& from, const Rect& to, BlitMode mode);
 

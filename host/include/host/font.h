@@ -76,6 +76,7 @@ class FontFace {
 
  private:
   explicit FontFace(std::unique_ptr<Impl> impl);
+  static std::shared_ptr<const FontFace> OpenCached(const std::string& file, int index, int pixelSize);
   std::unique_ptr<Impl> m_impl;
   std::string m_file;
   int m_index = 0;
