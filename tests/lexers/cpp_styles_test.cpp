@@ -34,6 +34,8 @@ const std::vector<StyleCase> &StyleCases() {
 		{"todo_after_blank", "// TODO: fix\n", {}, {}, true, {{"// TODO: fix", SCE_C_COMMENTLINE}}},
 		{"todo_without_colon", "//TODO fix\n", {}, {}, true, {{"//TODO fix", SCE_C_COMMENTLINE}}},
 		{"todo_lower_case", "//todo: x\n", {}, {}, true, {{"//todo: x", SCE_C_COMMENTLINE}}},
+		{"todo_nocase", "//TODO: a\n//todo: b\n", {}, {}, false,
+			{{"//TODO: a", SCE_C_COMMENTTODO}, {"//todo: b", SCE_C_COMMENTLINE}}},
 		{"hack", "//HACK: h\n", {}, {}, true, {{"//HACK: h", SCE_C_COMMENTHACK}}},
 		{"undone", "//UNDONE: u\n", {}, {}, true, {{"//UNDONE: u", SCE_C_COMMENTUNDONE}}},
 		{"cross", "//x y\n", {}, {}, true, {{"//x y", SCE_C_COMMENTCROSS}}},
