@@ -21,3 +21,25 @@ target_include_directories(quenzil PUBLIC
   ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(quenzil PUBLIC host scintilla PkgConfig::PCRE PkgConfig::HUNSPELL)
 quenzil_target(quenzil)
+
+# CScintilla's one-message members, generated from the component's interface file.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(WRAPPER_GENERATED
+  ${CMAKE_BINARY_DIR}/generated/CScintillaMembers.h
+  ${CMAKE_BINARY_DIR}/generated/CScintillaMembers.cpp
+  ${CMAKE_BINARY_DIR}/generated/CScintillaMemberTable.h)
+add_custom_command(OUTPUT ${WRAPPER_GENERATED}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/gen_wrapper.py
+    --iface ${SCINTILLA_DIR}/include/Scintilla.iface
+    --members ${CMAKE_SOURCE_DIR}/tools/wrapper_members.txt
+    --out-dir ${CMAKE_BINARY_DIR}/generated
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_wrapper.py ${CMAKE_SOURCE_DIR}/tools/wrapper_members.txt
+    ${SCINTILLA_DIR}/include/Scintilla.iface
+  COMMENT "Generating CScintilla's message members"
+  VERBATIM)
+target_sources(quenzil PRIVATE ${WRAPPER_GENERATED})
+
+# The component calls back into the program (the regular-expression hook CreateRegexSearch, its
+# platform layer): whatever links the component links the plugin library too. Static libraries
+# may depend on each other in a cycle; the linker line repeats them.
+target_link_libraries(scintilla INTERFACE quenzil)

@@ -103,6 +103,18 @@ bool IsRawPrefix(int ch) {
   return ch == 'r' || ch == 'R';
 }
 
+inline bool StringStarts(int ch, int chNext, int chNext2, int allowedPrefixes) {
+  if (IsQuote(ch))
+    return true;
+  if (IsPrefixAllowed(ch, allowedPrefixes)) {
+    if (IsQuote(chNext))
+      return true;
+    if (IsRawPrefix(chNext) && IsQuote(chNext2))
+      return true;
+  }
+  return IsRawPrefix(ch) && IsQuote(chNext);
+}
+
 bool IndentationGood(int tabNannyLevel, int spaceFlags) {
   switch (tabNannyLevel) {
   case 1: return (spaceFlags & wsInconsistent) == 0;
@@ -212,15 +224,7 @@ bool IsPyComment(Accessor &styler, int position, int length) {
 }
 
 bool IsPyStringStart(int ch, int chNext, int chNext2, int allowedPrefixes) {
-  if (IsQuote(ch))
-    return true;
-  if (IsPrefixAllowed(ch, allowedPrefixes)) {
-    if (IsQuote(chNext))
-      return true;
-    if (IsRawPrefix(chNext) && IsQuote(chNext2))
-      return true;
-  }
-  return IsRawPrefix(ch) && IsQuote(chNext);
+  return StringStarts(ch, chNext, chNext2, allowedPrefixes);
 }
 
 int GetPyStringState(Accessor &styler, int position, unsigned int *nextIndex,
@@ -264,11 +268,14 @@ void ColourisePyDoc(unsigned int startPos, int length, int initStyle, WordList *
 
   StyleContext sc(startPos, endPos - startPos, initStyle, styler, styleMask);
   unsigned int indicatorStart = sc.currentPos;
+  // Lines are counted where they start, so that a line end passed inside a string (an escaped
+  // line end in a triple-quoted string) still counts.
+  int lineCurrent = styler.GetLine(startPos) - (sc.atLineStart ? 1 : 0);
 
-  // The indentation check of the line the cursor has just reached. The line is taken from the
-  // position, so an escaped line end inside a string cannot put the check on the wrong line.
+  // The indentation check of the line the cursor has just reached.
   auto startLine = [&]() {
-    styler.IndentAmount(styler.GetLine(sc.currentPos), &spaceFlags, IsPyComment);
+    lineCurrent++;
+    styler.IndentAmount(lineCurrent, &spaceFlags, IsPyComment);
     indentGood = IndentationGood(options.tabNannyLevel, spaceFlags);
     if (!indentGood) {
       styler.IndicatorFill(indicatorStart, sc.currentPos, pythonTabNannyIndicator, 0);
@@ -382,7 +389,7 @@ void ColourisePyDoc(unsigned int startPos, int length, int initStyle, WordList *
       sc.SetState(CommentStyleAt(sc));
     } else if (sc.ch == '@') {
       sc.SetState(SCE_P_DECORATOR);
-    } else if (IsPyStringStart(sc.ch, sc.chNext, sc.GetRelative(2), options.allowedPrefixes)) {
+    } else if (StringStarts(sc.ch, sc.chNext, sc.GetRelative(2), options.allowedPrefixes)) {
       unsigned int nextIndex = 0;
       sc.SetState(GetPyStringState(styler, sc.currentPos, &nextIndex, options.allowedPrefixes));
       while (nextIndex > sc.currentPos + 1 && sc.More())

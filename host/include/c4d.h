@@ -13,6 +13,12 @@
 //                       and the SDK layer's plugin entry
 //   c4d_bitmap.h        BaseBitmap (RGB with an alpha channel), IMAGERESULT
 //   c4d_clipmap.h       GeClipMap (off-screen drawing, text), font descriptions
+//   c4d_gui.h           GeDialog, SubDialog, GeUserArea, layout flags, BFM_* messages
+//   c4d_listview.h      GeListView, SimpleListView, BaseSelect
+//   c4d_customgui.h     iCustomGui (the registration side is in c4d_plugin.h)
+//   c4d_gui_services.h  popup menus, input box, colour and font choosers, clipboard,
+//                       screen, mouse pointer
+//   c4d_description.h   DescID and DescLevel (custom data CUSTOMDATATYPE_DESCID)
 // The stand-in's own controls for tests and tools are in host/world.h.
 #pragma once
 
@@ -26,3 +32,8 @@
 #include "c4d_plugin.h"
 #include "c4d_bitmap.h"
 #include "c4d_clipmap.h"
+#include "c4d_gui.h"
+#include "c4d_listview.h"
+#include "c4d_customgui.h"
+#include "c4d_gui_services.h"
+#include "c4d_description.h"

@@ -104,9 +104,9 @@ public:
   // Even-odd interior together with its outline.
   void FillPolygon(Int32 count, const GE_POINT2D* points);
   // Copies the source pixels [x1, x2) x [y1, y2) of `source` (clipped to its image) so that
-  // (x1, y1) lands at (x, y).
+  // (x1, y1) lands at (x, y). Only GE_CM_BLIT_COPY is supported; other modes copy nothing.
   void Blit(Int32 x, Int32 y, const GeClipMap& source, Int32 x1, Int32 y1, Int32 x2, Int32 y2,
-            GE_CM_BLIT mode = GE_CM_BLIT_COPY);
+            Int32 mode = GE_CM_BLIT_COPY);
 
   void TextAt(Int32 x, Int32 y, const String& text);
   Int32 GetTextWidth(const String& text);
@@ -118,13 +118,15 @@ public:
   // names no installed font.
   Bool SetFont(const BaseContainer* description, Float size = 0.0);
 
-  static Bool GetDefaultFont(GE_FONT_DEFAULT kind, BaseContainer* description);
+  // Kinds and modes below take the GE_FONT_* values (plain numbers are accepted too); an
+  // unknown kind answers false.
+  static Bool GetDefaultFont(Int32 kind, BaseContainer* description);
   // The description of the installed font with that name of the given kind (display, family,
   // style: the first such font; PostScript: exact). False when there is none.
-  static Bool GetFontDescription(const String& name, GE_FONT_NAME kind, BaseContainer* description);
-  static Bool GetFontName(const BaseContainer* description, GE_FONT_NAME kind, String* name);
+  static Bool GetFontDescription(const String& name, Int32 kind, BaseContainer* description);
+  static Bool GetFontName(const BaseContainer* description, Int32 kind, String* name);
   // Every installed font, in the order of host::InstalledFonts (family, then style).
-  static void EnumerateFonts(BaseContainer* fonts, GE_FONT_SORT sort);
+  static void EnumerateFonts(BaseContainer* fonts, Int32 sort);
 
   ~GeClipMap();
   GeClipMap(const GeClipMap&) = delete;

@@ -23,6 +23,8 @@ struct DateTime
 };
 // The local date and time.
 void GetDateTimeNow(DateTime& now);
+// The same as six values; null pointers are skipped.
+void GeGetSysTime(Int32* year, Int32* month, Int32* day, Int32* hour, Int32* minute, Int32* second);
 
 // Memory statistics ids of GeGetMemoryStat (Int64 values).
 enum : Int32

@@ -316,7 +316,8 @@ void Canvas::FillPolygon(const std::vector<IntPoint>& points, Rgba c) {
     for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
       const double from = std::max<double>(area.left, std::ceil(crossings[i]) + m_originX);
       const double to = std::min<double>(area.right, std::floor(crossings[i + 1]) + m_originX);
-      for (int x = static_cast<int>(from); x <= static_cast<int>(to) && from <= to; ++x) mask.Add(x, y);
+      if (from > to) continue;  // also keeps both inside the area, so the casts are exact
+      for (int x = static_cast<int>(from); x <= static_cast<int>(to); ++x) mask.Add(x, y);
     }
   }
   for (size_t i = 0; i < n; ++i) {

@@ -42,6 +42,8 @@ std::string ToUtf8(const String& s) {
   return out;
 }
 
+bool KnownNameKind(Int32 kind) { return kind >= GE_FONT_NAME_DISPLAY && kind <= GE_FONT_NAME_POSTSCRIPT; }
+
 bool IsRegularStyle(const std::string& style) {
   return style.empty() || style == "Regular" || style == "Book" || style == "Roman" || style == "Normal";
 }
@@ -61,7 +63,7 @@ void Describe(const host::FontInfo& info, BaseContainer* description) {
   description->SetInt32(kFontIndexId, info.index);
 }
 
-std::string NameOf(const host::FontInfo& info, GE_FONT_NAME kind) {
+std::string NameOf(const host::FontInfo& info, Int32 kind) {
   switch (kind) {
     case GE_FONT_NAME_DISPLAY: return DisplayName(info);
     case GE_FONT_NAME_FAMILY: return info.family;
@@ -290,10 +292,10 @@ void GeClipMap::FillPolygon(Int32 count, const GE_POINT2D* points) {
   });
 }
 
-void GeClipMap::Blit(Int32 x, Int32 y, const GeClipMap& source, Int32 x1, Int32 y1, Int32 x2, Int32 y2, GE_CM_BLIT mode) {
+void GeClipMap::Blit(Int32 x, Int32 y, const GeClipMap& source, Int32 x1, Int32 y1, Int32 x2, Int32 y2, Int32 mode) {
   host::LogDrawCall("GeClipMap::Blit", {x, y, x1, y1, x2, y2, static_cast<long long>(mode)});
   host::Canvas* c = Target();
-  if (!c || !source.m_bitmap || x2 <= x1 || y2 <= y1) return;
+  if (!c || !source.m_bitmap || x2 <= x1 || y2 <= y1 || mode != GE_CM_BLIT_COPY) return;
   // A target without an alpha channel stays opaque: only colours are copied into it.
   const host::BlitMode how = m_bitmap->GetAlphaChannel() ? host::BlitMode::Copy : host::BlitMode::CopyColour;
   Guarded([&] { c->Blit(source.m_bitmap->HostCanvas(), host::Rect{x1, y1, x2 - 1, y2 - 1}, x, y, how); });
@@ -330,8 +332,8 @@ Bool GeClipMap::SetFont(const BaseContainer* description, Float size) {
   }) != 0;
 }
 
-Bool GeClipMap::GetDefaultFont(GE_FONT_DEFAULT kind, BaseContainer* description) {
-  if (!description) return false;
+Bool GeClipMap::GetDefaultFont(Int32 kind, BaseContainer* description) {
+  if (!description || (kind != GE_FONT_DEFAULT_SYSTEM && kind != GE_FONT_DEFAULT_MONOSPACED)) return false;
   return GuardedValue([&] {
     const host::FontInfo info = host::DefaultFont(kind == GE_FONT_DEFAULT_MONOSPACED ? host::DefaultFontKind::Mono
                                                                                      : host::DefaultFontKind::Sans);
@@ -341,8 +343,8 @@ Bool GeClipMap::GetDefaultFont(GE_FONT_DEFAULT kind, BaseContainer* description)
   }) != 0;
 }
 
-Bool GeClipMap::GetFontDescription(const String& name, GE_FONT_NAME kind, BaseContainer* description) {
-  if (!description) return false;
+Bool GeClipMap::GetFontDescription(const String& name, Int32 kind, BaseContainer* description) {
+  if (!description || !KnownNameKind(kind)) return false;
   return GuardedValue([&] {
     const std::string wanted = ToUtf8(name);
     if (wanted.empty()) return 0;
@@ -355,8 +357,8 @@ Bool GeClipMap::GetFontDescription(const String& name, GE_FONT_NAME kind, BaseCo
   }) != 0;
 }
 
-Bool GeClipMap::GetFontName(const BaseContainer* description, GE_FONT_NAME kind, String* name) {
-  if (!description || !name) return false;
+Bool GeClipMap::GetFontName(const BaseContainer* description, Int32 kind, String* name) {
+  if (!description || !name || !KnownNameKind(kind)) return false;
   return GuardedValue([&] {
     host::FontInfo info;
     if (!Resolve(*description, &info)) return 0;
@@ -365,7 +367,7 @@ Bool GeClipMap::GetFontName(const BaseContainer* description, GE_FONT_NAME kind,
   }) != 0;
 }
 
-void GeClipMap::EnumerateFonts(BaseContainer* fonts, GE_FONT_SORT sort) {
+void GeClipMap::EnumerateFonts(BaseContainer* fonts, Int32 sort) {
   if (!fonts) return;
   fonts->FlushAll();
   Guarded([&] {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <ostream>
+#include <utility>
 
 #include "world_state.h"
 
@@ -64,6 +65,19 @@ void GetDateTimeNow(DateTime& now)
   now.hour = local.tm_hour;
   now.minute = local.tm_min;
   now.second = local.tm_sec;
+}
+
+void GeGetSysTime(Int32* year, Int32* month, Int32* day, Int32* hour, Int32* minute, Int32* second)
+{
+  DateTime now;
+  GetDateTimeNow(now);
+  const std::pair<Int32*, Int32> fields[] = {{year, now.year},     {month, now.month},   {day, now.day},
+                                             {hour, now.hour},     {minute, now.minute}, {second, now.second}};
+  for (const auto& field : fields)
+  {
+    if (field.first)
+      *field.first = field.second;
+  }
 }
 
 Bool GeGetMemoryStat(BaseContainer& stat)

@@ -14,6 +14,9 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+// A code point that UTF-8 can carry: not a surrogate, not above U+10FFFF.
+bool IsScalarValue(char32_t cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
+
 // Decodes one well-formed UTF-8 sequence at bytes[i]; answers its length, or 0 when the
 // bytes there are not well-formed (invalid lead, overlong, surrogate, above U+10FFFF or
 // cut short).
@@ -57,14 +60,14 @@ std::size_t DecodeUtf8(const unsigned char* bytes, std::size_t size, std::size_t
       return 0;
     cp = (cp << 6) | (bytes[i + k] & 0x3F);
   }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+  if (cp < minimum || !IsScalarValue(cp))
     return 0;
   return length;
 }
 
 void AppendUtf8(std::string& out, char32_t cp)
 {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+  if (!IsScalarValue(cp))
     cp = kReplacement;
   if (cp < 0x80)
   {
@@ -161,6 +164,8 @@ std::size_t DecodeEscape(const unsigned char* bytes, std::size_t size, std::size
         return 0;
       value = (value << 4) | static_cast<char32_t>(h);
     }
+    if (!IsScalarValue(value))
+      return 0;
     cp = value;
     return 2 + digits;
   }
@@ -179,7 +184,7 @@ std::size_t DecodeEscape(const unsigned char* bytes, std::size_t size, std::size
         return 0;
       value = value * (hex ? 16 : 10) + static_cast<char32_t>(d);
     }
-    if (digits == 0 || k >= size || bytes[k] != ';')
+    if (digits == 0 || k >= size || bytes[k] != ';' || !IsScalarValue(value))
       return 0;
     cp = value;
     return k + 1 - i;

@@ -36,8 +36,21 @@ World& GetWorld()
   return *world;
 }
 
+namespace
+{
+std::vector<std::function<void()>>& ResetHooks()
+{
+  static auto* hooks = new std::vector<std::function<void()>>();
+  return *hooks;
+}
+}  // namespace
+
+void AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
+
 void ResetWorld()
 {
+  for (const auto& hook : ResetHooks())
+    hook();
   UnloadPlugin();
   FailAllocationAfter(0);
   SetDrawLog(false);

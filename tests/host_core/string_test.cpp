@@ -1,7 +1,9 @@
 // String: code points, byte conversions, search, edits and number text.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "c4d.h"
@@ -9,6 +11,27 @@
 
 namespace
 {
+// Quoted text with control and non-ASCII bytes written as \xNN (for readable test names).
+std::string Escaped(const char* text)
+{
+  std::string out = "\"";
+  for (const char* p = text; *p; ++p)
+  {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte < 0x20 || byte >= 0x7F)
+    {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    }
+    else
+    {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out + "\"";
+}
+
 std::u32string CodePointsOf(const char* bytes, Int32 count, STRINGENCODING encoding)
 {
   return String(bytes, count, encoding).CodePoints();
@@ -130,6 +153,15 @@ TEST(StringTest, HtmlAndHexEscapesRoundTrip)
   }
 }
 
+TEST(StringTest, EscapesOutsideUnicodeStayLiteral)
+{
+  EXPECT_EQ(String("&#x110000;", -1, STRINGENCODING_HTML), String("&#x110000;"));
+  EXPECT_EQ(String("&#55296;", -1, STRINGENCODING_HTML), String("&#55296;"));  // a surrogate
+  EXPECT_EQ(String("&#233;&#xE9;&#;", -1, STRINGENCODING_HTML), String("\xC3\xA9\xC3\xA9&#;"));
+  EXPECT_EQ(String("\\uD800\\u00E9\\U00110000", -1, STRINGENCODING_7BITHEX),
+            String("\\uD800\xC3\xA9\\U00110000"));
+}
+
 TEST(StringTest, FindFirstAndLastUseCharacterPositions)
 {
   const String text("\xC3\xA9" "ab\xC3\xA9" "ab");  // é a b é a b
@@ -217,6 +249,7 @@ struct IntCase
   Int32 value;
   bool error;
 };
+void PrintTo(const IntCase& c, std::ostream* out) { *out << Escaped(c.text); }
 
 class ToInt32Test : public testing::TestWithParam<IntCase>
 {
@@ -266,6 +299,7 @@ struct FloatParseCase
   Float64 value;
   bool error;
 };
+void PrintTo(const FloatParseCase& c, std::ostream* out) { *out << Escaped(c.text); }
 
 class ToFloatTest : public testing::TestWithParam<FloatParseCase>
 {
@@ -307,6 +341,10 @@ struct FloatCase
   char fill;
   const char* expected;
 };
+void PrintTo(const FloatCase& c, std::ostream* out)
+{
+  *out << c.value << ' ' << c.before << ' ' << c.after << (c.exp ? " exp" : "") << " '" << c.fill << "'";
+}
 
 class FloatToStringTest : public testing::TestWithParam<FloatCase>
 {

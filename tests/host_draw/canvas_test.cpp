@@ -1,5 +1,6 @@
 // The framebuffer's shapes, colours, blending, clipping and blits.
 #include "host/canvas.h"
+#include "host/font.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,12 @@ TEST(CanvasClipping, NothingLandsOutsideTheClipOrTheCanvas) {
       {"polyline", [](Canvas& c) { c.PolyLine({{-20, 5}, {40, 5}, {5, 40}}, true, kWhite); }},
       {"huge coordinates", [](Canvas& c) { c.Line(INT_MIN, INT_MIN, INT_MAX, INT_MAX, kWhite); }},
       {"huge fill", [](Canvas& c) { c.FillRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX, kWhite); }},
+      {"polygon with a span past the last integer",
+       [](Canvas& c) {
+         c.SetOrigin(5, 3);
+         c.FillPolygon({{-5, 0}, {2, 0}, {2, 3}, {INT_MAX - 2, 3}, {INT_MAX - 2, 0}, {INT_MAX, 0}, {INT_MAX, 6}, {-5, 6}},
+                       kWhite);
+       }},
   };
   for (const Case& c : cases) {
     Canvas canvas(20, 16, kBlack);
@@ -218,6 +225,35 @@ TEST(CanvasRect, FromSizeIsInclusiveAndSafeAtTheLimits) {
       EXPECT_EQ(r.right, c.expected.right);
       EXPECT_EQ(r.bottom, c.expected.bottom);
     }
+  }
+}
+
+TEST(CanvasClipping, ShapesAtTheCoordinateLimitsDrawNothingAndStayDefined) {
+  // Run under the undefined-behaviour sanitizer these also show that no arithmetic overflows.
+  struct Case {
+    const char* name;
+    void (*draw)(Canvas&);
+  };
+  const Case cases[] = {
+      {"polygon right of everything",
+       [](Canvas& c) { c.FillPolygon({{INT_MAX - 10, 0}, {INT_MAX, 0}, {INT_MAX, 20}, {INT_MAX - 10, 20}}, kWhite); }},
+      {"polygon left of everything",
+       [](Canvas& c) { c.FillPolygon({{INT_MIN, 0}, {INT_MIN + 10, 0}, {INT_MIN + 10, 20}}, kWhite); }},
+      {"ellipse far away", [](Canvas& c) { c.FillEllipse(INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX, kWhite); }},
+      {"outline far away", [](Canvas& c) { c.Ellipse(INT_MIN, INT_MIN, INT_MIN + 3, INT_MIN + 3, kWhite); }},
+      {"polyline far away", [](Canvas& c) { c.PolyLine({{INT_MAX, INT_MAX}, {INT_MAX - 3, INT_MIN}}, true, kWhite); }},
+      {"text far away",
+       [](Canvas& c) {
+         auto font = host::FontFace::Open(host::DefaultFont(host::DefaultFontKind::Sans), 12);
+         ASSERT_NE(font, nullptr);
+         EXPECT_EQ(c.Text(*font, INT_MAX - 1, INT_MAX - 1, "far", kWhite), font->Width("far"));
+       }},
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(20, 16, kBlack);
+    canvas.SetOrigin(5, 3);
+    c.draw(canvas);
+    EXPECT_EQ(CountChanged(canvas), 0) << c.name;
   }
 }
 

@@ -274,6 +274,9 @@ TEST_F(ClipMapTest, BlitCopiesAHalfOpenSourceRectangle) {
   map->Blit(0, 0, *source, 2, 2, 2, 4);
   EXPECT_EQ(Picture({0, 0, 0, 0}), (std::vector<std::string>{"......", "......", "......", "......", "....##", "....##"}));
 
+  // Unsupported modes copy nothing.
+  map->Blit(0, 0, *source, 0, 0, 4, 4, 2);
+  EXPECT_EQ(At(0, 0), (Rgba{0, 0, 0, 0}));
   // A source without an image draws nothing.
   GeClipMap* empty = GeClipMap::Alloc();
   map->Blit(0, 0, *empty, 0, 0, 4, 4);
@@ -312,7 +315,13 @@ TEST_F(ClipMapTest, DefaultFontDescriptions) {
     ASSERT_TRUE(GeClipMap::GetFontName(&description, GE_FONT_NAME_POSTSCRIPT, &name));
     EXPECT_EQ(name, String(c.postScript));
   }
+  BaseContainer unused;
   EXPECT_FALSE(GeClipMap::GetDefaultFont(GE_FONT_DEFAULT_SYSTEM, nullptr));
+  EXPECT_FALSE(GeClipMap::GetDefaultFont(2, &unused));
+  EXPECT_FALSE(GeClipMap::GetDefaultFont(-1, &unused));
+  String name;
+  ASSERT_TRUE(GeClipMap::GetDefaultFont(0, &unused));
+  EXPECT_FALSE(GeClipMap::GetFontName(&unused, 4, &name));
 }
 
 TEST_F(ClipMapTest, FontDescriptionsByNameAndEnumeration) {
@@ -322,6 +331,7 @@ TEST_F(ClipMapTest, FontDescriptionsByNameAndEnumeration) {
   BaseContainer none;
   EXPECT_FALSE(GeClipMap::GetFontDescription(String("NoSuchFont-Regular"), GE_FONT_NAME_POSTSCRIPT, &none));
   EXPECT_FALSE(GeClipMap::GetFontDescription(String(""), GE_FONT_NAME_POSTSCRIPT, &none));
+  EXPECT_FALSE(GeClipMap::GetFontDescription(String("DejaVuSans"), 9, &none));
   BaseContainer byDisplay;
   ASSERT_TRUE(GeClipMap::GetFontDescription(String("DejaVu Sans Mono"), GE_FONT_NAME_DISPLAY, &byDisplay));
   EXPECT_EQ(byDisplay.GetString(FONT_DESCRIPTION_POSTSCRIPT_NAME), String("DejaVuSansMono"));

@@ -17,6 +17,9 @@ namespace host
 // host's own commands stay), folders back to their defaults, no keys or buttons down,
 // no allocation failure armed, no plugin loaded.
 void ResetWorld();
+// Other parts of the stand-in (dialogs, clipboard, modal answers...) join ResetWorld with
+// a hook; hooks run first, in the order added, and stay for every later reset.
+void AddResetHook(std::function<void()> hook);
 
 // Console.
 std::vector<std::string> ConsoleLines();  // UTF-8, oldest first

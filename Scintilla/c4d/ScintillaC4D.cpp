@@ -1,0 +1,270 @@
+#include "ScintillaC4D.h"
+
+#include <cstring>
+#include <memory>
+
+#include "ScintillaImpl.h"
+#include "SearchReplaceDialog.h"
+#include "String4DHelper.h"
+
+using namespace Scintilla;
+
+namespace {
+
+constexpr Int32 CLIPBOARD_HOLDS_STRING = 1;
+constexpr Int32 BUSY_CURSOR_ABOVE_CHARACTERS = 20000;
+
+// Host icons of the component's standard popup items, by command number.
+Int32 PopupIconFor(int command) {
+	switch (command) {
+	case 10: return 12105;  // Undo
+	case 11: return 12297;  // Redo
+	case 12: return 12106;  // Cut
+	case 13: return 12107;  // Copy
+	case 14: return 12108;  // Paste
+	case 15: return 12109;  // Delete
+	case 16: return 200;    // Select All
+	default: return 0;
+	}
+}
+
+// Sets a flag for the lifetime of a scope, also when an exception leaves it.
+class FlagScope {
+public:
+	FlagScope(Int32& flags, Int32 flag) : m_flags(flags), m_flag(flag) { m_flags |= m_flag; }
+	~FlagScope() { m_flags &= ~m_flag; }
+	FlagScope(const FlagScope&) = delete;
+	FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+	Int32& m_flags;
+	Int32 m_flag;
+};
+
+// One undo group on a document, closed also when an exception leaves the scope.
+class DocumentUndoGroup {
+public:
+	explicit DocumentUndoGroup(Document* doc) : m_doc(doc) { m_doc->BeginUndoAction(); }
+	~DocumentUndoGroup() { m_doc->EndUndoAction(); }
+	DocumentUndoGroup(const DocumentUndoGroup&) = delete;
+	DocumentUndoGroup& operator=(const DocumentUndoGroup&) = delete;
+
+private:
+	Document* m_doc;
+};
+
+}  // namespace
+
+SearchReplaceDialog* g_searchReplaceDialog = nullptr;
+
+void ResetSearchReplaceDialog() {
+	g_searchReplaceDialog = nullptr;
+}
+
+Int32 FreeSearchReplaceDialog() {
+	if (!g_searchReplaceDialog)
+		return 0;
+	SearchReplaceDialog* dialog = g_searchReplaceDialog;
+	g_searchReplaceDialog = nullptr;
+	delete dialog;
+	return 1;
+}
+
+ScintillaC4D::ScintillaC4D(CScintillaImpl* wrapper) : m_wrapper(wrapper) {
+	for (Int32 i = 0; i < 255; ++i) {
+		m_swatchStart[i] = -1;
+		m_swatchEnd[i] = -1;
+	}
+}
+
+ScintillaC4D::~ScintillaC4D() {
+	if (g_searchReplaceDialog)
+		g_searchReplaceDialog->DetachTarget();
+}
+
+sptr_t ScintillaC4D::WndProc(unsigned int message, uptr_t wParam, sptr_t lParam) {
+	return ScintillaBase::WndProc(message, wParam, lParam);
+}
+
+sptr_t ScintillaC4D::SendToWrapper(unsigned int message, uptr_t wParam, sptr_t lParam) {
+	if (!m_wrapper)
+		return -1;
+	return m_wrapper->SendEditorMessage(message, wParam, lParam);
+}
+
+void ScintillaC4D::ScrollText(int) {
+	Redraw();
+}
+
+Bool ScintillaC4D::ReportToParent(const BaseContainer& report) {
+	if (!m_parentDialog || HasFlag(SCIFLAG_BUSY))
+		return false;
+	BaseContainer answer;
+	m_parentDialog->Message(report, answer);
+	return true;
+}
+
+void ScintillaC4D::SetVerticalScrollPos() {
+	BaseContainer report(SCIREPORT_VERTICAL_POS);
+	report.SetInt32(0, topLine);
+	ReportToParent(report);
+}
+
+void ScintillaC4D::SetHorizontalScrollPos() {
+	BaseContainer report(SCIREPORT_HORIZONTAL_POS);
+	report.SetInt32(0, xOffset);
+	ReportToParent(report);
+}
+
+bool ScintillaC4D::ModifyScrollBars(int nMax, int nPage) {
+	BaseContainer report(SCIREPORT_SCROLL_RANGE);
+	report.SetInt32(1, nMax);
+	report.SetInt32(2, nPage);
+	return ReportToParent(report);
+}
+
+void ScintillaC4D::Copy() {
+	if (sel.Empty())
+		return;
+	SelectionText selectedText;
+	CopySelectionRange(&selectedText, false);
+	CopyToClipboard(selectedText);
+}
+
+void ScintillaC4D::CopyToClipboard(const SelectionText& selectedText) {
+	// The selection text counts its terminating zero.
+	const Int32 length = selectedText.len > 0 ? selectedText.len - 1 : 0;
+	String text;
+	text.SetCString(selectedText.s ? selectedText.s : "", length, STRINGENCODING_UTF8);
+	CopyStringToClipboard(text);
+}
+
+void ScintillaC4D::Paste() {
+	if (GetClipboardType() != CLIPBOARD_HOLDS_STRING) {
+		Redraw();
+		return;
+	}
+	{
+		FlagScope busy(m_flags, SCIFLAG_BUSY);
+		String clip;
+		GetStringFromClipboard(&clip);
+		if (clip.GetLength() > BUSY_CURSOR_ABOVE_CHARACTERS)
+			GeShowMouse(MOUSE_BUSY);
+
+		DocumentUndoGroup undoGroup(pdoc);
+		const Int32 characters = clip.GetLength();
+		Int32 firstFeed = -1;
+		Int32 lastFeed = -1;
+		if (!clip.FindFirst("\n", &firstFeed))
+			firstFeed = -1;
+		if (!clip.FindLast("\n", &lastFeed))
+			lastFeed = -1;
+
+		const Bool linePaste = sel.Empty() && lastFeed > 0 && lastFeed == firstFeed;
+		ClearSelection(false);
+		const SelectionPosition insertAt = sel.IsRectangular()
+			? sel.Rectangular().Start()
+			: sel.Range(sel.Main()).Start();
+		const Bool rectangular = lastFeed > 0 && lastFeed > firstFeed && lastFeed == characters - 1;
+
+		const Int32 bytes = clip.GetCStringLen(STRINGENCODING_UTF8);
+		std::unique_ptr<char[]> utf8(new char[bytes + 1]);
+		clip.GetCString(utf8.get(), bytes + 1, STRINGENCODING_UTF8);
+		InsertClipboardText(utf8.get(), bytes, insertAt, rectangular, linePaste);
+	}
+	Redraw();
+}
+
+void ScintillaC4D::InsertClipboardText(const char* text, Int32 length, SelectionPosition at,
+	Bool rectangular, Bool line) {
+	if (rectangular) {
+		PasteRectangular(at, text, length);
+		return;
+	}
+	std::unique_ptr<char[]> converted;
+	if (convertPastes) {
+		int convertedLength = length;
+		converted.reset(Document::TransformLineEnds(&convertedLength, text, length, pdoc->eolMode));
+		text = converted.get();
+		length = convertedLength;
+	}
+	if (!line) {
+		InsertPaste(at, text, length);
+		return;
+	}
+	const Int32 lineStart = pdoc->LineStart(pdoc->LineFromPosition(sel.MainCaret()));
+	Int32 inserted = length;
+	pdoc->InsertString(lineStart, text, length);
+	if (length > 0 && text[length - 1] != '\n' && text[length - 1] != '\r') {
+		const char* eol = StringFromEOLMode(pdoc->eolMode);
+		const Int32 eolLength = static_cast<Int32>(strlen(eol));
+		pdoc->InsertString(lineStart + length, eol, eolLength);
+		inserted += eolLength;
+	}
+	if (sel.MainCaret() == lineStart)
+		SetEmptySelection(lineStart + inserted);
+}
+
+void ScintillaC4D::NotifyFocus(bool focus) {
+	if (!focus || HasFlag(SCIFLAG_MINIMAL_MODE) || !g_searchReplaceDialog)
+		return;
+	g_searchReplaceDialog->RetargetTo(m_parentDialog, m_wrapper);
+}
+
+void ScintillaC4D::NotifyParent(SCNotification scn) {
+	if (!m_wrapper || HasFlag(SCIFLAG_BUSY))
+		return;
+	m_wrapper->HandleNotification(scn);
+}
+
+void ScintillaC4D::StartDrag() {
+	inDragDrop = ddDragging;
+	if (drag.len > 1)
+		drag.len -= 1;
+	SetMouseCapture(true);
+}
+
+void ScintillaC4D::SetTicking(bool on) {
+	if (timer.ticking != on) {
+		timer.ticking = on;
+		if (!on)
+			timer.tickerID = 0;
+	}
+	timer.ticksToWait = caret.period;
+}
+
+bool ScintillaC4D::SetIdle(bool on) {
+	// No idle processing exists: the component does at once what it would spread over idle time.
+	if (idler.state != on) {
+		if (on) {
+			idler.state = idler.idlerID != 0;
+		} else {
+			idler.idlerID = 0;
+			idler.state = false;
+		}
+	}
+	return idler.state;
+}
+
+sptr_t ScintillaC4D::DefWndProc(unsigned int message, uptr_t, sptr_t) {
+	PrintString(" DefWndProc ", message);
+	return 0;
+}
+
+void ScintillaC4D::CreateCallTipWindow(PRectangle) {
+	GePrint(String(" CreateCallTipWindow "));
+}
+
+void ScintillaC4D::AddToPopUp(const char* label, int command, bool enabled) {
+	if (command == 0) {
+		m_popupMenu.InsData(0, GeData(String()));
+		return;
+	}
+	String entry;
+	entry.SetCString(label ? label : "", -1, STRINGENCODING_8BIT);
+	if (const Int32 icon = PopupIconFor(command))
+		entry += String("&i") + String::IntToString(icon) + "&";
+	if (!enabled)
+		entry += "&d&";
+	m_popupMenu.SetString(SCI_POPUP_ID_BASE + command, entry);
+}

@@ -1,0 +1,179 @@
+// The editing component made concrete for the host: a ScintillaBase whose platform duties
+// (scroll bars, clipboard, focus, timers, mouse capture, popup menu, call tips) are answered
+// through host calls, plus the editor state the rest of the port keeps beside the component.
+#ifndef SCINTILLAC4D_H
+#define SCINTILLAC4D_H
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "c4d.h"
+
+#include "Platform.h"
+#include "Scintilla.h"
+#include "ILexer.h"
+#include "SplitVector.h"
+#include "Partitioning.h"
+#include "RunStyles.h"
+#include "ContractionState.h"
+#include "CellBuffer.h"
+#include "CallTip.h"
+#include "KeyMap.h"
+#include "Indicator.h"
+#include "XPM.h"
+#include "LineMarker.h"
+#include "Style.h"
+#include "AutoComplete.h"
+#include "ViewStyle.h"
+#include "CharClassify.h"
+#include "Decoration.h"
+#include "Document.h"
+#include "Selection.h"
+#include "PositionCache.h"
+#include "Editor.h"
+#include "ScintillaBase.h"
+
+class CScintillaImpl;
+class SciUserArea;
+class SearchReplaceDialog;
+
+// One entry of the COFFEE symbol table.
+struct CoffeeSymbol {
+	String name;
+	Int32 value;
+};
+
+// Bits of ScintillaC4D::m_flags.
+enum ScintillaViewFlag : Int32 {
+	SCIFLAG_STYLE_COLOURS_RESTORED = 0x01,
+	SCIFLAG_LINE_NUMBERS = 0x02,
+	SCIFLAG_HIDE_FOLD = 0x04,
+	SCIFLAG_BUFFERED_DRAW = 0x08,
+	SCIFLAG_BUSY = 0x10,
+	SCIFLAG_MINIMAL_MODE = 0x20,
+	SCIFLAG_CUSTOM_FONT = 0x40,
+};
+
+// Ids of the scroll reports the control sends to its parent dialog.
+constexpr Int32 SCIREPORT_VERTICAL_POS = FourCC("svsp");
+constexpr Int32 SCIREPORT_HORIZONTAL_POS = FourCC("shsp");
+constexpr Int32 SCIREPORT_SCROLL_RANGE = FourCC("mosb");
+
+// The component's own popup items are offered under this base id plus the command number.
+constexpr Int32 SCI_POPUP_ID_BASE = 901000;
+
+class ScintillaC4D : public Scintilla::ScintillaBase {
+public:
+	explicit ScintillaC4D(CScintillaImpl* wrapper);
+	~ScintillaC4D() override;
+
+	GeDialog* m_parentDialog = nullptr;
+	CScintillaImpl* m_wrapper;
+	std::vector<CoffeeSymbol> m_coffeeSymbols;
+	BaseContainer m_popupMenu;
+	Bool m_mouseCapture = false;
+	String m_moduleWords;
+	String m_classWords;
+	String m_functionWords;
+	BaseContainer m_fontDescription;
+	Int32 m_language = 0;
+	Int32 m_cursorId = 0;
+	Int32 m_wrapMode = 0;
+	Int32 m_monospace = 1;
+	Int32 m_swatchStart[255];
+	Int32 m_swatchEnd[255];
+	Int32 m_nextSwatchIndicator = 2;
+	Int32 m_styleColors[STYLE_MAX + 1] = {};
+	Int32 m_autoCompleteMinChars = 2;
+	Int32 m_flags = SCIFLAG_BUFFERED_DRAW;
+	Bool m_highlightOccurrences = false;
+
+	Bool HasFlag(Int32 flag) const { return (m_flags & flag) != 0; }
+	void SetFlag(Int32 flag, Bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
+
+	// The component's message procedure: the single road for every editor message.
+	sptr_t WndProc(unsigned int message, uptr_t wParam, sptr_t lParam) override;
+
+	// Host input reaching the editor area: keys, shortcuts, typing aids, mouse and wheel.
+	Bool HandleInputEvent(const BaseContainer& msg, SciUserArea* area);
+	// The host asks the editor area which cursor to show.
+	Int32 HandleCursorInfo(const BaseContainer& msg, BaseContainer& result, SciUserArea* area);
+
+	// Passes one message to the wrapper's send operation; -1 without a wrapper.
+	sptr_t SendToWrapper(unsigned int message, uptr_t wParam, sptr_t lParam);
+
+	// Inserts clipboard text at a selection position as one paste would (see Paste).
+	void InsertClipboardText(const char* text, Int32 length, Scintilla::SelectionPosition at,
+		Bool rectangular, Bool line);
+
+	// Forwarders to the component's protected members that the host areas drive.
+	void PaintArea(Scintilla::Surface* surface, Scintilla::PRectangle area) { Paint(surface, area); }
+	void SizeChanged() { ChangeSize(); }
+	void ScrollToLine(Int32 line) { ScrollTo(line); }
+	void ScrollHorizontallyTo(Int32 xPos) { HorizontalScrollTo(xPos); }
+	Int32 TopLine() const { return topLine; }
+	Int32 HorizontalOffset() const { return xOffset; }
+	Int32 LinesOnScreenCount() { return LinesOnScreen(); }
+	Int32 LineHeight() const { return vs.lineHeight; }
+	Int32 DocumentLineCount() { return pdoc->LinesTotal(); }
+	Int32 KeyDownCommand(Int32 key, Int32 modifiers, bool* consumed) {
+		return KeyDown(key, (modifiers & SCMOD_SHIFT) != 0, (modifiers & SCMOD_CTRL) != 0,
+			(modifiers & SCMOD_ALT) != 0, consumed);
+	}
+	void InsertCharacters(const char* utf8, unsigned int length) {
+		AddCharUTF(const_cast<char*>(utf8), length);
+	}
+	void MouseDown(Scintilla::Point pt, unsigned int time, Bool shift, Bool ctrl, Bool alt) {
+		ButtonDown(pt, time, shift, ctrl, alt);
+	}
+	void MouseMove(Scintilla::Point pt) { ButtonMove(pt); }
+	void MouseUp(Scintilla::Point pt, unsigned int time, Bool ctrl) { ButtonUp(pt, time, ctrl); }
+	void FocusChanged(Bool focus) { SetFocusState(focus); }
+	void ContextMenuAt(Scintilla::Point pt) { ContextMenu(pt); }
+	void RunPopupCommand(Int32 command) { Command(command); }
+	Bool AutoCompleteActive() { return ac.Active(); }
+	Scintilla::AutoComplete& AutoCompleteList() { return ac; }
+	Scintilla::Window& MainWindow() { return wMain; }
+	Scintilla::Window& CallTipWindow() { return ct.wCallTip; }
+	Scintilla::Window& CallTipTextWindow() { return ct.wDraw; }
+
+protected:
+	void Initialise() override {}
+	void Finalise() override {}
+	void ScrollText(int linesToMove) override;
+	void UpdateSystemCaret() override {}
+	void SetVerticalScrollPos() override;
+	void SetHorizontalScrollPos() override;
+	bool ModifyScrollBars(int nMax, int nPage) override;
+	void Copy() override;
+	void Paste() override;
+	void ClaimSelection() override {}
+	void NotifyChange() override {}
+	void NotifyFocus(bool focus) override;
+	void NotifyParent(Scintilla::SCNotification scn) override;
+	void CopyToClipboard(const Scintilla::SelectionText& selectedText) override;
+	void StartDrag() override;
+	void SetTicking(bool on) override;
+	bool SetIdle(bool on) override;
+	void SetMouseCapture(bool on) override { m_mouseCapture = on; }
+	bool HaveMouseCapture() override { return m_mouseCapture; }
+	sptr_t DefWndProc(unsigned int message, uptr_t wParam, sptr_t lParam) override;
+	void CreateCallTipWindow(Scintilla::PRectangle rc) override;
+	void AddToPopUp(const char* label, int command = 0, bool enabled = true) override;
+
+private:
+	// Sends one scroll report to the parent dialog's message handler.
+	Bool ReportToParent(const BaseContainer& report);
+};
+
+// The shared find and replace dialog, null while there is none.
+extern SearchReplaceDialog* g_searchReplaceDialog;
+
+// Clears the shared dialog pointer (plugin start).
+void ResetSearchReplaceDialog();
+// Destroys the shared dialog if there is one: 1 when one was freed, 0 otherwise.
+Int32 FreeSearchReplaceDialog();
+
+#endif

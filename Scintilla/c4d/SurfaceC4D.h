@@ -1,0 +1,110 @@
+// The component's drawing surface on the host. Window mode draws straight into the editor's
+// user area during a draw message and measures on the editor's shared 1 x 1 clip map; pixmap
+// mode draws into a clip map of its own that the component later copies onto the window.
+// All styles share one font: the host's default system or monospaced font, or the editor's
+// custom font, at the size the component last asked for.
+#ifndef SURFACEC4D_H
+#define SURFACEC4D_H
+
+#include "c4d.h"
+
+#include "Platform.h"
+
+struct WindowData;
+
+class SurfaceC4D : public Scintilla::Surface {
+public:
+	SurfaceC4D() = default;
+	~SurfaceC4D() override;
+
+	void Init(Scintilla::WindowID wid) override;
+	void Init(Scintilla::SurfaceID sid, Scintilla::WindowID wid) override;
+	void InitPixMap(int width, int height, Scintilla::Surface* surface, Scintilla::WindowID wid) override;
+
+	void Release() override;
+	bool Initialised() override;
+	void PenColour(Scintilla::ColourDesired fore) override;
+	int LogPixelsY() override;
+	int DeviceHeightFont(int points) override;
+	void MoveTo(int x, int y) override;
+	void LineTo(int x, int y) override;
+	void Polygon(Scintilla::Point* pts, int npts, Scintilla::ColourDesired fore,
+		Scintilla::ColourDesired back) override;
+	void RectangleDraw(Scintilla::PRectangle rc, Scintilla::ColourDesired fore,
+		Scintilla::ColourDesired back) override;
+	void FillRectangle(Scintilla::PRectangle rc, Scintilla::ColourDesired back) override;
+	void FillRectangle(Scintilla::PRectangle rc, Scintilla::Surface& surfacePattern) override;
+	void RoundedRectangle(Scintilla::PRectangle rc, Scintilla::ColourDesired fore,
+		Scintilla::ColourDesired back) override;
+	void AlphaRectangle(Scintilla::PRectangle rc, int cornerSize, Scintilla::ColourDesired fill,
+		int alphaFill, Scintilla::ColourDesired outline, int alphaOutline, int flags) override;
+	void DrawRGBAImage(Scintilla::PRectangle rc, int width, int height,
+		const unsigned char* pixelsImage) override;
+	void Ellipse(Scintilla::PRectangle rc, Scintilla::ColourDesired fore,
+		Scintilla::ColourDesired back) override;
+	void Copy(Scintilla::PRectangle rc, Scintilla::Point from, Scintilla::Surface& surfaceSource) override;
+
+	void DrawTextNoClip(Scintilla::PRectangle rc, Scintilla::Font& font, Scintilla::XYPOSITION ybase,
+		const char* s, int len, Scintilla::ColourDesired fore, Scintilla::ColourDesired back) override;
+	void DrawTextClipped(Scintilla::PRectangle rc, Scintilla::Font& font, Scintilla::XYPOSITION ybase,
+		const char* s, int len, Scintilla::ColourDesired fore, Scintilla::ColourDesired back) override;
+	void DrawTextTransparent(Scintilla::PRectangle rc, Scintilla::Font& font,
+		Scintilla::XYPOSITION ybase, const char* s, int len, Scintilla::ColourDesired fore) override;
+	void MeasureWidths(Scintilla::Font& font, const char* s, int len,
+		Scintilla::XYPOSITION* positions) override;
+	Scintilla::XYPOSITION WidthText(Scintilla::Font& font, const char* s, int len) override;
+	Scintilla::XYPOSITION WidthChar(Scintilla::Font& font, char ch) override;
+	Scintilla::XYPOSITION Ascent(Scintilla::Font& font) override;
+	Scintilla::XYPOSITION Descent(Scintilla::Font& font) override;
+	Scintilla::XYPOSITION InternalLeading(Scintilla::Font& font) override;
+	Scintilla::XYPOSITION ExternalLeading(Scintilla::Font& font) override;
+	Scintilla::XYPOSITION Height(Scintilla::Font& font) override;
+	Scintilla::XYPOSITION AverageCharWidth(Scintilla::Font& font) override;
+
+	void SetClip(Scintilla::PRectangle rc) override;
+	void FlushCachedState() override;
+	void SetUnicodeMode(bool unicodeMode) override;
+	void SetDBCSMode(int codePage) override;
+
+	// Selects the font on the clip map and measures its metrics into the surface (and the
+	// record it is bound to).
+	void MeasureFont();
+
+	GeClipMap* ClipMap() const { return m_clipMap; }
+	Bool IsWindowMode() const { return m_userArea != nullptr; }
+	Int32 FontSize() const { return m_fontSize; }
+	Float64 TextOffset() const { return m_textOffset; }
+
+private:
+	// Reads font size, monospace and custom font from the record and its editor.
+	void TakeEditorFont(WindowData* record);
+	// Host drawing of one text in either mode; the clip map and colours are set by the caller.
+	void DrawTextAt(Scintilla::PRectangle rc, Scintilla::XYPOSITION ybase, const char* s, int len,
+		Scintilla::ColourDesired fore, Scintilla::ColourDesired back, Bool clipped, Bool transparent);
+	Int32 ClipMapTextWidth(const String& text);
+	void SetClipMapColour(Scintilla::ColourDesired colour, Int32 alpha = 255);
+
+	GeUserArea* m_userArea = nullptr;
+	WindowData* m_record = nullptr;
+	GeClipMap* m_clipMap = nullptr;
+	Int32 m_ownsClipMap = 1;
+	Int32 m_penColour = 0;
+	Float64 m_currentX = 0;
+	Float64 m_currentY = 0;
+	BaseContainer m_fontDescription;
+	Float64 m_leading = 0;
+	Float64 m_textHeight = 20.0;
+	Float64 m_widthN = 7.0;
+	Float64 m_widthBlank = 7.0;
+	Float64 m_textOffset = 0;
+	Int32 m_fontSize = 12;
+	Bool m_initialised = false;
+	Bool m_unicodeMode = false;
+	Bool m_monospace = true;
+	Bool m_customFont = false;
+};
+
+// A host colour vector from the component's 0xBBGGRR colour (each channel / 255.99).
+Vector ColourToVector(Scintilla::ColourDesired colour);
+
+#endif

@@ -1,0 +1,473 @@
+#include "PCRERegexSearch.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+using Scintilla::Document;
+
+void PrintToStdout(const char* format, ...)
+{
+	va_list arguments;
+	va_start(arguments, format);
+	vprintf(format, arguments);
+	va_end(arguments);
+	fflush(stdout);
+}
+
+// The component's factory hook: one search object per document, owned and deleted by it.
+// Running out of memory here throws, as the component's own allocations do, because the
+// document uses the object without checking it.
+Scintilla::RegexSearchBase* Scintilla::CreateRegexSearch(CharClassify*)
+{
+	return new PCRERegexSearch();
+}
+
+struct PCRERegexSearch::CompiledPattern
+{
+	pcre* code = nullptr;
+	const char* error = nullptr; // PCRE's message when compiling failed
+
+	~CompiledPattern()
+	{
+		if (code)
+			pcre_free(code);
+	}
+};
+
+namespace
+{
+
+constexpr int kCompileOptions = PCRE_UTF8 | PCRE_MULTILINE;
+// Only groups "\0" to "\9" can be referred to in a replacement.
+constexpr int kReferableGroups = 10;
+
+bool IsContinuationByte(unsigned char byte)
+{
+	return (byte & 0xC0) == 0x80;
+}
+
+bool IsHexDigit(char c)
+{
+	return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int HexValue(char c)
+{
+	if (c >= '0' && c <= '9')
+		return c - '0';
+	if (c >= 'a' && c <= 'f')
+		return c - 'a' + 10;
+	return c - 'A' + 10;
+}
+
+char AsciiUpper(char c)
+{
+	return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char AsciiLower(char c)
+{
+	return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+void AppendUtf8(std::string& out, unsigned int codePoint)
+{
+	if (codePoint < 0x80) {
+		out += static_cast<char>(codePoint);
+	} else if (codePoint < 0x800) {
+		out += static_cast<char>(0xC0 | (codePoint >> 6));
+		out += static_cast<char>(0x80 | (codePoint & 0x3F));
+	} else if (codePoint < 0x10000) {
+		out += static_cast<char>(0xE0 | (codePoint >> 12));
+		out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+		out += static_cast<char>(0x80 | (codePoint & 0x3F));
+	} else if (codePoint < 0x110000) {
+		out += static_cast<char>(0xF0 | (codePoint >> 18));
+		out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+		out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+		out += static_cast<char>(0x80 | (codePoint & 0x3F));
+	}
+}
+
+// One character of a replacement text: its bytes and, when they form a UTF-8 sequence, its
+// code point. A byte that starts no complete sequence stands alone, so the walk never reads
+// past the text.
+struct Utf8Char
+{
+	int size = 1;
+	unsigned int codePoint = 0;
+	bool decoded = false;
+};
+
+Utf8Char ReadChar(const char* text, int remaining)
+{
+	Utf8Char result;
+	const unsigned char lead = static_cast<unsigned char>(text[0]);
+	int size = 1;
+	unsigned int codePoint = lead;
+	if (lead >= 0xC0 && lead < 0xE0) {
+		size = 2;
+		codePoint = lead & 0x1F;
+	} else if (lead >= 0xE0 && lead < 0xF0) {
+		size = 3;
+		codePoint = lead & 0x0F;
+	} else if (lead >= 0xF0 && lead < 0xF8) {
+		size = 4;
+		codePoint = lead & 0x07;
+	} else if (lead >= 0x80) {
+		return result; // a stray continuation byte or an invalid lead byte
+	}
+	if (size > remaining)
+		return result;
+	for (int i = 1; i < size; ++i) {
+		const unsigned char byte = static_cast<unsigned char>(text[i]);
+		if (!IsContinuationByte(byte))
+			return result;
+		codePoint = (codePoint << 6) | (byte & 0x3F);
+	}
+	result.size = size;
+	result.codePoint = codePoint;
+	result.decoded = true;
+	return result;
+}
+
+// The case escapes of a replacement text and how they apply to the bytes that follow.
+class CaseModes
+{
+public:
+	void UpperNext() { m_upper = Mode::Next; }
+	void LowerNext() { m_lower = Mode::Next; }
+	void UpperAll() { m_upper = Mode::All; m_lower = Mode::None; }
+	void LowerAll() { m_lower = Mode::All; m_upper = Mode::None; }
+	void End() { m_upper = m_lower = Mode::None; }
+
+	// Appends `count` bytes under the current modes (ASCII letters only change case). A
+	// pending "next" mode is used up even when there are no bytes.
+	void Append(std::string& out, const char* bytes, int count)
+	{
+		if (m_upper == Mode::Next) {
+			m_upper = Mode::None;
+			AppendFirstChanged(out, bytes, count, AsciiUpper);
+		} else if (m_upper == Mode::All) {
+			for (int i = 0; i < count; ++i)
+				out += AsciiUpper(bytes[i]);
+		} else if (m_lower == Mode::Next) {
+			m_lower = Mode::None;
+			AppendFirstChanged(out, bytes, count, AsciiLower);
+		} else if (m_lower == Mode::All) {
+			for (int i = 0; i < count; ++i)
+				out += AsciiLower(bytes[i]);
+		} else {
+			out.append(bytes, count);
+		}
+	}
+
+private:
+	enum class Mode { None, Next, All };
+
+	static void AppendFirstChanged(std::string& out, const char* bytes, int count, char (*change)(char))
+	{
+		if (count <= 0)
+			return;
+		out += change(bytes[0]);
+		out.append(bytes + 1, count - 1);
+	}
+
+	Mode m_upper = Mode::None;
+	Mode m_lower = Mode::None;
+};
+
+} // namespace
+
+PCRERegexSearch::PCRERegexSearch() = default;
+
+PCRERegexSearch::~PCRERegexSearch()
+{
+	Detach();
+	delete m_compiled;
+	if (m_utf8Checker)
+		pcre_free(m_utf8Checker);
+}
+
+void PCRERegexSearch::Recompile(const std::string& pattern, int flags, bool caseSensitive)
+{
+	m_cachedPattern = pattern;
+	m_cachedFlags = flags;
+	m_cachedCaseSensitive = caseSensitive;
+	delete m_compiled;
+	m_compiled = new (std::nothrow) CompiledPattern();
+	if (!m_compiled)
+		return;
+	++m_compileCount;
+	const int options = kCompileOptions | (caseSensitive ? 0 : PCRE_CASELESS);
+	int errorOffset = 0;
+	m_compiled->code = pcre_compile(pattern.c_str(), options, &m_compiled->error, &errorOffset, nullptr);
+	if (!m_compiled->code && !m_compiled->error)
+		m_compiled->error = "unknown error";
+}
+
+long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char* pattern,
+	bool caseSensitive, bool, bool, int flags, int* length)
+{
+	if (!doc || !pattern || !length)
+		return kNoMatch;
+
+	// Range: low end to high end, off the inside of multi-byte characters.
+	int start = doc->MovePositionOutsideChar(std::min(minPos, maxPos), 1, false);
+	const int end = doc->MovePositionOutsideChar(std::max(minPos, maxPos), 1, false);
+	int startLine = doc->LineFromPosition(start);
+	const int endLine = doc->LineFromPosition(end);
+	if (minPos <= maxPos && start >= doc->LineEnd(startLine) && startLine < endLine) {
+		++startLine;
+		start = doc->LineStart(startLine);
+	}
+	int execOptions = 0;
+	if (start != doc->LineStart(startLine))
+		execOptions |= PCRE_NOTBOL;
+	if (end != doc->LineEnd(endLine))
+		execOptions |= PCRE_NOTEOL;
+
+	// The pattern is the given number of bytes; a zero byte ends it earlier.
+	const size_t patternLength = strnlen(pattern, static_cast<size_t>(std::max(*length, 0)));
+	const std::string patternText(pattern, patternLength);
+	if (!m_compiled || patternText != m_cachedPattern || flags != m_cachedFlags
+		|| caseSensitive != m_cachedCaseSensitive)
+		Recompile(patternText, flags, caseSensitive);
+	if (!m_compiled) {
+		// Nothing is cached, so that the next search tries again.
+		m_cachedFlags = -1;
+		PrintToStdout(" Error 3 \n");
+		return kNoPatternObject;
+	}
+	if (!m_compiled->code) {
+		PrintToStdout(" Error %s \n", m_compiled->error);
+		return kInvalidPattern;
+	}
+
+	AttachTo(doc);
+	m_groupCount = 0;
+	m_subjectLength = end;
+	const char* subject = doc->BufferPointer();
+	const SubjectCheck check = CheckSubject(subject, start, end);
+	if (check == SubjectCheck::Invalid)
+		return kNoMatch;
+	if (check == SubjectCheck::Valid)
+		execOptions |= PCRE_NO_UTF8_CHECK;
+
+	pcre_extra extra = {};
+	extra.flags = PCRE_EXTRA_MATCH_LIMIT | PCRE_EXTRA_MATCH_LIMIT_RECURSION;
+	extra.match_limit = kMatchLimit;
+	extra.match_limit_recursion = kRecursionLimit;
+	const int result = pcre_exec(m_compiled->code, &extra, subject, end, start, execOptions,
+		m_offsets, kOffsetVectorSize);
+	if (result < 0)
+		return kNoMatch;
+	m_groupCount = result == 0 ? kOffsetVectorSize / 2 : result;
+	KeepGroupText(subject);
+
+	const int matchStart = m_offsets[0];
+	const int matchEnd = m_offsets[1];
+	if (matchEnd > m_subjectLength) {
+		PrintToStdout(" !!! %i %i \n", matchEnd, m_subjectLength);
+		return kInvalidPattern;
+	}
+	// An empty match is no match; so is one that "\K" made end before it starts.
+	if (matchEnd <= matchStart)
+		return kNoMatch;
+	*length = matchEnd - matchStart;
+	return matchStart;
+}
+
+// PCRE would check the UTF-8 of the whole subject [0, end) on every call, which makes a walk
+// over all matches of a large document quadratic. The prefix known to be valid is
+// remembered instead (edits shorten it), and only the rest is checked, by PCRE itself.
+PCRERegexSearch::SubjectCheck PCRERegexSearch::CheckSubject(const char* subject, int start, int end)
+{
+	if (!m_utf8Checker) {
+		const char* error = nullptr;
+		int errorOffset = 0;
+		m_utf8Checker = pcre_compile("", PCRE_UTF8, &error, &errorOffset, nullptr);
+		if (!m_utf8Checker)
+			return SubjectCheck::Unchecked;
+	}
+	if (end > m_validUtf8End) {
+		int offsets[3] = {};
+		const int result = pcre_exec(m_utf8Checker, nullptr, subject + m_validUtf8End,
+			end - m_validUtf8End, 0, 0, offsets, 3);
+		if (result < 0) {
+			if (result == PCRE_ERROR_BADUTF8 || result == PCRE_ERROR_SHORTUTF8)
+				m_validUtf8End += std::max(offsets[0], 0);
+			return SubjectCheck::Invalid;
+		}
+		m_validUtf8End = end;
+	}
+	// The subject must end after a whole character (a longer prefix is known to be valid) and
+	// the search must begin on a character.
+	if (end < m_validUtf8End && IsContinuationByte(static_cast<unsigned char>(subject[end])))
+		return SubjectCheck::Invalid;
+	if (start < end && IsContinuationByte(static_cast<unsigned char>(subject[start])))
+		return SubjectCheck::Invalid;
+	return SubjectCheck::Valid;
+}
+
+void PCRERegexSearch::KeepGroupText(const char* subject)
+{
+	int low = m_subjectLength;
+	int high = 0;
+	const int groups = std::min(m_groupCount, kReferableGroups);
+	for (int group = 0; group < groups; ++group) {
+		const int groupStart = m_offsets[2 * group];
+		const int groupEnd = m_offsets[2 * group + 1];
+		if (groupStart < 0 || groupEnd < 0)
+			continue;
+		low = std::min(low, std::min(groupStart, groupEnd));
+		high = std::max(high, std::max(groupStart, groupEnd));
+	}
+	high = std::min(high, m_subjectLength);
+	if (low >= high) {
+		m_groupText.clear();
+		m_groupTextStart = 0;
+		return;
+	}
+	m_groupText.assign(subject + low, static_cast<size_t>(high - low));
+	m_groupTextStart = low;
+}
+
+bool PCRERegexSearch::GroupBytes(int group, const char** bytes, int* count) const
+{
+	const int groupStart = m_offsets[2 * group];
+	const int groupEnd = m_offsets[2 * group + 1];
+	if (groupStart < 0 || groupEnd < 0)
+		return false;
+	const int textEnd = m_groupTextStart + static_cast<int>(m_groupText.size());
+	const int from = std::clamp(groupStart, m_groupTextStart, textEnd);
+	const int to = std::clamp(groupEnd, from, textEnd);
+	*bytes = m_groupText.data() + (from - m_groupTextStart);
+	*count = to - from;
+	return true;
+}
+
+const char* PCRERegexSearch::SubstituteByPosition(Document*, const char* text, int* length)
+{
+	m_substitution.clear();
+	if (!length)
+		return nullptr;
+	int textLength = *length;
+	if (!text)
+		textLength = 0;
+	else if (textLength < 0)
+		textLength = static_cast<int>(strlen(text));
+
+	if (!m_compiled) {
+		// No regular-expression search has run: the text as it is.
+		m_substitution.assign(text ? text : "", static_cast<size_t>(textLength));
+		return m_substitution.c_str();
+	}
+
+	CaseModes modes;
+	int i = 0;
+	while (i < textLength) {
+		if (text[i] != '\\') {
+			const Utf8Char c = ReadChar(text + i, textLength - i);
+			if (c.decoded && c.codePoint >= 0x110000)
+				modes.Append(m_substitution, nullptr, 0);
+			else
+				modes.Append(m_substitution, text + i, c.size);
+			i += c.size;
+			continue;
+		}
+		++i;
+		if (i >= textLength) {
+			m_substitution += '\\'; // a lone backslash at the very end stays
+			break;
+		}
+		const char escape = text[i];
+		if (escape >= '0' && escape <= '9') {
+			const int group = escape - '0';
+			if (group >= m_groupCount) {
+				m_substitution.clear();
+				*length = 0;
+				return nullptr;
+			}
+			const char* bytes = nullptr;
+			int count = 0;
+			if (GroupBytes(group, &bytes, &count))
+				modes.Append(m_substitution, bytes, count);
+			++i;
+			continue;
+		}
+		switch (escape) {
+		case 'u': modes.UpperNext(); break;
+		case 'l': modes.LowerNext(); break;
+		case 'U': modes.UpperAll(); break;
+		case 'L': modes.LowerAll(); break;
+		case 'E': modes.End(); break;
+		case 'n': m_substitution += '\n'; break;
+		case 'r': m_substitution += '\r'; break;
+		case 't': m_substitution += '\t'; break;
+		case 'x':
+			if (i + 2 < textLength && IsHexDigit(text[i + 1]) && IsHexDigit(text[i + 2])) {
+				const int value = HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]);
+				AppendUtf8(m_substitution, static_cast<unsigned int>(value));
+				i += 2;
+			} else {
+				m_substitution += 'x';
+			}
+			break;
+		default: {
+			// Any other character stands for itself ("\\" and "\$" included).
+			const Utf8Char c = ReadChar(text + i, textLength - i);
+			m_substitution.append(text + i, static_cast<size_t>(c.size));
+			i += c.size - 1;
+			break;
+		}
+		}
+		++i;
+	}
+	*length = static_cast<int>(m_substitution.size());
+	return m_substitution.c_str();
+}
+
+void PCRERegexSearch::AttachTo(Document* doc)
+{
+	if (doc == m_watchedDocument)
+		return;
+	Detach();
+	doc->AddWatcher(this, nullptr);
+	m_watchedDocument = doc;
+	m_validUtf8End = 0;
+}
+
+void PCRERegexSearch::Detach()
+{
+	if (m_watchedDocument)
+		m_watchedDocument->RemoveWatcher(this, nullptr);
+	m_watchedDocument = nullptr;
+	m_validUtf8End = 0;
+}
+
+void PCRERegexSearch::NotifyModified(Document* doc, Scintilla::DocModification mh, void*)
+{
+	const int textChanges = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+	if (doc != m_watchedDocument || !(mh.modificationType & textChanges))
+		return;
+	if (mh.position >= m_validUtf8End)
+		return;
+	// The bytes before the change are unchanged: keep them up to a character start safely
+	// before it.
+	int validEnd = std::max(mh.position - 4, 0);
+	while (validEnd > 0 && IsContinuationByte(static_cast<unsigned char>(doc->CharAt(validEnd))))
+		--validEnd;
+	m_validUtf8End = validEnd;
+}
+
+void PCRERegexSearch::NotifyDeleted(Document* doc, void*)
+{
+	if (doc == m_watchedDocument) {
+		m_watchedDocument = nullptr;
+		m_validUtf8End = 0;
+	}
+}

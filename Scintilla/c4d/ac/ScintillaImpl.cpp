@@ -1,0 +1,73 @@
+#include "ScintillaImpl.h"
+
+#include <hunspell/hunspell.hxx>
+
+namespace {
+
+// The characters of identifiers, in the order the typing aids were always given them.
+constexpr const char* IDENTIFIER_CHARACTERS =
+	"_abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+}  // namespace
+
+CScintillaImpl::CScintillaImpl() : editor(this), wordProvider(false, true) {}
+
+CScintillaImpl::~CScintillaImpl() {
+	delete spellChecker;
+}
+
+sptr_t CScintillaImpl::SendEditorMessage(UInt32 message, uptr_t wParam, sptr_t lParam) {
+	return editor.WndProc(message, wParam, lParam);
+}
+
+void CScintillaImpl::SetKeyWords(Int32 set, const char* list) {
+	wordProvider.AddKeywords(set, list);
+	if (set >= 0)
+		CScintilla::SetKeyWords(set, list);
+}
+
+void CScintillaImpl::SetAutoCompleteDefaults(bool enabled, Int32 minChars) {
+	completionMinChars = minChars;
+	completionAutoStart = enabled;
+	// The word provider keeps case-sensitive and enabled, as it was made.
+	completionEnabled = true;
+	callTipDepth = 0;
+	callTipNameOffset = 0;
+	callTipOverload = 0;
+	callTipOverloadCount = 256;
+	callTipName.clear();
+	callTipText.clear();
+	callTipCloseChars = ")";
+	callTipOpenChars = "(";
+	callTipArgSeparators = ",;";
+	completionKeepChars = IDENTIFIER_CHARACTERS;
+	completionStartChars = IDENTIFIER_CHARACTERS;
+	identChars = IDENTIFIER_CHARACTERS;
+	wordProvider.ClearPrototypes();
+}
+
+Int32 CScintillaImpl::HandleNotification(const SCNotification& notification) {
+	return CScintilla::HandleNotification(notification);
+}
+
+Int32 CScintillaImpl::GetCaretColumnBytes() {
+	const Int32 caret = GetCurrentPos();
+	return caret - PositionFromLine(LineFromPosition(caret));
+}
+
+void CScintillaImpl::InsertChar(Int32 position, char character) {
+	const char text[2] = {character, 0};
+	InsertText(position, text);
+}
+
+void CScintillaImpl::DocumentBegin(DocumentPosition& out) {
+	out.position = 0;
+	out.end = GetLength();
+	out.wrapper = this;
+}
+
+void CScintillaImpl::DocumentEnd(DocumentPosition& out) {
+	out.position = GetLength();
+	out.end = out.position;
+	out.wrapper = this;
+}

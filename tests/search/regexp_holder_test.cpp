@@ -1,0 +1,215 @@
+// The regular-expression holder over host Strings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RegExpC4D.h"
+#include "host/world.h"
+
+namespace
+{
+
+class RegExpHolder : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		host::ResetWorld();
+		host::SetConsoleEcho(false);
+	}
+	void TearDown() override { host::ResetWorld(); }
+};
+
+struct FindCase
+{
+	const char* name;
+	const char* pattern;
+	bool multiline;
+	bool extended;
+	const char* subject;
+	bool found;
+	Int32 position;
+	const char* capture;
+};
+
+class RegExpHolderFind : public RegExpHolder, public ::testing::WithParamInterface<FindCase>
+{
+};
+
+TEST_P(RegExpHolderFind, AnswersCaptureAndPosition)
+{
+	const FindCase& c = GetParam();
+	RegExpC4D holder;
+	ASSERT_TRUE(holder.Compile(String(c.pattern), c.multiline, c.extended)) << c.name;
+	Int32 position = -7;
+	String capture("unchanged");
+	EXPECT_EQ(holder.FindNext(String(c.subject), position, capture, 1, nullptr), c.found) << c.name;
+	EXPECT_EQ(position, c.position) << c.name;
+	EXPECT_EQ(capture, String(c.capture)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegExpHolderFind, ::testing::Values(
+	// The match goes on after the capture: the position is one past the "f".
+	FindCase{"call", "(\\w+)\\s*\\(", false, false, "  foo(x)", true, 3, "foo"},
+	FindCase{"capture ends the match", "(\\w+)$", false, false, "ab cd", true, 3, "cd"},
+	FindCase{"two-byte character counts once", "(\\w+)$", false, false, "\xC3\xA9 cd", true, 2, "cd"},
+	FindCase{"characters after the match", "(b+)", false, false, "\xC3\xA9" "abbc\xC3\xA9", true, 2, "bb"},
+	// The blank and "(" after the name shift the position two past the "r".
+	FindCase{"python definition", "\\bdef\\s+(\\w+)\\s*\\(", true, false, "x = 1\ndef run (a):\n", true, 12, "run"},
+	FindCase{"extended ignores blanks", "(a b)", false, true, "xab", true, 1, "ab"},
+	FindCase{"blanks count without extended", "(a b)", false, false, "xab", false, -7, "unchanged"},
+	FindCase{"multiline ^ at a line break", "^(b)", true, false, "a\nb", true, 2, "b"},
+	FindCase{"^ only at the start otherwise", "^(b)", false, false, "a\nb", false, -7, "unchanged"},
+	FindCase{"no match leaves the outputs", "(z)", false, false, "abc", false, -7, "unchanged"},
+	FindCase{"empty subject", "(x*)", false, false, "", false, -7, "unchanged"},
+	FindCase{"group that did not take part", "(z)?b", false, false, "ab", true, 2, ""},
+	FindCase{"step limit reached", "((a+)+)b", false, false, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false, -7, "unchanged"}
+), [](const ::testing::TestParamInfo<FindCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(RegExpHolder, EveryFindStartsAtTheSubjectsBeginning)
+{
+	RegExpC4D holder;
+	ASSERT_TRUE(holder.Compile(String("(\\d+)"), false, false));
+	const String subject("a1 b22 c333");
+	for (int call = 0; call < 2; ++call) {
+		Int32 position = -1;
+		String capture;
+		EXPECT_TRUE(holder.FindNext(subject, position, capture));
+		EXPECT_EQ(capture, String("1"));
+		EXPECT_EQ(position, 1);
+		EXPECT_EQ(holder.GetLastPosition(), 1);
+	}
+}
+
+TEST_F(RegExpHolder, FourCapturesOfAFunctionDefinition)
+{
+	const String pattern = String("(\\w+)\\s*\\(") + String("\\s*(\\w*)\\s*") + String(",?\\s*(\\w*)\\s*")
+		+ String(",?\\s*(\\w*)\\s*") + String("(?=\\s*[^;\\)]*\\)[^;]*\\{[^\\{]*\\})");
+	RegExpC4D holder;
+	ASSERT_TRUE(holder.Compile(pattern, true, false));
+
+	struct Case
+	{
+		const char* subject;
+		std::vector<const char*> captures;
+	};
+	const Case cases[] = {
+		{"f(a, b, c) { return a; }", {"f", "a", "b", "c"}},
+		{"x = 1;\nmain(doc)\n{\n  print(doc);\n}", {"main", "doc", "", ""}},
+		{"g() { }", {"g", "", "", ""}},
+	};
+	for (const Case& c : cases) {
+		Int32 position = -1;
+		String captures[4];
+		ASSERT_TRUE(holder.FindNext(String(c.subject), position, captures[0], captures[1], captures[2], captures[3], 1, nullptr)) << c.subject;
+		for (int i = 0; i < 4; ++i)
+			EXPECT_EQ(captures[i], String(c.captures[i])) << c.subject << " capture " << i + 1;
+	}
+
+	Int32 position = -1;
+	String captures[4] = {String("k"), String("k"), String("k"), String("k")};
+	EXPECT_FALSE(holder.FindNext(String("call(a);"), position, captures[0], captures[1], captures[2], captures[3]));
+	EXPECT_EQ(captures[0], String("k"));
+	EXPECT_EQ(position, -1);
+}
+
+TEST_F(RegExpHolder, BadPatternIsReportedOnTheConsole)
+{
+	RegExpC4D holder;
+	EXPECT_FALSE(holder.Compile(String("a("), false, false));
+	EXPECT_EQ(host::ConsoleLines(), (std::vector<std::string>{" RegExp-Error  missing )"}));
+	EXPECT_EQ(holder.GetError(), String("missing )"));
+	EXPECT_NE(holder.GetPattern(), nullptr);
+
+	Int32 position = -7;
+	String capture("unchanged");
+	EXPECT_FALSE(holder.FindNext(String("a("), position, capture));
+	EXPECT_EQ(position, -7);
+	EXPECT_EQ(capture, String("unchanged"));
+}
+
+TEST_F(RegExpHolder, EmptyPatternFailsSilently)
+{
+	RegExpC4D holder;
+	ASSERT_TRUE(holder.Compile(String("(a)"), false, false));
+	EXPECT_FALSE(holder.Compile(String(), false, false));
+	EXPECT_TRUE(host::ConsoleLines().empty());
+	EXPECT_EQ(holder.GetPattern(), nullptr);
+	Int32 position = -7;
+	String capture;
+	EXPECT_FALSE(holder.FindNext(String("a"), position, capture));
+}
+
+TEST_F(RegExpHolder, PatternTextIsTheLastThatCompiled)
+{
+	RegExpC4D holder;
+	ASSERT_TRUE(holder.Compile(String("(\xC3\xA9+)"), false, false));
+	EXPECT_FALSE(holder.Compile(String("("), false, false));
+	EXPECT_EQ(holder.GetPatternText(), String("(\xC3\xA9+)"));
+}
+
+TEST_F(RegExpHolder, UsersCanRunTheWrapperOnTheirOwnInput)
+{
+	// As the symbol-file loader does: the holder's pattern, the wrapper's find-and-consume.
+	RegExpC4D holder;
+	ASSERT_TRUE(holder.Compile(String("(\\w++)\\s*+=\\s*+([0-9-]++)\\s*+,[\r\n]*+"), false, false));
+	ASSERT_TRUE(holder.SetInput(String("  ID_OBJECT = -12 ,\r\n")));
+	pcrecpp::StringPiece name;
+	pcrecpp::StringPiece number;
+	ASSERT_TRUE(holder.GetPattern()->FindAndConsume(holder.GetInput(), &name, &number));
+	EXPECT_EQ(name.as_string(), "ID_OBJECT");
+	EXPECT_EQ(number.as_string(), "-12");
+	EXPECT_EQ(holder.GetInput()->size(), 0);
+
+	holder.ReleaseBuffer();
+	EXPECT_EQ(holder.GetInput()->data(), nullptr);
+	EXPECT_EQ(holder.GetInput()->size(), 0);
+	EXPECT_FALSE(holder.SetInput(String()));
+}
+
+TEST_F(RegExpHolder, NoMemoryForThePatternAnswersFalse)
+{
+	const String pattern("(\\w+)\\s*\\(");
+	// The first allocation is the pattern's UTF-8 form, the second the pattern object.
+	for (Int64 failAt : {1, 2}) {
+		RegExpC4D holder;
+		const Int64 failuresBefore = host::GetAllocationStats().failedAllocations;
+		host::FailAllocationAfter(failAt);
+		EXPECT_FALSE(holder.Compile(pattern, false, false)) << failAt;
+		host::FailAllocationAfter(0);
+		EXPECT_EQ(host::GetAllocationStats().failedAllocations, failuresBefore + 1) << failAt;
+		EXPECT_EQ(holder.GetPattern(), nullptr);
+		EXPECT_TRUE(host::ConsoleLines().empty());
+		EXPECT_TRUE(holder.Compile(pattern, false, false));
+	}
+}
+
+TEST_F(RegExpHolder, NoMemoryDuringAFindAnswersFalse)
+{
+	// Fail each allocation of a find in turn: each answers false and the holder stays
+	// usable; then a find without failures succeeds.
+	const String subject("  function_name(x)");
+	RegExpC4D holder;
+	ASSERT_TRUE(holder.Compile(String("(\\w+)\\s*\\("), false, false));
+	for (Int64 failAt = 1;; ++failAt) {
+		Int32 position = -1;
+		String capture;
+		const Int64 failuresBefore = host::GetAllocationStats().failedAllocations;
+		host::FailAllocationAfter(failAt);
+		const Bool found = holder.FindNext(subject, position, capture);
+		host::FailAllocationAfter(0);
+		const bool failureReached = host::GetAllocationStats().failedAllocations > failuresBefore;
+		if (!failureReached) {
+			EXPECT_TRUE(found);
+			EXPECT_EQ(capture, String("function_name"));
+			EXPECT_EQ(position, 3);
+			break;
+		}
+		EXPECT_FALSE(found) << failAt;
+		EXPECT_EQ(position, -1) << failAt;
+		EXPECT_EQ(capture, String()) << failAt;
+	}
+}
+
+} // namespace
