@@ -129,6 +129,7 @@ public:
 	void SizeChanged() { ChangeSize(); }
 	void ScrollToLine(Int32 line) { ScrollTo(line); }
 	void ScrollHorizontallyTo(Int32 xPos) { HorizontalScrollTo(xPos); }
+	Scintilla::PRectangle ClientRectangle() { return GetClientRectangle(); }
 	Int32 TopLine() const { return topLine; }
 	Int32 HorizontalOffset() const { return xOffset; }
 	Int32 LinesOnScreenCount() { return LinesOnScreen(); }

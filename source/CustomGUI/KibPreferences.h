@@ -13,4 +13,17 @@ constexpr Int32 PIMPREFS_OPTION = 1100;
 // preferences.
 BaseContainer* GetPrefsContainer();
 
+
+// The preferences page "Vorlen GUI Preferences": two values with their defaults.
+class TalveskPrefsDialogObject : public NodeData {
+public:
+	static NodeData* Alloc();
+	Bool Init(GeListNode* node) override;
+	// Puts a parameter's default into the preferences unless a value of its type is there.
+	Bool InitValues(Int32 id);
+};
+
+// Registers the preferences page; always true.
+Bool RegisterKibPreferences();
+
 #endif
