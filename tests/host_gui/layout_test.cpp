@@ -186,21 +186,23 @@ TEST_F(LayoutTest, ScrollGroupShowsItsContentThroughOffsets)
     d.GroupEnd();
   };
   ASSERT_TRUE(OpenSized(dlg, 0, 0));
+  // The scroll bar takes the right edge; the content fills the rest of the width.
+  const Int32 view = 100 - 12;
   EXPECT_EQ(BoxOf(dlg, 500), (Box{4, 4, 100, 50}));
-  EXPECT_EQ(BoxOf(dlg, 7), (Box{4, 4, 100, 200}));
-  EXPECT_EQ(host::FindGadget(dlg, 7)->clip, (Box{4, 4, 100, 50}));
+  EXPECT_EQ(BoxOf(dlg, 7), (Box{4, 4, view, 200}));
+  EXPECT_EQ(host::FindGadget(dlg, 7)->clip, (Box{4, 4, view, 50}));
 
   Int32 x1 = -1, y1 = -1, x2 = -1, y2 = -1;
   ASSERT_TRUE(dlg.GetVisibleArea(500, &x1, &y1, &x2, &y2));
-  EXPECT_EQ((std::vector<Int32>{x1, y1, x2, y2}), (std::vector<Int32>{0, 0, 100, 50}));
+  EXPECT_EQ((std::vector<Int32>{x1, y1, x2, y2}), (std::vector<Int32>{0, 0, view, 50}));
 
   // The program moves the view: no 'scrs' comes back for it.
   ASSERT_TRUE(dlg.SetVisibleArea(500, 0, 120, 1, 170));
   Pump();
   dlg.GetVisibleArea(500, &x1, &y1, &x2, &y2);
-  EXPECT_EQ((std::vector<Int32>{x1, y1, x2, y2}), (std::vector<Int32>{0, 120, 100, 170}));
+  EXPECT_EQ((std::vector<Int32>{x1, y1, x2, y2}), (std::vector<Int32>{0, 120, view, 170}));
   EXPECT_EQ(BoxOf(dlg, 7).y, 4 - 120);
-  EXPECT_EQ(host::FindGadget(dlg, 7)->clip, (Box{4, 4, 100, 50}));
+  EXPECT_EQ(host::FindGadget(dlg, 7)->clip, (Box{4, 4, view, 50}));
   for (Int32 id : dlg.MessageIds()) EXPECT_NE(id, BFM_SCROLLGROUP_SCROLLED);
 
   // Past the end of the content the offset stops at the last full view.
@@ -208,6 +210,16 @@ TEST_F(LayoutTest, ScrollGroupShowsItsContentThroughOffsets)
   Pump();
   dlg.GetVisibleArea(500, &x1, &y1, &x2, &y2);
   EXPECT_EQ(y1, 150);
+  // The scroll bar's thumb sits at the bottom of its track: a quarter of the content shows.
+  auto colour = [](Int32 id) {
+    Int32 r = 0, g = 0, b = 0;
+    GetInterfaceColor(id, r, g, b);
+    return host::Rgba{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b), 255};
+  };
+  const Int32 barX = 4 + view + 6;
+  EXPECT_EQ(PixelAt(barX, 4 + 50 - 2), colour(COLOR_EDGELT));
+  EXPECT_EQ(PixelAt(barX, 4 + 50 - 12), colour(COLOR_EDGELT));
+  EXPECT_EQ(PixelAt(barX, 4 + 50 - 14), colour(COLOR_BG_DARK2));
 
   // The user scrolls: the dialog hears of it with the negated offsets.
   ASSERT_TRUE(host::ScrollGroupTo(dlg, 500, 0, 30));

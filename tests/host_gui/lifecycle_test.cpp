@@ -2,6 +2,7 @@
 // closing command has returned, and the host never touches a dialog after DestroyWindow.
 #include "gui_harness.h"
 #include "gui_probes.h"
+#include "host/world.h"
 
 using gui_test::ProbeArea;
 using gui_test::ProbeDialog;
@@ -130,6 +131,51 @@ TEST_F(LifecycleTest, AnAreaDestroyedWhileItsWindowPaintsIsNotTouched)
   Pump();
   EXPECT_EQ(second, nullptr);
   EXPECT_EQ(host::FindGadget(dlg, 2)->area, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, TimersRunFromThePumpOnceTheirTimeHasCome)
+{
+  struct TimedArea : ProbeArea {
+    using ProbeArea::ProbeArea;
+    void Timer(const BaseContainer&) override { ++ticks; }
+    int ticks = 0;
+  } area(20, 20);
+  struct TimedDialog : ProbeDialog {
+    void Timer(const BaseContainer& msg) override
+    {
+      ++ticks;
+      lastId = msg.GetId();
+    }
+    int ticks = 0;
+    Int32 lastId = 0;
+  } dlg;
+  dlg.build = [&](ProbeDialog& d) { d.AttachUserArea(area, d.AddUserArea(1, BFH_LEFT | BFV_TOP)); };
+  ASSERT_TRUE(OpenSized(dlg, 100, 50));
+  dlg.SetTimer(100);
+  area.SetTimer(250);
+  host::AdvanceClock(50);
+  Pump();
+  EXPECT_EQ(dlg.ticks, 0);
+  host::AdvanceClock(60);
+  EXPECT_EQ(dlg.ticks, 0);  // only the pump runs timers
+  Pump();
+  EXPECT_EQ(dlg.ticks, 1);
+  EXPECT_EQ(dlg.lastId, BFM_TIMER_MESSAGE);
+  EXPECT_EQ(area.ticks, 0);
+  host::AdvanceClock(200);
+  Pump();
+  EXPECT_EQ(dlg.ticks, 2);
+  EXPECT_EQ(area.ticks, 1);
+  dlg.SetTimer(0);
+  dlg.Close();
+  host::AdvanceClock(1000);
+  Pump();
+  EXPECT_EQ(dlg.ticks, 2);
+  EXPECT_EQ(area.ticks, 1);  // a closed window's areas get no ticks
 }
 
 }  // namespace

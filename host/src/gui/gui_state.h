@@ -117,6 +117,9 @@ struct GuiWorld {
 
 GuiWorld& World();
 
+// Width of a scroll group's scroll bar (at its right edge, beside the visible area).
+constexpr Int32 kScrollBarWidth = 12;
+
 // Helpers shared by the GUI sources.
 std::string Utf8(const String& s);
 String FromUtf8(const std::string& s);

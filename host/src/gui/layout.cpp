@@ -5,8 +5,9 @@
 // BFH_SCALE and rows holding one with BFV_SCALE (in a single column or row, the column or row
 // always takes the whole group). Inside its cell a gadget fills with *_FIT, else keeps its
 // minimum and aligns left/right/top/bottom or centres. Hidden gadgets take no space. A scroll
-// group is as large as its initial size asks; its content is as large as the content needs
-// (at least the visible area) and shifted by the offsets.
+// group is as large as its initial size asks, with a vertical scroll bar at its right edge;
+// its content is as large as the content needs (at least the visible area) and shifted by
+// the offsets.
 #include "gui_state.h"
 
 #include <algorithm>
@@ -97,7 +98,7 @@ void MinSize(Gadget& g)
       Grid grid = MakeGrid(g);
       Int32 l, t, r, b;
       Padding(g, &l, &t, &r, &b);
-      w = (g.initW > 0 ? 0 : Sum(grid.colW, g.spaceX)) + l + r;
+      w = (g.initW > 0 ? 0 : Sum(grid.colW, g.spaceX)) + l + r + kScrollBarWidth;
       h = (g.initH > 0 ? 0 : std::min<Int32>(Sum(grid.rowH, g.spaceY), 100)) + t + b;
       break;
     }
@@ -239,7 +240,7 @@ void Place(Gadget& g, const Box& box, const Box& clip)
       break;
     case GadgetKind::ScrollGroup: {
       Padding(g, &l, &t, &r, &b);
-      g.viewport = Box{box.x + l, box.y + t, std::max(0, box.w - l - r), std::max(0, box.h - t - b)};
+      g.viewport = Box{box.x + l, box.y + t, std::max(0, box.w - l - r - kScrollBarWidth), std::max(0, box.h - t - b)};
       Grid grid = MakeGrid(g);
       g.contentW = std::max(g.viewport.w, Sum(grid.colW, g.spaceX));
       g.contentH = std::max(g.viewport.h, Sum(grid.rowH, g.spaceY));

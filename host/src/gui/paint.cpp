@@ -97,6 +97,20 @@ void PaintListView(Canvas& canvas, const Gadget& g, bool enabled)
   }
 }
 
+// The bar beside the visible area, its thumb showing which part of the content is visible.
+void PaintScrollBar(Canvas& canvas, const Gadget& g)
+{
+  const Box& v = g.viewport;
+  if (v.h <= 0) return;
+  Int32 x1 = v.x + v.w, x2 = x1 + kScrollBarWidth - 1;
+  canvas.FillRect(x1, v.y, x2, v.y + v.h - 1, Color(COLOR_BG_DARK2));
+  Int32 content = std::max(g.contentH, v.h);
+  Int32 thumbH = std::max<Int32>(6, static_cast<Int32>(static_cast<Int64>(v.h) * v.h / content));
+  Int32 thumbY = v.y + static_cast<Int32>(static_cast<Int64>(g.offsetY) * v.h / content);
+  thumbY = std::min(thumbY, v.y + v.h - thumbH);
+  canvas.FillRect(x1 + 2, thumbY, x2 - 2, thumbY + thumbH - 1, Color(COLOR_EDGELT));
+}
+
 void PaintGadget(Canvas& canvas, const Gadget& g)
 {
   if (g.clip.w <= 0 || g.clip.h <= 0) return;
@@ -107,8 +121,10 @@ void PaintGadget(Canvas& canvas, const Gadget& g)
   const Box& b = g.box;
   const Int32 x2 = b.x + b.w - 1, y2 = b.y + b.h - 1;
   switch (g.kind) {
-    case GadgetKind::Group:
     case GadgetKind::ScrollGroup:
+      PaintScrollBar(canvas, g);
+      [[fallthrough]];
+    case GadgetKind::Group:
       if (g.borderStyle != 0) canvas.Rectangle(b.x, b.y, x2, y2, Color(COLOR_EDGEDK));
       if (g.title.GetLength() > 0)
         TextIn(canvas, Box{b.x + 4, b.y + 2, b.w - 8, GuiFont(FONT_DEFAULT).Height()}, g.title, text, false);
