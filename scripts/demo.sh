@@ -5,7 +5,10 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 ./scripts/setup.sh
 cmake -S . -B build -G Ninja
-cmake --build build
+cmake --build build -j4
 mkdir -p out
 ./build/tools/quenzil-smoke out/smoke.png
 echo "demo: wrote out/smoke.png"
+for sample in sample.cpp sample.py sample.re sample.lua; do
+  ./build/tools/quenzil-demo --line-numbers "tools/samples/$sample" "out/${sample/./-}.png"
+done

@@ -1,0 +1,106 @@
+#include "demo_options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+namespace demo
+{
+namespace
+{
+
+std::string Lower(std::string text)
+{
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool ParseZoom(const std::string& text, int& zoom)
+{
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || value < SMALLEST_ZOOM || value > LARGEST_ZOOM) return false;
+  zoom = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+const std::vector<std::string>& LanguageNames()
+{
+  static const std::vector<std::string> names = {"text", "cpp",       "coffee", "python", "html",
+                                                 "seexpr", "errorlist", "regexp", "lua"};
+  return names;
+}
+
+std::string LanguageForFile(const std::string& path)
+{
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "text";
+  static const std::vector<std::pair<std::string, std::string>> byExtension = {
+      {"cpp", "cpp"}, {"cxx", "cpp"},    {"cc", "cpp"},     {"c", "cpp"},   {"h", "cpp"},
+      {"hpp", "cpp"}, {"py", "python"},  {"cof", "coffee"}, {"html", "html"}, {"htm", "html"},
+      {"se", "seexpr"}, {"err", "errorlist"}, {"re", "regexp"}, {"lua", "lua"}};
+  const std::string extension = Lower(path.substr(dot + 1));
+  for (const auto& [ext, language] : byExtension)
+    if (ext == extension) return language;
+  return "text";
+}
+
+std::string ParseArguments(const std::vector<std::string>& args, Options& options)
+{
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool takesValue = arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type";
+    if (takesValue && i + 1 >= args.size()) return "option " + arg + " needs a value";
+    if (arg == "--language") {
+      const std::string name = Lower(args[++i]);
+      const auto& names = LanguageNames();
+      if (std::find(names.begin(), names.end(), name) == names.end())
+        return "unknown language '" + args[i] + "' (text, cpp, coffee, python, html, seexpr, errorlist, regexp, lua)";
+      options.language = name;
+    } else if (arg == "--zoom") {
+      if (!ParseZoom(args[++i], options.zoom))
+        return "bad zoom '" + args[i] + "' (a whole number from -10 to 30)";
+      options.zoomGiven = true;
+    } else if (arg == "--font") {
+      options.font = args[++i];
+      if (options.font.empty()) return "option --font needs a font name";
+    } else if (arg == "--type") {
+      options.typed = args[++i];
+      options.typeGiven = true;
+    } else if (arg == "--line-numbers") {
+      options.lineNumbers = true;
+    } else if (arg == "--wrap") {
+      options.wrap = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return "unknown option '" + arg + "'";
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() != 2) return "expected FILE and OUT.png";
+  options.file = positional[0];
+  options.png = positional[1];
+  if (options.language.empty()) options.language = LanguageForFile(options.file);
+  return std::string();
+}
+
+host::DescriptionKeywords KeywordsFor(const Options& options)
+{
+  const auto& names = LanguageNames();
+  const auto index = std::find(names.begin(), names.end(), options.language) - names.begin();
+  host::DescriptionKeywords keywords = {{"LANGUAGE", std::to_string(index)}};
+  if (options.lineNumbers) keywords.push_back({"LINE_NUMBER", "1"});
+  if (options.wrap) keywords.push_back({"WORD_WRAP", "1"});
+  if (options.zoomGiven) keywords.push_back({"ZOOM_LEVEL", std::to_string(options.zoom)});
+  if (!options.font.empty()) keywords.push_back({"FONT_NAME", options.font});
+  return keywords;
+}
+}  // namespace demo
