@@ -16,7 +16,7 @@ list(APPEND PLUGIN_SOURCES ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
 
 add_library(quenzil STATIC ${PLUGIN_SOURCES})
 target_include_directories(quenzil PUBLIC
-  ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/source ${CMAKE_SOURCE_DIR}/Scintilla/c4d
+  ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/source ${CMAKE_SOURCE_DIR}/source/CustomGUI ${CMAKE_SOURCE_DIR}/Scintilla/c4d
   ${CMAKE_SOURCE_DIR}/Scintilla/c4d/ac ${CMAKE_SOURCE_DIR}/lexers ${CMAKE_SOURCE_DIR}/Common
   ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(quenzil PUBLIC host scintilla PkgConfig::PCRE PkgConfig::HUNSPELL)

@@ -85,6 +85,7 @@ public:
 	Int32 m_swatchStart[255];
 	Int32 m_swatchEnd[255];
 	Int32 m_nextSwatchIndicator = 2;
+	// -1 marks a style whose colour the saved view state did not carry.
 	Int32 m_styleColors[STYLE_MAX + 1] = {};
 	Int32 m_autoCompleteMinChars = 2;
 	Int32 m_flags = SCIFLAG_BUFFERED_DRAW;
@@ -101,6 +102,21 @@ public:
 	// The host asks the editor area which cursor to show.
 	Int32 HandleCursorInfo(const BaseContainer& msg, BaseContainer& result, SciUserArea* area);
 
+	// Saved view state: written for the host's layout-data request, read back at allocation.
+	Bool WriteState(BaseContainer& state);
+	Bool ReadState(const BaseContainer& state);
+
+	// Puts the component into a language (negative: the current one): lexer, properties,
+	// keyword lists and completion defaults.
+	Bool SetupLanguage(Int32 language);
+	// Per-style text colours from the host's interface colours (source: area or dialog).
+	void ApplyStyleColours(GeUserArea* source);
+	void ApplyStyleColours(GeDialog* source);
+	// Default text, background, selection, caret and margin colours, the restored style
+	// colours and the Reg.Exp. colours.
+	void ApplyThemeColours(GeUserArea* source);
+	void ApplyThemeColours(GeDialog* source);
+
 	// Passes one message to the wrapper's send operation; -1 without a wrapper.
 	sptr_t SendToWrapper(unsigned int message, uptr_t wParam, sptr_t lParam);
 
@@ -113,6 +129,7 @@ public:
 	void SizeChanged() { ChangeSize(); }
 	void ScrollToLine(Int32 line) { ScrollTo(line); }
 	void ScrollHorizontallyTo(Int32 xPos) { HorizontalScrollTo(xPos); }
+	Scintilla::PRectangle ClientRectangle() { return GetClientRectangle(); }
 	Int32 TopLine() const { return topLine; }
 	Int32 HorizontalOffset() const { return xOffset; }
 	Int32 LinesOnScreenCount() { return LinesOnScreen(); }

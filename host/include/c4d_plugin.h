@@ -18,7 +18,16 @@ enum PLUGINTYPE
 };
 
 class CustomGuiData;
-class NodeData;
+class GeListNode;
+
+// The plugin side of a node the host makes from a registered plugin (a preference page, for
+// one): the host calls Init once the node exists.
+class NodeData
+{
+public:
+  virtual ~NodeData() = default;
+  virtual Bool Init(GeListNode* node) { (void)node; return true; }
+};
 
 // A registered plugin as the host keeps it.
 class BasePlugin

@@ -296,3 +296,70 @@ TEST_F(DispatchTest, TitleAndColoursAreAnsweredByTheHost)
 }
 
 }  // namespace
+
+namespace {
+
+class SwitchingGui : public iCustomGui
+{
+public:
+  SwitchingGui(const BaseContainer& settings, bool supports) : iCustomGui(settings, nullptr), m_supports(supports) {}
+  Bool SupportLayoutSwitch() override { return m_supports; }
+  void LayoutModeChanged() override { ++changes; }
+  int changes = 0;
+
+private:
+  bool m_supports;
+};
+
+TEST_F(DispatchTest, LayoutModeChangesReachACustomGuiOnlyWhenItSwitches)
+{
+  BaseContainer settings;
+  settings.SetInt32(FourCC("zoom"), 5);
+  SwitchingGui gui(settings, true);
+  EXPECT_EQ(gui.GetSettings().GetInt32(FourCC("zoom")), 5);
+  EXPECT_EQ(DialogFromHandle(gui.Get()), &gui);
+  EXPECT_EQ(DialogFromHandle(nullptr), nullptr);
+  gui.SetLayoutMode(LAYOUTMODE_MAXIMIZED);
+  gui.SetLayoutMode(LAYOUTMODE_MAXIMIZED);
+  gui.SetLayoutMode(LAYOUTMODE_MINIMIZED);
+  EXPECT_EQ(gui.changes, 2);
+  EXPECT_EQ(gui.GetLayoutMode(), LAYOUTMODE_MINIMIZED);
+
+  SwitchingGui fixed(settings, false);
+  fixed.SetLayoutMode(LAYOUTMODE_MAXIMIZED);
+  EXPECT_EQ(fixed.changes, 0);
+  // The default message handling forwards nothing to a parent.
+  BaseContainer action(BFM_ACTION);
+  action.SetInt32(BFM_ACTION_ID, 1015694);
+  BaseContainer result;
+  gui.Message(action, result);
+  EXPECT_TRUE(host::UnparentedMessages().empty());
+}
+
+TEST_F(DispatchTest, CoreMessagesReachOpenDialogsAndTheirAreas)
+{
+  struct CoreDialog : gui_test::ProbeDialog {
+    Bool CoreMessage(Int32 id, const BaseContainer&) override
+    {
+      ids.push_back(id);
+      return true;
+    }
+    std::vector<Int32> ids;
+  } open, closed;
+  struct CoreArea : ProbeArea {
+    Bool CoreMessage(Int32 id, const BaseContainer&) override
+    {
+      ids.push_back(id);
+      return true;
+    }
+    std::vector<Int32> ids;
+  } area;
+  open.build = [&](gui_test::ProbeDialog& d) { d.AttachUserArea(area, d.AddUserArea(1, BFH_LEFT | BFV_TOP)); };
+  ASSERT_TRUE(open.Open(DLG_TYPE_ASYNC, 0));
+  host::SendCoreMessage(7, BaseContainer());
+  EXPECT_EQ(open.ids, (std::vector<Int32>{7}));
+  EXPECT_EQ(area.ids, (std::vector<Int32>{7}));
+  EXPECT_TRUE(closed.ids.empty());
+}
+
+}  // namespace

@@ -47,7 +47,30 @@ void CScintillaImpl::SetAutoCompleteDefaults(bool enabled, Int32 minChars) {
 }
 
 Int32 CScintillaImpl::HandleNotification(const SCNotification& notification) {
-	return CScintilla::HandleNotification(notification);
+	const Int32 code = CScintilla::HandleNotification(notification);
+	switch (code) {
+	case SCN_MODIFIED:
+		if (notification.linesAdded != 0 && GetMarginWidthN(0) > 0)
+			UpdateLineNumberMarginWidth();
+		break;
+	case SCN_ZOOM:
+		UpdateLineNumberMarginWidth();
+		break;
+	default:
+		break;
+	}
+	return code;
+}
+
+void CScintillaImpl::UpdateLineNumberMarginWidth() {
+	if (GetMarginWidthN(0) <= 0) {
+		SetMarginWidthN(0, 0);
+		return;
+	}
+	Int32 digits = 1;
+	for (Int32 lines = GetLineCount(); lines >= 10; lines /= 10)
+		++digits;
+	SetMarginWidthN(0, digits * TextWidth(STYLE_LINENUMBER, "9") + 4);
 }
 
 Int32 CScintillaImpl::GetCaretColumnBytes() {

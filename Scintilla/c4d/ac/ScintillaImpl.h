@@ -38,6 +38,9 @@ public:
 	// Typing-aid settings before a language is chosen.
 	void SetAutoCompleteDefaults(bool enabled, Int32 minChars);
 
+	// Keeps a showing line-number margin wide enough for the line count.
+	void UpdateLineNumberMarginWidth();
+
 	Int32 GetCaretColumnBytes();
 	void InsertChar(Int32 position, char character);
 	void DocumentBegin(DocumentPosition& out);

@@ -1,0 +1,302 @@
+// Language set-up: lexer, properties, keyword lists and completion defaults per language, and
+// the style colours taken from the host's interface colours.
+#include "ScintillaC4D.h"
+
+#include "SciLexer.h"
+
+#include "LexPython.h"
+#include "LexRegExp.h"
+#include "ProgramLexerStyles.h"
+#include "ScintillaImpl.h"
+
+namespace {
+
+enum LanguageId : Int32 {
+	LANGUAGE_TEXT = 0,
+	LANGUAGE_PYTHON = 2,
+	LANGUAGE_CPP = 3,
+	LANGUAGE_HTML = 4,
+	LANGUAGE_SEEXPR = 6,
+	LANGUAGE_ERRORLIST = 10,
+	LANGUAGE_LUA = 15,
+	LANGUAGE_COFFEE = 102,
+	LANGUAGE_REGEXP = 105,
+};
+
+const char* const PYTHON_KEYWORDS =
+	"and as assert break class continue def del elif else except exec finally for global if in is "
+	"lambda not or pass print raise return try while with yield";
+const char* const PYTHON_CONSTANTS = "False None True";
+const char* const PYTHON_BUILTINS =
+	"abs divmod input open staticmethod all enumerate ord any eval isinstance pow sum basestring "
+	"execfile issubclass super bin file iter property bool filter len range bytearray list "
+	"raw_input unichr callable format locals reduce chr frozenset reload vars classmethod getattr "
+	"map repr xrange cmp globals max reversed zip compile hasattr memoryview round hash min set "
+	"apply delattr help next setattr buffer dict hex object slice coerce dir id oct sorted intern "
+	"self";
+const char* const PYTHON_TYPES = "int str tuple type float unicode long complex";
+const char* const PYTHON_IMPORTS = "from import";
+
+const char* const CPP_KEYWORDS =
+	"class struct union enum auto const static inline friend mutable template typename virtual "
+	"volatile private protected public explicit export extern register asm if else for while do "
+	"break continue switch case default goto return  this sizeof namespace operator typedef "
+	"typeid  using compl static_cast const_cast dynamic_cast  reinterpret_cast new delete try "
+	"catch throw static_assert nullptr alignas alignof constexpr decltype noexcept thread_local ";
+const char* const CPP_TYPES =
+	"void bool char float double int long short signed unsigned size_t Bool LONG ULONG Real SReal "
+	"LReal CHAR UCHAR UINT INT SWORD UWORD Vector Matrix String and and_eq xor xor_eq bitand "
+	"bitor not not_eq  or or_eq true TRUE ";
+const char* const CPP_DOC_KEYWORDS = "false FALSE ";
+
+const char* const COFFEE_KEYWORDS =
+	"var const struct class enum this if else switch case do while for break continue return new "
+	"try catch ";
+const char* const COFFEE_TYPES =
+	"void bool char float double int long short signed unsigned size_t bytes array string "
+	"anytype custom vector Matrix and and_eq xor xor_eq bitand bitor not not_eq  or or_eq true "
+	"TRUE ";
+const char* const COFFEE_DOC_KEYWORDS = "false FALSE ";
+const char* const COFFEE_CLASSES = "extends include ";
+
+// Foreground colours of the Reg.Exp. styles; style 15 keeps its colour.
+struct StyleColour {
+	Int32 style;
+	UInt32 colour;
+};
+constexpr StyleColour REGEXP_COLOURS[] = {
+	{0, 0x010101}, {1, 0x6F6F6F}, {2, 0xABABAB}, {3, 0xCF88F6}, {4, 0xC9C9C9},
+	{5, 0x4ABAEF}, {6, 0x54F8D2}, {7, 0x0CC79E}, {8, 0xF7C9EC}, {9, 0x69CAF9},
+	{10, 0x0BB754}, {11, 0xFF8070}, {12, 0x0043FF}, {13, 0x4ABAEF}, {14, 0x0077F7},
+	{16, 0x0CE7F0}, {17, 0xA0E080}, {18, 0x0CB7F0}, {19, 0xA0B080},
+};
+
+// Colour read when the host has no interface colour of an id.
+constexpr UInt32 MISSING_HOST_COLOUR = 0xC8C8C8;
+
+// A host interface colour as 0xBBGGRR, each component shifted and wrapped to 8 bits.
+template <typename Source>
+UInt32 HostColour(Source* source, Int32 id, Int32 dr = 0, Int32 dg = 0, Int32 db = 0) {
+	Int32 r = 0, g = 0, b = 0;
+	if (!source->GetColorRGB(id, r, g, b))
+		return MISSING_HOST_COLOUR;
+	return static_cast<UInt32>((r + dr) & 0xFF) | (static_cast<UInt32>((g + dg) & 0xFF) << 8) |
+		(static_cast<UInt32>((b + db) & 0xFF) << 16);
+}
+
+template <typename Source>
+void StyleColours(CScintilla& editor, Int32 language, Source* source) {
+	if (!source)
+		return;
+	auto fore = [&editor](std::initializer_list<Int32> styles, UInt32 colour) {
+		for (Int32 style : styles)
+			editor.StyleSetFore(style, colour);
+	};
+	const UInt32 comment = HostColour(source, 1154);
+	fore({1, 2, 3}, 0x8C8C8C);
+	fore({12, 15}, comment);
+	fore({17}, 0x8CB48C);
+	fore({18}, 0x6464F0);
+	fore({23}, 0x3333FA);
+	fore({24}, 0xFA64C8);
+	fore({25}, 0x474747);
+	fore({26}, 0xC86433);
+	fore({27}, 0x64C8FA);
+	fore({28}, 0x647814);
+	editor.StyleSetBold(23, true);
+	editor.StyleSetItalic(28, true);
+	editor.StyleSetEOLFilled(24, true);
+	editor.StyleSetUnderline(26, true);
+	fore({9}, comment);
+	fore({4, 5}, HostColour(source, 1156));
+	fore({6, 7, 8}, HostColour(source, 1156));
+	fore({10}, HostColour(source, 1003));
+	fore({11}, HostColour(source, 1231));
+	fore({13}, 0x8C8CF0);
+	fore({14}, 0x8CF08C);
+	fore({16}, 0x148CF0);
+	fore({19}, 0xF08CF0);
+	fore({20}, 0xF08C14);
+	fore({21}, 0xF00AF0);
+	fore({22}, 0x148CF0);
+	if (language == LANGUAGE_PYTHON) {
+		fore({0}, HostColour(source, 1003));
+		fore({1, 12}, HostColour(source, 1154));
+		fore({2}, HostColour(source, 1156));
+		fore({3, 4, 6}, HostColour(source, 1156));
+		fore({7}, HostColour(source, 1156));
+		fore({13}, HostColour(source, 1156));
+		fore({8}, HostColour(source, 1201));
+		fore({9}, HostColour(source, 1200));
+		fore({10}, HostColour(source, 1003));
+		fore({11}, HostColour(source, 1003));
+		fore({15}, 0xFF5147);
+		fore({5}, HostColour(source, 1152));
+		fore({14}, HostColour(source, 1004));
+		fore({16}, HostColour(source, 1200));
+		fore({17}, HostColour(source, 1202));
+		fore({18}, HostColour(source, 1201));
+		fore({19}, HostColour(source, 1153));
+	} else if (language == LANGUAGE_ERRORLIST) {
+		const UInt32 text = HostColour(source, 1003);
+		fore({23}, 0x003FFF);
+		fore({22}, 0x8B8BFF);
+		fore({21}, 0x0BB7C3);
+		fore({20}, 0xEED15E);
+		fore({19}, text);
+	}
+}
+
+template <typename Source>
+void ThemeColours(ScintillaC4D& control, CScintilla& editor, Source* source) {
+	if (!source)
+		return;
+	const UInt32 text = HostColour(source, 1003);
+	editor.StyleSetFore(0, text);
+	editor.StyleSetFore(STYLE_DEFAULT, text);
+	editor.StyleSetFore(STYLE_BRACELIGHT, HostColour(source, 1003, -77, 70, -70));
+	editor.StyleSetFore(STYLE_BRACEBAD, HostColour(source, 1003, 0, 20, 20));
+	editor.StyleSetFore(STYLE_CONTROLCHAR, HostColour(source, 1003, 0, 0, 30));
+	editor.StyleSetFore(STYLE_INDENTGUIDE, HostColour(source, 1003, 0, 0, 20));
+	editor.StyleSetFore(STYLE_CALLTIP, HostColour(source, 1003, 0, 0, 20));
+	editor.StyleSetFore(39, HostColour(source, 1003, 20, 20, 40));
+
+	const UInt32 background = HostColour(source, 1101);
+	editor.StyleSetBack(0, background);
+	editor.StyleSetBack(STYLE_DEFAULT, background);
+	for (Int32 style = 1; style <= 30; ++style)
+		editor.StyleSetBack(style, background);
+	editor.StyleSetBack(STYLE_BRACELIGHT, HostColour(source, 1101, 14, 14, 34));
+	editor.StyleSetBack(STYLE_BRACEBAD, HostColour(source, 1101, 75, 0, 0));
+	for (Int32 style : {36, 37, 38, 39})
+		editor.StyleSetBack(style, background);
+
+	editor.SetSelFore(true, HostColour(source, 1100));
+	editor.SetSelBack(true, HostColour(source, 1003));
+	editor.SetCaretLineBack(HostColour(source, 1101, 5, 5, 9));
+	editor.SetCaretFore(HostColour(source, 1134));
+	editor.SetCaretWidth(1);
+	editor.SetXCaretPolicy(CARET_SLOP | CARET_EVEN, 50);
+	editor.SetYCaretPolicy(CARET_EVEN, 0);
+	editor.SetCaretSticky(SC_CARETSTICKY_WHITESPACE);
+
+	if (control.HasFlag(SCIFLAG_STYLE_COLOURS_RESTORED)) {
+		for (Int32 style = 1; style <= 30; ++style)
+			if (control.m_styleColors[style] >= 0)
+				editor.StyleSetFore(style, static_cast<UInt32>(control.m_styleColors[style]));
+	}
+	if (control.m_language == LANGUAGE_REGEXP) {
+		for (const StyleColour& entry : REGEXP_COLOURS)
+			editor.StyleSetFore(entry.style, entry.colour);
+	}
+}
+
+}  // namespace
+
+Bool ScintillaC4D::SetupLanguage(Int32 language) {
+	if (!m_wrapper)
+		return false;
+	if (language < 0)
+		language = m_language;
+	CScintillaImpl& editor = *m_wrapper;
+	LinkProgramLexers();
+	editor.SetAutoCompleteDefaults(!HasFlag(SCIFLAG_MINIMAL_MODE) && m_autoCompleteMinChars > 0,
+		m_autoCompleteMinChars);
+
+	auto selectLexer = [&editor](Int32 lexer) {
+		editor.SetLexer(lexer);
+		// Inactive preprocessor text and the 8-bit lexers need more than the default 5 style bits.
+		editor.SetStyleBits(static_cast<Int32>(editor.SendEditorMessage(SCI_GETSTYLEBITSNEEDED, 0, 0)));
+	};
+	auto foldProperties = [&editor]() {
+		editor.SetProperty("fold", "1");
+		editor.SetProperty("fold.compact", "1");
+		editor.SetProperty("fold.comment", "1");
+	};
+	switch (language) {
+	case LANGUAGE_TEXT:
+		selectLexer(SCLEX_CONTAINER);
+		return true;
+	case LANGUAGE_PYTHON:
+		selectLexer(SCLEX_PYTHON);
+		editor.SetUseTabs(false);
+		editor.SetProperty("fold", "1");
+		editor.SetProperty("fold.compact", "1");
+		editor.SetProperty("fold.comment.python", "1");
+		editor.SetProperty(pythonTabNannyProperty, "4");
+		editor.SetProperty("lexer.python.keywords2.no.sub.identifiers", "0");
+		editor.SetKeyWords(0, PYTHON_KEYWORDS);
+		editor.SetKeyWords(1, PYTHON_CONSTANTS);
+		editor.SetKeyWords(2, PYTHON_BUILTINS);
+		editor.SetKeyWords(4, PYTHON_TYPES);
+		editor.SetKeyWords(5, PYTHON_IMPORTS);
+		return true;
+	case LANGUAGE_CPP:
+		selectLexer(SCLEX_CPP);
+		editor.SetUseTabs(true);
+		foldProperties();
+		editor.SetProperty("fold.preprocessor", "1");
+		editor.SetKeyWords(0, CPP_KEYWORDS);
+		editor.SetKeyWords(1, CPP_TYPES);
+		editor.SetKeyWords(2, CPP_DOC_KEYWORDS);
+		// COFFEE shares this lexer: drop the global classes it may have left.
+		editor.SetKeyWords(3, "");
+		return true;
+	case LANGUAGE_SEEXPR:
+		selectLexer(SCLEX_PERL);
+		foldProperties();
+		editor.SetProperty("fold.perl.pod", "1");
+		editor.SetProperty("fold.perl.package", "1");
+		return true;
+	case LANGUAGE_ERRORLIST:
+		selectLexer(SCLEX_ERRORLIST);
+		return true;
+	case LANGUAGE_COFFEE:
+		selectLexer(SCLEX_CPP);
+		foldProperties();
+		editor.SetProperty("fold.preprocessor", "1");
+		editor.SetProperty("fold.coffeescript.comment", "1");
+		editor.SetKeyWords(0, COFFEE_KEYWORDS);
+		editor.SetKeyWords(1, COFFEE_TYPES);
+		editor.SetKeyWords(2, COFFEE_DOC_KEYWORDS);
+		editor.SetKeyWords(3, COFFEE_CLASSES);
+		return true;
+	case LANGUAGE_REGEXP:
+		selectLexer(SCLEX_REGEXP);
+		return true;
+	case LANGUAGE_HTML:
+		selectLexer(SCLEX_HTML);
+		break;
+	case LANGUAGE_LUA:
+		selectLexer(SCLEX_LUA);
+		break;
+	default:
+		break;
+	}
+	if (m_parentDialog) {
+		ApplyStyleColours(m_parentDialog);
+		ApplyThemeColours(m_parentDialog);
+		NeedWrapping();
+	}
+	return true;
+}
+
+void ScintillaC4D::ApplyStyleColours(GeUserArea* source) {
+	if (m_wrapper)
+		StyleColours(*m_wrapper, m_language, source);
+}
+
+void ScintillaC4D::ApplyStyleColours(GeDialog* source) {
+	if (m_wrapper)
+		StyleColours(*m_wrapper, m_language, source);
+}
+
+void ScintillaC4D::ApplyThemeColours(GeUserArea* source) {
+	if (m_wrapper)
+		ThemeColours(*this, *m_wrapper, source);
+}
+
+void ScintillaC4D::ApplyThemeColours(GeDialog* source) {
+	if (m_wrapper)
+		ThemeColours(*this, *m_wrapper, source);
+}

@@ -1,0 +1,29 @@
+// The plugin's preferences: a sub-container of the host's world preferences that the
+// preferences page and the find and replace dialog keep their values in.
+#ifndef KIBPREFERENCES_H
+#define KIBPREFERENCES_H
+
+#include "c4d.h"
+
+constexpr Int32 ID_PIMPREFS = 1025900;
+constexpr Int32 PIMPREFS_DICT_PATH = 1001;
+constexpr Int32 PIMPREFS_OPTION = 1100;
+
+// The plugin's preferences sub-container, made empty when missing; null without world
+// preferences.
+BaseContainer* GetPrefsContainer();
+
+
+// The preferences page "Vorlen GUI Preferences": two values with their defaults.
+class TalveskPrefsDialogObject : public NodeData {
+public:
+	static NodeData* Alloc();
+	Bool Init(GeListNode* node) override;
+	// Puts a parameter's default into the preferences unless a value of its type is there.
+	Bool InitValues(Int32 id);
+};
+
+// Registers the preferences page; always true.
+Bool RegisterKibPreferences();
+
+#endif
