@@ -108,7 +108,7 @@ void Fill(BaseContainer& bc, Reader& in, int depth)
 			case 2: bc.InsData(id, GeData(String(in.Bytes(in.Byte() % 16).c_str()))); break;
 			case 3: bc.InsData(id, GeData(Vector(in.Int(), in.Int(), in.Int()))); break;
 			case 4: bc.InsData(id, GeData(BaseTime(in.Int(), in.Byte()))); break;
-			case 5: bc.InsData(id, GeData(static_cast<Int64>(in.Int()) << 16)); break;
+			case 5: bc.InsData(id, GeData(static_cast<Int64>(in.Int()) * 65536)); break;
 			case 6:
 				if (depth < 4)
 				{

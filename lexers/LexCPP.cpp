@@ -311,7 +311,7 @@ void SCI_METHOD LexerCPP::Lex(unsigned int startPos, int length, int initStyle, 
 }
 
 // Ends the current state where its text ends.
-void LexerCPP::EndState(LexPass &pass) {
+LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 	StyleContext &sc = pass.sc;
 	switch (MaskActive(sc.state)) {
 	case SCE_C_OPERATOR:
@@ -503,7 +503,7 @@ void LexerCPP::ClassifyIdentifier(LexPass &pass) {
 }
 
 // In the default state: the construct that opens at the cursor, if any.
-void LexerCPP::StartState(LexPass &pass) {
+LEXCPP_STEP void LexerCPP::StartState(LexPass &pass) {
 	StyleContext &sc = pass.sc;
 	LexAccessor &styler = pass.styler;
 	if (sc.Match('@', '"')) {

@@ -32,6 +32,13 @@ void SCI_METHOD LexerCPP::Fold(unsigned int startPos, int length, int initStyle,
 	LexAccessor styler(pAccess);
 	const unsigned int endPos = startPos + length;
 	const bool userDefinedFoldMarkers = !options.foldExplicitStart.empty() && !options.foldExplicitEnd.empty();
+	const bool foldMultilineComments = options.foldComment && options.foldCommentMultiline;
+	const bool foldExplicitPoints = options.foldComment && options.foldCommentExplicit;
+	const bool foldExplicitAnywhere = options.foldExplicitAnywhere;
+	const bool foldPreprocessor = options.foldPreprocessor;
+	const bool foldSyntaxBased = options.foldSyntaxBased;
+	const bool foldAtElse = foldSyntaxBased && options.foldAtElse;
+	const bool foldCompact = options.foldCompact;
 	int visibleChars = 0;
 	int lineCurrent = styler.GetLine(startPos);
 	int levelCurrent = SC_FOLDLEVELBASE;
@@ -50,15 +57,14 @@ void SCI_METHOD LexerCPP::Fold(unsigned int startPos, int length, int initStyle,
 		styleNext = BaseStyle(styler.StyleAt(i + 1));
 		const bool atEOL = (ch == '\r' && chNext != '\n') || (ch == '\n');
 
-		if (options.foldComment && options.foldCommentMultiline && IsStreamCommentStyle(style)) {
+		if (foldMultilineComments && IsStreamCommentStyle(style)) {
 			if (!IsStreamCommentStyle(stylePrev) && stylePrev != SCE_C_COMMENTLINEDOC) {
 				levelNext++;
 			} else if (!IsStreamCommentStyle(styleNext) && styleNext != SCE_C_COMMENTLINEDOC && !atEOL) {
 				levelNext--;
 			}
 		}
-		if (options.foldComment && options.foldCommentExplicit &&
-			(style == SCE_C_COMMENTLINE || options.foldExplicitAnywhere)) {
+		if (foldExplicitPoints && (style == SCE_C_COMMENTLINE || foldExplicitAnywhere)) {
 			if (userDefinedFoldMarkers) {
 				if (styler.Match(i, options.foldExplicitStart.c_str()))
 					levelNext++;
@@ -72,7 +78,7 @@ void SCI_METHOD LexerCPP::Fold(unsigned int startPos, int length, int initStyle,
 					levelNext--;
 			}
 		}
-		if (options.foldPreprocessor && style == SCE_C_PREPROCESSOR && ch == '#') {
+		if (foldPreprocessor && style == SCE_C_PREPROCESSOR && ch == '#') {
 			unsigned int j = i + 1;
 			while (j < endPos && IsASpaceOrTab(styler.SafeGetCharAt(j)))
 				j++;
@@ -81,7 +87,7 @@ void SCI_METHOD LexerCPP::Fold(unsigned int startPos, int length, int initStyle,
 			else if (styler.Match(j, "end"))
 				levelNext--;
 		}
-		if (options.foldSyntaxBased && style == SCE_C_OPERATOR) {
+		if (foldSyntaxBased && style == SCE_C_OPERATOR) {
 			if (ch == '{') {
 				// The lowest level on the line lets "} else {" fold.
 				if (levelMinCurrent > levelNext)
@@ -96,10 +102,10 @@ void SCI_METHOD LexerCPP::Fold(unsigned int startPos, int length, int initStyle,
 		if (atEOL || i == endPos - 1) {
 			levelNext = ClampLevel(levelNext);
 			int levelUse = levelCurrent;
-			if (options.foldSyntaxBased && options.foldAtElse)
+			if (foldAtElse)
 				levelUse = ClampLevel(levelMinCurrent);
 			int lev = LevelValue(levelUse, levelNext);
-			if (visibleChars == 0 && options.foldCompact)
+			if (visibleChars == 0 && foldCompact)
 				lev |= SC_FOLDLEVELWHITEFLAG;
 			if (levelUse < levelNext)
 				lev |= SC_FOLDLEVELHEADERFLAG;

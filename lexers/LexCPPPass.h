@@ -5,6 +5,13 @@
 
 #include "LexCPP.h"
 
+// The per-character steps of Lex are inlined into its loop.
+#if defined(_MSC_VER)
+#define LEXCPP_STEP __forceinline
+#else
+#define LEXCPP_STEP inline __attribute__((always_inline))
+#endif
+
 // Everything one call of Lex carries from character to character.
 struct LexerCPP::LexPass {
 	Scintilla::LexAccessor &styler;

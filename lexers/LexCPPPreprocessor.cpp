@@ -309,7 +309,7 @@ bool LexerCPP::EvaluateExpression(const std::string &expr, const PPDefinitionMap
 			word += static_cast<char>(ch);
 			continue;
 		}
-		const auto definition = definitions.find(word);
+		const auto definition = word.empty() ? definitions.end() : definitions.find(word);
 		if (definition != definitions.end()) {
 			tokens.push_back(definition->second);
 		} else if (word == "defined") {

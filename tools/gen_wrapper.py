@@ -100,7 +100,7 @@ class Member:
     def send_expression(self):
         w = '0' if self.params[0] is None else PARAM_KINDS[self.params[0][0]][1].format(self.params[0][1])
         l = '0' if self.params[1] is None else PARAM_KINDS[self.params[1][0]][2].format(self.params[1][1])
-        return 'SendEditorMessage(%d, %s, %s)' % (self.number, w, l)
+        return 'SendEditorMessage(%d /* SCI_%s */, %s, %s)' % (self.number, self.name.upper(), w, l)
 
 
 def fail(message):

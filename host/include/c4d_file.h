@@ -122,6 +122,8 @@ public:
   void SetError(FILEERROR error);
 
   ~BaseFile();
+  BaseFile(const BaseFile&) = delete;
+  BaseFile& operator=(const BaseFile&) = delete;
 
 private:
   BaseFile() = default;

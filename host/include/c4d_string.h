@@ -8,6 +8,10 @@
 // Byte encodings for converting between String and byte strings. The host's 8-bit
 // encoding is Latin-1: each byte is the code point of the same value; characters that it
 // cannot hold become '?'. STRINGENCODING_XBIT is the host's native 8-bit encoding.
+// 7BIT writes '?' for non-ASCII; 7BITHEX writes "\uXXXX" ("\UXXXXXXXX" above U+FFFF) and
+// HTML "&#N;" for non-ASCII, and both read those escapes back. A character that is no
+// Unicode scalar value (a surrogate or above U+10FFFF, only possible through SetChar) is
+// written as U+FFFD.
 enum STRINGENCODING
 {
   STRINGENCODING_XBIT = 0,

@@ -65,73 +65,91 @@ std::size_t DecodeUtf8(const unsigned char* bytes, std::size_t size, std::size_t
   return length;
 }
 
-void AppendUtf8(std::string& out, char32_t cp)
+// Room for the longest byte form of one character ("\\U0010FFFF" or "&#1114111;").
+constexpr std::size_t kMaxCharBytes = 16;
+
+// Writes the UTF-8 form of one character into `out`; answers its length.
+std::size_t EncodeUtf8(char32_t cp, char* out)
 {
   if (!IsScalarValue(cp))
     cp = kReplacement;
   if (cp < 0x80)
   {
-    out += static_cast<char>(cp);
+    out[0] = static_cast<char>(cp);
+    return 1;
   }
-  else if (cp < 0x800)
+  if (cp < 0x800)
   {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
   }
-  else if (cp < 0x10000)
+  if (cp < 0x10000)
   {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
   }
-  else
-  {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
 }
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
-// The bytes of one character in the given encoding.
-std::string EncodeChar(char32_t cp, STRINGENCODING encoding)
+// Writes the bytes of one character in the given encoding into `out` (room for
+// kMaxCharBytes); answers their count.
+std::size_t EncodeChar(char32_t cp, STRINGENCODING encoding, char* out)
 {
-  std::string out;
+  if (!IsScalarValue(cp))
+    cp = kReplacement;
   switch (encoding)
   {
   case STRINGENCODING_UTF8:
-    AppendUtf8(out, cp);
-    break;
+    return EncodeUtf8(cp, out);
   case STRINGENCODING_7BIT:
-    out += cp < 0x80 ? static_cast<char>(cp) : '?';
-    break;
+    out[0] = cp < 0x80 ? static_cast<char>(cp) : '?';
+    return 1;
   case STRINGENCODING_7BITHEX:
+  {
     if (cp < 0x80)
     {
-      out += static_cast<char>(cp);
+      out[0] = static_cast<char>(cp);
+      return 1;
     }
-    else
-    {
-      out += cp > 0xFFFF ? "\\U" : "\\u";
-      for (int shift = cp > 0xFFFF ? 28 : 12; shift >= 0; shift -= 4)
-        out += kHexDigits[(cp >> shift) & 0xF];
-    }
-    break;
+    std::size_t n = 0;
+    out[n++] = '\\';
+    out[n++] = cp > 0xFFFF ? 'U' : 'u';
+    for (int shift = cp > 0xFFFF ? 28 : 12; shift >= 0; shift -= 4)
+      out[n++] = kHexDigits[(cp >> shift) & 0xF];
+    return n;
+  }
   case STRINGENCODING_HTML:
+  {
     if (cp < 0x80)
-      out += static_cast<char>(cp);
-    else
-      out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
-    break;
+    {
+      out[0] = static_cast<char>(cp);
+      return 1;
+    }
+    char digits[12];
+    const auto result = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long>(cp));
+    std::size_t n = 0;
+    out[n++] = '&';
+    out[n++] = '#';
+    for (const char* d = digits; d < result.ptr; ++d)
+      out[n++] = *d;
+    out[n++] = ';';
+    return n;
+  }
   case STRINGENCODING_XBIT:
   case STRINGENCODING_8BIT:
   default:
-    out += cp < 0x100 ? static_cast<char>(cp) : '?';
-    break;
+    out[0] = cp < 0x100 ? static_cast<char>(cp) : '?';
+    return 1;
   }
-  return out;
 }
 
 int HexValue(unsigned char c)
@@ -352,8 +370,9 @@ void String::SetCString(const Char* bytes, Int32 count, STRINGENCODING encoding)
 Int32 String::GetCStringLen(STRINGENCODING encoding) const
 {
   std::size_t length = 0;
+  char bytes[kMaxCharBytes];
   for (char32_t cp : m_text)
-    length += EncodeChar(cp, encoding).size();
+    length += EncodeChar(cp, encoding, bytes);
   return static_cast<Int32>(length);
 }
 
@@ -364,11 +383,12 @@ Int32 String::GetCString(Char* buffer, Int32 max, STRINGENCODING encoding) const
   Int32 written = 0;
   for (char32_t cp : m_text)
   {
-    const std::string bytes = EncodeChar(cp, encoding);
-    if (written + static_cast<Int32>(bytes.size()) > max - 1)
+    char bytes[kMaxCharBytes];
+    const auto size = static_cast<Int32>(EncodeChar(cp, encoding, bytes));
+    if (written + size > max - 1)
       break;
-    std::memcpy(buffer + written, bytes.data(), bytes.size());
-    written += static_cast<Int32>(bytes.size());
+    std::memcpy(buffer + written, bytes, static_cast<std::size_t>(size));
+    written += size;
   }
   buffer[written] = 0;
   return written;
@@ -387,8 +407,9 @@ std::string String::ToUtf8() const
 {
   std::string out;
   out.reserve(m_text.size());
+  char bytes[kMaxCharBytes];
   for (char32_t cp : m_text)
-    AppendUtf8(out, cp);
+    out.append(bytes, EncodeUtf8(cp, bytes));
   return out;
 }
 

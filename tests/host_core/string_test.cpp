@@ -153,6 +153,20 @@ TEST(StringTest, HtmlAndHexEscapesRoundTrip)
   }
 }
 
+TEST(StringTest, CharactersOutsideUnicodeEncodeAsReplacement)
+{
+  String text("ab");
+  text.SetChar(0, 0x110000);
+  text.SetChar(1, 0xD800);
+  EXPECT_EQ(text.ToUtf8(), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(text.GetCStringLen(STRINGENCODING_UTF8), 6);
+  char buffer[32];
+  text.GetCString(buffer, sizeof buffer, STRINGENCODING_HTML);
+  EXPECT_STREQ(buffer, "&#65533;&#65533;");
+  text.GetCString(buffer, sizeof buffer, STRINGENCODING_8BIT);
+  EXPECT_STREQ(buffer, "??");
+}
+
 TEST(StringTest, EscapesOutsideUnicodeStayLiteral)
 {
   EXPECT_EQ(String("&#x110000;", -1, STRINGENCODING_HTML), String("&#x110000;"));

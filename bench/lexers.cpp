@@ -1,0 +1,100 @@
+// Lexing throughput of the program's C/C++ lexer against the editing component's stock one on
+// the same text (the C++ standard library headers), with the editor's C++ settings. The
+// "Ratio" benchmark times both in every iteration and reports program time / stock time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "LexCPP.h"
+#include "LexerTestDocument.h"
+
+extern Scintilla::LexerModule stock_lmCPP;
+
+namespace {
+
+// The headers under /usr/include/c++/12/bits joined into one text.
+const std::string &Text() {
+	static const std::string text = [] {
+		std::string joined;
+		const std::string folder = "/usr/include/c++/12/bits";
+		if (DIR *dir = opendir(folder.c_str())) {
+			while (const dirent *entry = readdir(dir)) {
+				const std::string name = entry->d_name;
+				if (name.size() < 3 || name.substr(name.size() - 2) != ".h")
+					continue;
+				std::ifstream in(folder + "/" + name, std::ios::binary);
+				std::ostringstream content;
+				content << in.rdbuf();
+				joined += content.str();
+			}
+			closedir(dir);
+		}
+		return joined;
+	}();
+	return text;
+}
+
+// Lexes and folds the whole text once with a fresh lexer from `module`.
+void LexOnce(const Scintilla::LexerModule &module, LexerTestDocument &doc) {
+	Scintilla::ILexer *lexer = module.Create();
+	for (const char *property : {"fold", "fold.compact", "fold.comment", "fold.preprocessor"})
+		lexer->PropertySet(property, "1");
+	lexer->WordListSet(0, "int char void return if else for while class struct template typename namespace");
+	lexer->WordListSet(2, "false FALSE");
+	doc.Colourise(lexer, 0);
+	lexer->Release();
+}
+
+void LexerThroughput(benchmark::State &state, const Scintilla::LexerModule &module) {
+	LexerTestDocument doc(Text());
+	for (auto _ : state) {
+		LexOnce(module, doc);
+		benchmark::DoNotOptimize(doc.Styles().data());
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Text().size()));
+}
+
+void BM_ProgramLexer(benchmark::State &state) {
+	LexerThroughput(state, lmCPP);
+}
+
+void BM_StockLexer(benchmark::State &state) {
+	LexerThroughput(state, stock_lmCPP);
+}
+
+void BM_Ratio(benchmark::State &state) {
+	LexerTestDocument doc(Text());
+	double program = 0;
+	double stock = 0;
+	bool programFirst = true;
+	auto timed = [&doc](const Scintilla::LexerModule &module) {
+		const auto start = std::chrono::steady_clock::now();
+		LexOnce(module, doc);
+		return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	};
+	for (auto _ : state) {
+		// Alternate the order, so that neither side always runs on a warm cache.
+		if (programFirst) {
+			program += timed(lmCPP);
+			stock += timed(stock_lmCPP);
+		} else {
+			stock += timed(stock_lmCPP);
+			program += timed(lmCPP);
+		}
+		programFirst = !programFirst;
+	}
+	state.counters["Ratio"] = stock > 0 ? program / stock : 0;
+	state.counters["Bytes"] = static_cast<double>(Text().size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_ProgramLexer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockLexer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+BENCHMARK_MAIN();

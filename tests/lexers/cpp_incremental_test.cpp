@@ -1,0 +1,147 @@
+// Restyling part of a document gives the same styles and fold levels as styling it whole:
+// from every line start, in chunks as the editor styles what it shows, and after edits.
+#include <gtest/gtest.h>
+
+#include "CppLexerFixture.h"
+
+namespace {
+
+const Settings foldEverything = {{"fold", "1"}, {"fold.compact", "1"}, {"fold.comment", "1"}, {"fold.preprocessor", "1"},
+	{"fold.at.else", "1"}};
+const WordLists someWords = {{0, "int return if else uuid"}, {1, "size_t"}, {2, "param brief"}, {3, "vector"}, {4, "ON=1"}};
+
+const char *const sample =
+	"// plain comment\n"
+	"//TODO: continued \\\n"
+	"still the same comment\n"
+	"#include <vector>\n"
+	"#define LIMIT 3\n"
+	"#if LIMIT == 3\n"
+	"int a = 1;\n"
+	"#else\n"
+	"int b = 2; //HACK: inactive\n"
+	"#endif\n"
+	"#\n"
+	"#if 0\n"
+	"/** @param inactive doc */\n"
+	"#elif ON\n"
+	"const char *raw = R\"xy(line one\n"
+	"line \")\" two\n"
+	")xy\";\n"
+	"#endif\n"
+	"/* block\n"
+	"   comment */ int f(int x) {\n"
+	"\tif (x) {\n"
+	"\t\treturn /re+gex/g;\n"
+	"\t} else {\n"
+	"\t\treturn x++ / 2;\n"
+	"\t}\n"
+	"}\n"
+	"\n"
+	"#define MACRO(a) \\\n"
+	"  ((a) + 1)\n"
+	"/// \\brief doc line\n"
+	"char c = 'q'; const char *s = \"unterminated\n"
+	"size_t n = 1.5e+3; vector<int> v; uuid(1234-ABCD)\n"
+	"//{\n"
+	"#ifdef LIMIT\n"
+	"int inside;\n"
+	"#endif\n"
+	"//}\n";
+
+std::string FullPass(const std::string &text, bool caseSensitive = true) {
+	LexerPtr lexer = MakeCppLexer(caseSensitive);
+	Configure(lexer.get(), foldEverything, someWords);
+	LexerTestDocument doc(text);
+	doc.Colourise(lexer.get(), 0);
+	return DumpLexerState(doc);
+}
+
+std::string WithCrLf(const std::string &text) {
+	std::string result;
+	for (const char ch : text) {
+		if (ch == '\n')
+			result += '\r';
+		result += ch;
+	}
+	return result;
+}
+
+class CppIncremental : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CppIncremental, RestyleFromEveryLineStartAgrees) {
+	const std::string text = GetParam();
+	const std::string expected = FullPass(text);
+	LexerPtr lexer = MakeCppLexer();
+	Configure(lexer.get(), foldEverything, someWords);
+	LexerTestDocument doc(text);
+	doc.Colourise(lexer.get(), 0);
+	for (int line = doc.LineCount() - 1; line > 0; line--) {
+		doc.Colourise(lexer.get(), doc.LineStart(line));
+		ASSERT_EQ(DumpLexerState(doc), expected) << "restyled from line " << line + 1;
+	}
+}
+
+TEST_P(CppIncremental, StylingInChunksAgrees) {
+	const std::string text = GetParam();
+	const std::string expected = FullPass(text);
+	for (int linesPerChunk = 1; linesPerChunk <= 4; linesPerChunk++) {
+		LexerPtr lexer = MakeCppLexer();
+		Configure(lexer.get(), foldEverything, someWords);
+		LexerTestDocument doc(text);
+		for (int line = 0; line < doc.LineCount(); line += linesPerChunk)
+			doc.Colourise(lexer.get(), doc.LineStart(line), doc.LineStart(line + linesPerChunk));
+		EXPECT_EQ(DumpLexerState(doc), expected) << linesPerChunk << " lines at a time";
+	}
+}
+
+// Every snippet inserted at every line start, then the document restyled from that line.
+TEST_P(CppIncremental, RestyleAfterEditsAgrees) {
+	const std::string text = GetParam();
+	const char *const snippets[] = {"/*", "*/", "\"", "#if 0\n", "#endif\n", "#define LIMIT 4\n", "R\"(", ")\"",
+		"\\\n", "//TODO: x \\", "{", "}"};
+	LexerTestDocument probe(text);
+	for (int line = 0; line < probe.LineCount(); line++) {
+		for (const char *snippet : snippets) {
+			LexerPtr lexer = MakeCppLexer();
+			Configure(lexer.get(), foldEverything, someWords);
+			LexerTestDocument doc(text);
+			doc.Colourise(lexer.get(), 0);
+			doc.Insert(doc.LineStart(line), snippet);
+			doc.Colourise(lexer.get(), doc.LineStart(line));
+			ASSERT_EQ(DumpLexerState(doc), FullPass(doc.Text())) << "\"" << snippet << "\" inserted at line " << line + 1;
+		}
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, CppIncremental, ::testing::Values(std::string(sample), WithCrLf(sample)),
+	[](const ::testing::TestParamInfo<std::string> &info) { return info.index == 0 ? "lf" : "crlf"; });
+
+// A line holding only '#' ends like any other line: the states kept for later lines stay
+// on their own lines, so restyling after it gives the same result.
+TEST(CppIncrementalNullDirective, LaterSectionsRestyleAlike) {
+	const std::string text = "#\n#if 0\nx\n#endif\ny\n";
+	const std::string expected = FullPass(text);
+	LexerPtr lexer = MakeCppLexer();
+	Configure(lexer.get(), foldEverything, someWords);
+	LexerTestDocument doc(text);
+	doc.Colourise(lexer.get(), 0);
+	doc.Colourise(lexer.get(), doc.LineStart(1));
+	EXPECT_EQ(DumpLexerState(doc), expected);
+	EXPECT_EQ(doc.Style(doc.LineStart(1)), SCE_C_PREPROCESSOR);
+}
+
+// A raw string's delimiter is read up to 16 characters: an opening quote with no '(' after it
+// no longer carries the rest of the document along as a terminator.
+TEST(CppRawStrings, UnclosedDelimiterStaysLocal) {
+	std::string text = "x = R\"";
+	for (int i = 0; i < 2000; i++)
+		text += "line of text\n";
+	LexedText t(text);
+	EXPECT_EQ(t.StyleOf("R\""), SCE_C_IDENTIFIER);
+	EXPECT_TRUE(t.AllStyled("\"line of text\n", SCE_C_STRINGEOL));
+	EXPECT_EQ(t.doc.Style(t.doc.LineStart(1)), SCE_C_IDENTIFIER);
+	EXPECT_TRUE(t.doc.LexerStateChanges().empty());
+}
+
+}  // namespace

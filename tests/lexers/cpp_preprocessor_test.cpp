@@ -1,0 +1,225 @@
+// Preprocessor tracking of the program's C/C++ lexer: conditional sections, definitions and
+// the evaluator of "#if" conditions.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <ostream>
+
+#include "CppLexerFixture.h"
+
+namespace {
+
+struct ConditionCase {
+	const char *condition;
+	std::vector<std::pair<const char *, const char *>> definitions;
+	bool expected;
+};
+
+std::ostream &operator<<(std::ostream &out, const ConditionCase &c) {
+	out << "#if " << c.condition;
+	for (const auto &d : c.definitions)
+		out << " [" << d.first << "=" << d.second << "]";
+	return out;
+}
+
+class CppCondition : public ::testing::TestWithParam<ConditionCase> {};
+
+TEST_P(CppCondition, Evaluates) {
+	const ConditionCase &c = GetParam();
+	LexerPtr holder(LexerCPP::LexerFactoryCPP());
+	const LexerCPP *lexer = static_cast<const LexerCPP *>(holder.get());
+	PPDefinitionMap definitions;
+	for (const auto &d : c.definitions)
+		definitions[d.first] = d.second;
+	EXPECT_EQ(lexer->EvaluateExpression(c.condition, definitions), c.expected);
+}
+
+const char *const mostNegative = "-2147483648";
+
+INSTANTIATE_TEST_SUITE_P(Table, CppCondition,
+	::testing::Values(
+		// Numbers and operators, each class of operators left to right.
+		ConditionCase{"0", {}, false}, ConditionCase{"1", {}, true}, ConditionCase{"1 + 2 * 3 == 9", {}, true},
+		ConditionCase{"5 / 0", {}, true}, ConditionCase{"4 % 2", {}, false}, ConditionCase{"3 % 0", {}, false},
+		ConditionCase{"0x10", {}, true}, ConditionCase{"0x0", {}, true}, ConditionCase{"00", {}, true},
+		ConditionCase{"0x10 == 16", {}, false}, ConditionCase{"201103L >= 201103", {}, true},
+		ConditionCase{"2 > 1 == 1", {}, true}, ConditionCase{"1 || 0 && 0", {}, false},
+		ConditionCase{"1 < 2 && 3 >= 3", {}, true}, ConditionCase{"1 <= 0 || 2 != 2", {}, false},
+		ConditionCase{"((1))", {}, true}, ConditionCase{"((0))", {}, false}, ConditionCase{"(1 + 1) * (0)", {}, false},
+		ConditionCase{"!0", {}, true}, ConditionCase{"!1", {}, false},
+		// Definitions: values replace names; "!=" is a comparison, not a negation.
+		ConditionCase{"A != 1", {{"A", "1"}}, false}, ConditionCase{"A == 1", {{"A", "1"}}, true},
+		ConditionCase{"A", {{"A", "0"}}, false}, ConditionCase{"A == 5", {{"A", "5"}, {"", "9"}}, true},
+		ConditionCase{"defined(FOO) && !defined(BAR)", {{"FOO", "1"}}, true},
+		ConditionCase{"defined(FOO) && !defined(BAR)", {{"FOO", "1"}, {"BAR", "1"}}, false},
+		ConditionCase{"defined(FOO) && !defined(BAR)", {}, false}, ConditionCase{"defined()", {}, false},
+		// Names that are not defined read as 0; "defined NAME" needs no brackets.
+		ConditionCase{"UNDEFINED", {}, false}, ConditionCase{"FOO == 1", {}, false},
+		ConditionCase{"FOO && BAR", {}, false}, ConditionCase{"!FOO", {}, true},
+		ConditionCase{"__cplusplus >= 201103L", {}, false},
+		ConditionCase{"defined FOO", {}, false}, ConditionCase{"defined FOO", {{"FOO", "1"}}, true},
+		ConditionCase{"defined FOO || defined BAR", {{"BAR", "1"}}, true},
+		// Comments in the condition are no part of it.
+		ConditionCase{"1 /* on */", {}, true}, ConditionCase{"0 /* off */ || 0", {}, false},
+		ConditionCase{"1 // on", {}, true}, ConditionCase{"0 // 1", {}, false}, ConditionCase{"1 /* open", {}, true},
+		// Integers wrap instead of overflowing; the most negative int divided by -1 stays defined.
+		ConditionCase{"M / N", {{"M", mostNegative}, {"N", "-1"}}, true},
+		ConditionCase{"M % N", {{"M", mostNegative}, {"N", "-1"}}, false},
+		ConditionCase{"65536 * 65536", {}, false}, ConditionCase{"99999999999 > 2147483646", {}, true},
+		ConditionCase{"M - 1 > 0", {{"M", mostNegative}}, true}));
+
+TEST(CppLinePPState, TracksLevelsUpToThirtyTwo) {
+	LinePPState state;
+	EXPECT_FALSE(state.IsInactive());
+	EXPECT_FALSE(state.CurrentIfTaken());
+	EXPECT_EQ(state.Level(), -1);
+	state.StartSection(false);
+	EXPECT_TRUE(state.IsInactive());
+	EXPECT_FALSE(state.CurrentIfTaken());
+	state.InvertCurrentLevel();
+	EXPECT_FALSE(state.IsInactive());
+	EXPECT_TRUE(state.CurrentIfTaken());
+	state.EndSection();
+	EXPECT_EQ(state.Level(), -1);
+
+	for (int level = 0; level < 32; level++)
+		state.StartSection(true);
+	state.StartSection(false);  // level 32 is not tracked
+	EXPECT_FALSE(state.IsInactive());
+	EXPECT_FALSE(state.CurrentIfTaken());
+	state.InvertCurrentLevel();
+	EXPECT_FALSE(state.IsInactive());
+	state.EndSection();
+	state.InvertCurrentLevel();  // level 31
+	EXPECT_TRUE(state.IsInactive());
+}
+
+TEST(CppLinePPState, UnmatchedEndLeavesLevelsUntracked) {
+	LinePPState state;
+	state.EndSection();
+	state.InvertCurrentLevel();
+	EXPECT_FALSE(state.IsInactive());
+	state.StartSection(false);
+	EXPECT_EQ(state.Level(), -1);
+	EXPECT_FALSE(state.IsInactive());
+}
+
+TEST(CppPPStates, ForLineAnswersDefaultOutsideTheTable) {
+	PPStates states;
+	LinePPState inactive;
+	inactive.StartSection(false);
+	states.Add(3, inactive);
+	EXPECT_TRUE(states.ForLine(3).IsInactive());
+	EXPECT_FALSE(states.ForLine(2).IsInactive());
+	EXPECT_FALSE(states.ForLine(4).IsInactive());
+	states.Add(0, inactive);  // line 0 always has the default state
+	EXPECT_FALSE(states.ForLine(0).IsInactive());
+	EXPECT_FALSE(states.ForLine(3).IsInactive());  // adding line 0 dropped the later lines
+}
+
+TEST(CppTokenize, SplitsAtSpacesAndTabs) {
+	EXPECT_EQ(Tokenize("  A\t1 +  2 "), (std::vector<std::string>{"A", "1", "+", "2"}));
+	EXPECT_TRUE(Tokenize(" \t ").empty());
+}
+
+// Which lines of a text are inactive after a full pass: the style of each line's first character.
+struct SectionCase {
+	const char *name;
+	const char *text;
+	std::vector<std::pair<const char *, const char *>> properties;
+	const char *definitions;  // word list 4
+	std::vector<bool> inactiveLines;
+};
+
+std::ostream &operator<<(std::ostream &out, const SectionCase &c) {
+	return out << c.name;
+}
+
+class CppSections : public ::testing::TestWithParam<SectionCase> {};
+
+TEST_P(CppSections, GreysOutInactiveLines) {
+	const SectionCase &c = GetParam();
+	LexerPtr lexer = MakeCppLexer();
+	for (const auto &property : c.properties)
+		lexer->PropertySet(property.first, property.second);
+	lexer->WordListSet(4, c.definitions);
+	LexerTestDocument doc(c.text);
+	doc.Colourise(lexer.get(), 0);
+	std::vector<bool> inactive;
+	for (int line = 0; line < doc.LineCount() && doc.LineStart(line) < doc.Length(); line++)
+		inactive.push_back((doc.Style(doc.LineStart(line)) & SCE_C_INACTIVEFLAG) != 0);
+	EXPECT_EQ(inactive, c.inactiveLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CppSections,
+	::testing::Values(
+		SectionCase{"if0_else", "#if 0\na\n#else\nb\n#endif\nc\n", {}, "", {false, true, false, false, false, false}},
+		SectionCase{"if1_else", "#if 1\na\n#else\nb\n#endif\nc\n", {}, "", {false, false, false, true, false, false}},
+		SectionCase{"ifdef_from_word_list", "#ifdef FOO\na\n#endif\n#ifndef FOO\nb\n#endif\n", {}, "FOO=2",
+			{false, false, false, false, true, false}},
+		SectionCase{"ifdef_undefined", "#ifdef FOO\na\n#endif\n#ifndef FOO\nb\n#endif\n", {}, "",
+			{false, true, false, false, false, false}},
+		SectionCase{"value_from_word_list", "#if FOO == 2\na\n#endif\n", {}, "FOO=2", {false, false, false}},
+		SectionCase{"define_then_if", "#define BAR 3\n#if BAR == 3\na\n#endif\n", {}, "", {false, false, false, false}},
+		SectionCase{"define_macro_ignored", "#define MAX(a,b) x\n#ifdef MAX\na\n#endif\n", {}, "",
+			{false, false, true, false}},
+		SectionCase{"define_first_token", "#define X 1 + 2\n#if X == 1\na\n#endif\n", {}, "", {false, false, false, false}},
+		SectionCase{"define_in_inactive_text", "#if 0\n#define Q\n#endif\n#ifdef Q\na\n#endif\n", {}, "",
+			{false, true, false, false, true, false}},
+		SectionCase{"define_without_update", "#define Q\n#ifdef Q\na\n#endif\n", {{"lexer.cpp.update.preprocessor", "0"}},
+			"", {false, false, true, false}},
+		SectionCase{"nested_inactive", "#if 0\n#if 1\na\n#else\nb\n#endif\nc\n#endif\nd\n", {}, "",
+			{false, true, true, true, true, true, true, false, false}},
+		SectionCase{"nested_in_active", "#if 1\n#if 0\na\n#else\nb\n#endif\n#endif\n", {}, "",
+			{false, false, true, false, false, false, false}},
+		SectionCase{"elif_chain", "#if 0\na\n#elif 1\nb\n#elif 1\nc\n#else\nd\n#endif\n", {}, "",
+			{false, true, false, false, false, true, true, true, false}},
+		SectionCase{"elif_after_taken", "#if 1\na\n#elif 1\nb\n#endif\n", {}, "", {false, false, false, true, false}},
+		SectionCase{"tracking_off", "#if 0\na\n#endif\n", {{"lexer.cpp.track.preprocessor", "0"}}, "",
+			{false, false, false}},
+		SectionCase{"unmatched_endif", "#endif\n#if 0\na\n#endif\n", {}, "", {false, false, false, false}},
+		SectionCase{"iffy_counts_as_if", "#iffy\na\n#endif\n", {}, "", {false, true, false}}));
+
+TEST(CppSectionStyles, DirectiveLinesShowTheirOwnActivity) {
+	LexedText t("#if 0\na\n#else\nb\n#endif\n#if 1\nc\n#else\nd\n#endif\n");
+	EXPECT_TRUE(t.AllStyled("#if 0", SCE_C_PREPROCESSOR));
+	EXPECT_TRUE(t.AllStyled("a", SCE_C_IDENTIFIER | SCE_C_INACTIVEFLAG));
+	EXPECT_TRUE(t.AllStyled("#else", SCE_C_PREPROCESSOR));
+	EXPECT_TRUE(t.AllStyled("#else", SCE_C_PREPROCESSOR, t.doc.Text().find("#if 1")));
+	EXPECT_TRUE(t.AllStyled("d", SCE_C_IDENTIFIER | SCE_C_INACTIVEFLAG, t.doc.Text().find("\nd\n")));
+	EXPECT_TRUE(t.AllStyled("#endif", SCE_C_PREPROCESSOR, t.doc.Text().find("d\n")));
+}
+
+// A "#define" changes what later lines mean: the lexer reports a change of its state, and a
+// restyle that starts after the definition still knows it.
+TEST(CppDefinitions, KeptBetweenCallsAndReported) {
+	LexerPtr lexer = MakeCppLexer();
+	LexerTestDocument doc("#define A 1\nint x;\n#if A\ny\n#endif\n");
+	doc.Colourise(lexer.get(), 0);
+	ASSERT_EQ(doc.LexerStateChanges().size(), 1u);
+	EXPECT_EQ(doc.LexerStateChanges()[0], std::make_pair(0, doc.Length()));
+	EXPECT_EQ(doc.Style(static_cast<int>(doc.Text().find('y'))), SCE_C_IDENTIFIER);
+
+	doc.ClearLexerStateChanges();
+	doc.Colourise(lexer.get(), doc.LineStart(2));
+	EXPECT_TRUE(doc.LexerStateChanges().empty());
+	EXPECT_EQ(doc.Style(static_cast<int>(doc.Text().find('y'))), SCE_C_IDENTIFIER);
+
+	// Editing the definition away: restyling from its line forgets it.
+	doc.Delete(0, static_cast<int>(std::string("#define A 1").size()));
+	doc.Colourise(lexer.get(), 0);
+	EXPECT_EQ(doc.Style(static_cast<int>(doc.Text().find('y'))), SCE_C_IDENTIFIER | SCE_C_INACTIVEFLAG);
+}
+
+TEST(CppDefinitions, WordListReplacesStartDefinitions) {
+	LexerPtr lexer = MakeCppLexer();
+	LexerTestDocument doc("#if A == 2 && B\ny\n#endif\n");
+	EXPECT_EQ(lexer->WordListSet(4, "A=2 B"), 0);
+	doc.Colourise(lexer.get(), 0);
+	EXPECT_EQ(doc.Style(static_cast<int>(doc.Text().find('y'))), SCE_C_IDENTIFIER);
+	EXPECT_EQ(lexer->WordListSet(4, "A=3 B"), 0);
+	doc.Colourise(lexer.get(), 0);
+	EXPECT_EQ(doc.Style(static_cast<int>(doc.Text().find('y'))), SCE_C_IDENTIFIER | SCE_C_INACTIVEFLAG);
+}
+
+}  // namespace
