@@ -41,5 +41,7 @@ target_sources(quenzil PRIVATE ${WRAPPER_GENERATED})
 
 # The component calls back into the program (the regular-expression hook CreateRegexSearch, its
 # platform layer): whatever links the component links the plugin library too. Static libraries
-# may depend on each other in a cycle; the linker line repeats them.
+# may depend on each other in a cycle; the linker line repeats them (often enough for a
+# program that reaches the plugin only through the component, such as a fuzz target).
 target_link_libraries(scintilla INTERFACE quenzil)
+set_property(TARGET scintilla PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
