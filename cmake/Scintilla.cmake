@@ -17,3 +17,11 @@ add_library(scintilla_stock_lexers STATIC
 target_compile_definitions(scintilla_stock_lexers PUBLIC ${SCINTILLA_DEFINITIONS})
 target_include_directories(scintilla_stock_lexers SYSTEM PUBLIC ${SCINTILLA_INCLUDES})
 target_compile_options(scintilla_stock_lexers PRIVATE -w)
+
+# The component's own sources keep some undefined behaviour of their own (hashes that overflow,
+# null pointers with zero lengths); the undefined-behaviour checks apply to the project's code,
+# the address checks to everything.
+if(QUENZIL_SANITIZE)
+  target_compile_options(scintilla PRIVATE -fno-sanitize=undefined)
+  target_compile_options(scintilla_stock_lexers PRIVATE -fno-sanitize=undefined)
+endif()
