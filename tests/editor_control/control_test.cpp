@@ -141,6 +141,8 @@ public:
 
 TEST_F(EditorControlTest, PasteSendsNoNotificationsToTheWrapper) {
 	CountingWrapper wrapper;
+	WindowData record(&dialog.area, &wrapper.editor);
+	wrapper.editor.MainWindow() = &record;
 	wrapper.SetModEventMask(SC_MODEVENTMASKALL);
 	wrapper.SetText("x");
 	EXPECT_GT(wrapper.notifications, 0);
