@@ -22,6 +22,15 @@ Int32 Truncated(XYPOSITION value) {
 	return static_cast<Int32>(value);
 }
 
+struct Corners {
+	Int32 left, top, right, bottom;
+};
+
+// A rectangle's corners truncated toward zero, as every host call takes them.
+Corners TruncatedCorners(const PRectangle& rc) {
+	return Corners{Truncated(rc.left), Truncated(rc.top), Truncated(rc.right), Truncated(rc.bottom)};
+}
+
 void Print(const char* text) {
 	GePrint(String(text));
 }
@@ -249,8 +258,7 @@ void SurfaceC4D::Polygon(Point* pts, int npts, ColourDesired fore, ColourDesired
 }
 
 void SurfaceC4D::RectangleDraw(PRectangle rc, ColourDesired fore, ColourDesired) {
-	const Int32 l = Truncated(rc.left), t = Truncated(rc.top);
-	const Int32 r = Truncated(rc.right), b = Truncated(rc.bottom);
+	const auto [l, t, r, b] = TruncatedCorners(rc);
 	if (m_userArea) {
 		m_userArea->DrawSetPen(ColourToVector(fore));
 		m_userArea->DrawLine(l, t, l, b);
@@ -265,8 +273,7 @@ void SurfaceC4D::RectangleDraw(PRectangle rc, ColourDesired fore, ColourDesired)
 }
 
 void SurfaceC4D::FillRectangle(PRectangle rc, ColourDesired back) {
-	const Int32 l = Truncated(rc.left), t = Truncated(rc.top);
-	const Int32 r = Truncated(rc.right), b = Truncated(rc.bottom);
+	const auto [l, t, r, b] = TruncatedCorners(rc);
 	if (m_userArea) {
 		m_userArea->DrawSetPen(ColourToVector(back));
 		m_userArea->DrawRectangle(l, t, r, b);
@@ -303,8 +310,7 @@ void SurfaceC4D::FillRectangle(PRectangle rc, Surface& surfacePattern) {
 
 void SurfaceC4D::RoundedRectangle(PRectangle rc, ColourDesired, ColourDesired back) {
 	Print(" RoundedRectangle 2");
-	const Int32 l = Truncated(rc.left), t = Truncated(rc.top);
-	const Int32 r = Truncated(rc.right), b = Truncated(rc.bottom);
+	const auto [l, t, r, b] = TruncatedCorners(rc);
 	if (m_userArea) {
 		m_userArea->DrawSetPen(ColourToVector(back));
 		m_userArea->DrawRectangle(l, t, r, b);
@@ -316,8 +322,7 @@ void SurfaceC4D::RoundedRectangle(PRectangle rc, ColourDesired, ColourDesired ba
 
 void SurfaceC4D::AlphaRectangle(PRectangle rc, int cornerSize, ColourDesired fill, int alphaFill,
 	ColourDesired outline, int alphaOutline, int) {
-	const Int32 l = Truncated(rc.left), t = Truncated(rc.top);
-	const Int32 r = Truncated(rc.right), b = Truncated(rc.bottom);
+	const auto [l, t, r, b] = TruncatedCorners(rc);
 	if (m_userArea) {
 		m_userArea->DrawSetPen(ColourToVector(fill));
 		m_userArea->DrawRectangle(l, t, r - 1, b - 1);
@@ -352,8 +357,7 @@ void SurfaceC4D::DrawRGBAImage(PRectangle, int, int, const unsigned char*) {
 }
 
 void SurfaceC4D::Ellipse(PRectangle rc, ColourDesired fore, ColourDesired back) {
-	const Int32 l = Truncated(rc.left), t = Truncated(rc.top);
-	const Int32 r = Truncated(rc.right), b = Truncated(rc.bottom);
+	const auto [l, t, r, b] = TruncatedCorners(rc);
 	if (m_userArea) {
 		m_userArea->DrawSetPen(ColourToVector(back));
 		m_userArea->DrawRectangle(l, t, r, b);
