@@ -212,11 +212,19 @@ void ThemeColours(ScintillaC4D& control, CScintilla& editor, Source* source) {
 
 
 // Selects a lexer and gives the document the style bits it needs: inactive preprocessor text
-// and the 8-bit lexers need more than the default 5.
+// and the 8-bit lexers need more than the default 5. A different lexer starts from unstyled
+// text: style bits of the previous one beyond the new count would show as indicators, and its
+// indicators and fold levels would stay on the text.
 void SelectLexer(CScintillaImpl& editor, Int32 lexer) {
 	LinkProgramLexers();
+	const bool otherLexer = editor.GetLexer() != lexer;
 	editor.SetLexer(lexer);
 	editor.SetStyleBits(static_cast<Int32>(editor.SendEditorMessage(SCI_GETSTYLEBITSNEEDED, 0, 0)));
+	if (otherLexer) {
+		editor.ClearDocumentStyle();
+		// Clearing marks the text as styled; the new lexer styles it again from the start.
+		editor.StartStyling(0, 0);
+	}
 }
 
 struct LexerProperty {
@@ -292,8 +300,6 @@ Bool ScintillaC4D::SetupText() {
 		return false;
 	SelectLexer(*m_wrapper, SCLEX_CONTAINER);
 	SetLexerProperties(*m_wrapper, {});
-	// Without a lexer nothing restyles the text: drop the colours of the previous language.
-	m_wrapper->ClearDocumentStyle();
 	return true;
 }
 
