@@ -18,15 +18,22 @@ namespace {
 constexpr Int32 ACTION_CANCEL = 2;
 
 TEST_F(PopupTest, AShorterListShowsNoRowOfTheListBefore) {
-	// The empty item leaves a gap in the row ids of the first list.
-	ShowList(0, "alpha  gamma delta");
-	EXPECT_EQ(Rows(), (std::vector<std::string>{"alpha", "gamma", "delta"}));
-	PopupAction(ACTION_CANCEL);
+	for (const bool cancelFirst : {true, false}) {
+		SCOPED_TRACE(cancelFirst ? "cancelled first" : "shown over the first");
+		editor.SetText("");
+		// The empty item leaves a gap in the row ids of the first list.
+		ShowList(0, "alpha  gamma delta");
+		EXPECT_EQ(Rows(), (std::vector<std::string>{"alpha", "gamma", "delta"}));
+		if (cancelFirst)
+			PopupAction(ACTION_CANCEL);
 
-	ShowList(0, "x");
-	EXPECT_EQ(Rows(), std::vector<std::string>{"x"});
-	Type("\t");
-	EXPECT_EQ(EditorText(editor), "x");
+		ShowList(0, "x");
+		ASSERT_TRUE(PopupShown());
+		EXPECT_EQ(Rows(), std::vector<std::string>{"x"});
+		Type("\t");
+		EXPECT_EQ(EditorText(editor), "x");
+		EXPECT_FALSE(PopupShown());
+	}
 }
 
 TEST(ListItemTypes, OnlyDecimalNumbersThatFitAreTypes) {
@@ -106,6 +113,38 @@ TEST_F(PopupTest, OpeningAndEndingManyTimesLeavesOnlyTheEditorsWindow) {
 		ASSERT_FALSE(editor.AutoCActive()) << round;
 		ASSERT_EQ(host::OpenWindows(), std::vector<GeDialog*>{&dialog}) << round;
 	}
+}
+
+TEST_F(PopupTest, AListWithoutAnEditorWindowOpensWhereItWasAndIgnoresInput) {
+	ListBoxC4D list;
+	Scintilla::Window nowhere;
+	ClearConsole();
+	list.Create(nowhere, 0, Scintilla::Point(30, 40), 12, true, 0);
+	EXPECT_EQ(Console(), std::vector<std::string>{" !!! "});
+	list.SetList("alpha beta", ' ', '?');
+	list.Show(true);
+	ASSERT_TRUE(list.Popup().IsOpen());
+	const host::Box box = host::WindowBox(list.Popup());
+	EXPECT_EQ(box.x, 0);
+	EXPECT_EQ(box.y, 0);
+
+	// Keys, OK and a double click have no editor to go to.
+	Type("a\t");
+	BaseContainer ok(BFM_ACTION);
+	ok.SetInt32(BFM_ACTION_ID, 1);
+	BaseContainer result;
+	EXPECT_FALSE(list.Popup().Message(ok, result));
+	BaseContainer doubleClick(BFM_ACTION);
+	doubleClick.SetInt32(BFM_ACTION_ID, LIST_VIEW_ID);
+	doubleClick.SetInt32(BFM_ACTION_VALUE, LV_SIMPLE_DOUBLECLICK);
+	doubleClick.SetInt32(LV_SIMPLE_ITEM_ID, 1);
+	list.Popup().Message(doubleClick, result);
+	EXPECT_EQ(list.GetSelection(), 1);
+	EXPECT_EQ(EditorText(editor), "");
+
+	list.Destroy();
+	Pump();
+	EXPECT_FALSE(list.Popup().IsOpen());
 }
 
 // The plugin's editor in the host's attribute view, which frees the editor with its GUI.
