@@ -214,6 +214,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest, ::testing::Values(
 	ReplaceAllCase{"regex across lines", "a\nb\na\nb", {0, 0}, All("a\\nb", "ab", true), 2, "ab\nab", {5, 5}},
 	ReplaceAllCase{"invalid regex", "a(b", {1, 1}, All("(", "x", true), 0, "a(b", {1, 1}},
 	ReplaceAllCase{"empty find text", "abc", {1, 1}, All("", "x"), 0, "abc", {1, 1}},
+	// The text a search sees before its start is the replaced one.
+	ReplaceAllCase{"look-behind sees the replaced text", "abbb", {0, 0}, All("(?<=a)b", "a", true), 3, "aaaa", {4, 4}},
+	ReplaceAllCase{"line start after a removed match", "aaa\nab", {0, 0}, All("^a", "", true), 4, "\nb", {1, 1}},
+	ReplaceAllCase{"word boundary after the replacement", "foofoo", {0, 0}, All("\\bfoo", "-", true), 2, "--", {2, 2}},
 	ReplaceAllCase{"group the expression lacks", "aaaa", {0, 0}, All("(a)", "\\2", true), 0, "aaaa", {4, 4}},
 	ReplaceAllCase{"group missing from some matches", "ab a ab", {0, 0}, All("(a)(b)?", "[\\2]", true), 2,
 		"[b] a [b]", {9, 9}}
@@ -225,13 +229,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest, ::testing::Values(
 });
 
 TEST_F(SearchEngineTest, ReplaceAllIsOneUndoStep) {
-	SetText("a a a a");
-	SearchOptions options = All("a", "bcd");
-	ASSERT_EQ(editor.ReplaceAll(options), 4);
-	ASSERT_EQ(Text(), "bcd bcd bcd bcd");
-	editor.Undo();
-	EXPECT_EQ(Text(), "a a a a");
-	EXPECT_FALSE(editor.CanUndo());
+	const SearchOptions cases[] = {
+		All("a", "bcd"),
+		All("(a)", "b\\1d", true),
+		All("(?<=[ a])a", "bad", true),  // edits made between the searches
+	};
+	for (const SearchOptions& c : cases) {
+		SetText("a a aa a");
+		SearchOptions options = c;
+		EXPECT_GT(editor.ReplaceAll(options), 0) << c.findText;
+		EXPECT_NE(Text(), "a a aa a") << c.findText;
+		editor.Undo();
+		EXPECT_EQ(Text(), "a a aa a") << c.findText;
+		EXPECT_FALSE(editor.CanUndo()) << c.findText;
+	}
 }
 
 TEST_F(SearchEngineTest, ReplaceAllLeavesTheFindStateAlone) {

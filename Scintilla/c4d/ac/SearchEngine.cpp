@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
+#include "PendingReplacements.h"
 #include "ScintillaImpl.h"
 #include "SearchOptions.h"
 #include "String4DHelper.h"
@@ -337,6 +339,14 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 	if (position < 0 || position > rangeEnd)
 		return 0;
 
+	// Regular-expression replacements are held back while the walk goes on (see
+	// PendingReplacements); positions below are those of the text with every edit made.
+	std::unique_ptr<PendingReplacements> pending;
+	Int32 contextBytes = 1;
+	bool carriageReturnOnly = false;
+	if (options.regExp && PendingReplacements::Examine(findText, replacement, contextBytes, carriageReturnOnly))
+		pending = std::make_unique<PendingReplacements>(*this, contextBytes, carriageReturnOnly);
+
 	const bool anchored = findText.find_first_of("^$") != std::string::npos;
 	Int32 count = 0;
 	Int32 abandoned = 0;
@@ -344,8 +354,10 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 	{
 		UndoActionScope undo(this);
 		while (position >= 0) {
-			const Int32 matchLength = GetTargetEnd() - GetTargetStart();
-			const Int32 inserted = ReplaceTargetWith(*this, replacement, options.regExp);
+			const Int32 matchStart = GetTargetStart();  // in the document as it is now
+			const Int32 matchLength = GetTargetEnd() - matchStart;
+			const Int32 inserted = pending ? pending->Add(matchStart, matchLength, replacement)
+				: ReplaceTargetWith(*this, replacement, options.regExp);
 			if (inserted < 0) {
 				// Left as it is; the search goes on behind it.
 				++abandoned;
@@ -356,7 +368,7 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 				Int32 step = 0;
 				bool last = false;
 				if (matchLength == 0) {
-					const Int32 behind = GetCharAt(GetTargetEnd());
+					const Int32 behind = GetCharAt(pending ? matchStart : GetTargetEnd());
 					if ((next == position && inserted == 0) || behind == '\n' || behind == '\r')
 						step = 1;
 					last = options.regExp && !anchored;
@@ -368,8 +380,15 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 			}
 			if (next >= rangeEnd)
 				break;
-			position = SearchTarget(*this, findText, next, rangeEnd, matchEnd);
+			if (pending && !pending->ContextUnchanged(next - pending->Delta()))
+				pending->Flush();
+			const Int32 shift = pending ? pending->Delta() : 0;
+			position = SearchTarget(*this, findText, next - shift, rangeEnd - shift, matchEnd);
+			if (position >= 0)
+				position += shift;
 		}
+		if (pending)
+			pending->Flush();
 		if (!options.keepSelection) {
 			if (options.inSelection)
 				SetSel(rangeStart, rangeEnd);
