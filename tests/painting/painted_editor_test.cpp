@@ -1,6 +1,6 @@
 // The painted editor checked by its pixels: glyphs in their character cells, the line pitch,
 // the line-number and fold margins, and the caret's column, with buffered drawing on and off
-// and with the monospaced, the proportional and a custom font.
+// with the monospaced, the proportional and a custom font, and zoomed.
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@ struct PaintCase {
 	const char* name;
 	bool buffered;
 	FontChoice font;
+	Int32 zoom;
 };
 
 // Lines without indentation, so that no indentation guide draws into their cells.
@@ -36,6 +37,7 @@ protected:
 		settings.SetBool(SETTING_LINE_NUMBER, true);
 		settings.SetInt32(SETTING_LANGUAGE, 1);  // C++: the fold margin has blocks to show
 		settings.SetBool(SETTING_MONOSPACE_FONT, GetParam().font == FontChoice::Monospaced);
+		settings.SetInt32(SETTING_ZOOM_LEVEL, GetParam().zoom);
 		if (GetParam().font == FontChoice::Custom)
 			settings.SetString(SETTING_FONT_NAME, String(CUSTOM_FONT));
 		dialog = std::make_unique<WidgetDialog>(settings);
@@ -234,12 +236,15 @@ TEST_P(PaintedEditor, CaretFollowsTypingAndMoving) {
 }
 
 const PaintCase CASES[] = {
-	{"buffered_monospaced", true, FontChoice::Monospaced},
-	{"buffered_proportional", true, FontChoice::Proportional},
-	{"buffered_custom", true, FontChoice::Custom},
-	{"direct_monospaced", false, FontChoice::Monospaced},
-	{"direct_proportional", false, FontChoice::Proportional},
-	{"direct_custom", false, FontChoice::Custom},
+	{"buffered_monospaced", true, FontChoice::Monospaced, 0},
+	{"buffered_proportional", true, FontChoice::Proportional, 0},
+	{"buffered_custom", true, FontChoice::Custom, 0},
+	{"direct_monospaced", false, FontChoice::Monospaced, 0},
+	{"direct_proportional", false, FontChoice::Proportional, 0},
+	{"direct_custom", false, FontChoice::Custom, 0},
+	// Zoomed text is measured in another size than the area's own font has.
+	{"buffered_zoomed", true, FontChoice::Proportional, 4},
+	{"direct_zoomed", false, FontChoice::Monospaced, 4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Painting, PaintedEditor, ::testing::ValuesIn(CASES),
