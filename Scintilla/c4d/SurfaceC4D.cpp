@@ -398,9 +398,15 @@ void SurfaceC4D::Copy(PRectangle rc, Point from, Surface& surfaceSource) {
 		m_userArea->DrawBitmap(bitmap, left, top, w, h, Truncated(from.x), Truncated(from.y), w, h,
 			BITMAP_DRAW_WITH_ALPHA);
 	} else if (m_clipMap) {
+		// The part of the source that starts at `from` and has the rectangle's size (the
+		// component picks the phase of its dotted guides this way), cut to the source.
+		const Int32 x1 = Truncated(from.x), y1 = Truncated(from.y);
+		const Int32 x2 = std::min(x1 + w, source.m_clipMap->GetBw());
+		const Int32 y2 = std::min(y1 + h, source.m_clipMap->GetBh());
+		if (x1 < 0 || y1 < 0 || x2 <= x1 || y2 <= y1)
+			return;
 		ClipMapDrawing drawing(m_clipMap);
-		m_clipMap->Blit(left, top, *source.m_clipMap, 0, 0, source.m_clipMap->GetBw(),
-			source.m_clipMap->GetBh(), GE_CM_BLIT_COPY);
+		m_clipMap->Blit(left, top, *source.m_clipMap, x1, y1, x2, y2, GE_CM_BLIT_COPY);
 	}
 }
 

@@ -50,15 +50,19 @@ protected:
 		box = host::AreaBox(dialog->edit.m_area);
 		Click(box.x + box.w - 10, box.y + box.h - 10);  // focus; the caret goes to the empty last line
 		ASSERT_EQ(editor().GetCurrentPos(), editor().GetLength());
+		// Every question to the editor measures through a new surface: ask once.
+		lineHeight = editor().TextHeight(0);
+		firstTop = box.y + editor().PointYFromPosition(0);
+		textStart = XOf(0);
 	}
 
 	CScintillaImpl& editor() { return dialog->edit.m_scintilla; }
-	Int32 LineHeight() { return editor().TextHeight(0); }
+	Int32 LineHeight() const { return lineHeight; }
 	// Bands of lines, also of those below the last line.
-	Int32 LineTop(Int32 line) { return box.y + editor().PointYFromPosition(0) + line * LineHeight(); }
+	Int32 LineTop(Int32 line) const { return firstTop + line * lineHeight; }
 	Int32 XOf(Int32 position) { return box.x + editor().PointXFromPosition(position); }
-	Int32 TextStart() { return XOf(0); }
-	Int32 AreaRight() { return box.x + box.w - 1; }
+	Int32 TextStart() const { return textStart; }
+	Int32 AreaRight() const { return box.x + box.w - 1; }
 	// A line's background: the far right of its band, where no text reaches.
 	host::Rgba Background(Int32 line) { return PixelAt(AreaRight() - 2, LineTop(line) + LineHeight() / 2); }
 
@@ -131,6 +135,9 @@ protected:
 
 	std::unique_ptr<WidgetDialog> dialog;
 	host::Box box;
+	Int32 lineHeight = 0;
+	Int32 firstTop = 0;
+	Int32 textStart = 0;
 };
 
 TEST_P(PaintedEditor, LinePitchIsTheSurfaceLineHeight) {
@@ -233,6 +240,27 @@ TEST_P(PaintedEditor, CaretFollowsTypingAndMoving) {
 		ExpectCaretAtCurrentPosition();
 	}
 	SavePicture("caret_moved");
+}
+
+TEST_P(PaintedEditor, IndentationGuideDotsAlternateAcrossLines) {
+	dialog->edit.SetText(String("int f()\n{\n\t\ta;\n\t\tb;\n\t\tc;\n\t\td;\n}\n"), false, false);
+	Pump();
+	SavePicture("guides");
+	// The guide sits in the indentation of the body lines (2 to 5); find its column by colour.
+	const Int32 guideColour = static_cast<Int32>(editor().SendEditorMessage(SCI_STYLEGETFORE, STYLE_INDENTGUIDE, 0));
+	const Int32 firstTop = LineTop(2), lastBottom = LineTop(6);
+	Int32 guideX = -1;
+	for (Int32 x = TextStart(); x < XOf(editor().GetLineIndentPosition(2)) && guideX < 0; ++x)
+		for (Int32 y = firstTop; y < lastBottom && guideX < 0; ++y)
+			if (PixelAt(x, y) == guideColour)
+				guideX = x;
+	ASSERT_GE(guideX, 0) << "no indentation guide";
+	// One dotted line: every other pixel, also where one line's band meets the next.
+	for (Int32 y = firstTop + 1; y < lastBottom; ++y) {
+		const bool dot = PixelAt(guideX, y) == guideColour;
+		const bool dotAbove = PixelAt(guideX, y - 1) == guideColour;
+		EXPECT_NE(dot, dotAbove) << "row " << y - firstTop << " below the first body line's top";
+	}
 }
 
 const PaintCase CASES[] = {
