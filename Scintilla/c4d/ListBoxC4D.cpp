@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "SciUserArea.h"
@@ -28,6 +29,23 @@ constexpr Int32 TEXT_COLUMN_KIND = 0x747874;
 constexpr Int32 ACTION_OK = 1;
 constexpr Int32 ACTION_CANCEL = 2;
 constexpr Int32 SHOW_ROWS_AHEAD = 3;
+
+constexpr Int32 NO_ITEM_TYPE = -1;
+
+// The decimal type number in [digits, end); a text that is not a number, or one too large
+// for an Int32, gives no type.
+Int32 ParseItemType(const char* digits, const char* end) {
+	Int32 type = 0;
+	for (const char* digit = digits; digit < end; ++digit) {
+		if (*digit < '0' || *digit > '9')
+			return NO_ITEM_TYPE;
+		const Int32 value = *digit - '0';
+		if (type > (std::numeric_limits<Int32>::max() - value) / 10)
+			return NO_ITEM_TYPE;
+		type = type * 10 + value;
+	}
+	return type;
+}
 
 }  // namespace
 
@@ -61,12 +79,7 @@ void ListItemStore::SetList(const char* list, char separator, char typeSeparator
 	const char* typeMark = nullptr;
 	auto addItem = [&](const char* end) {
 		const char* textEnd = typeMark ? typeMark : end;
-		Int32 type = -1;
-		if (typeMark) {
-			type = 0;
-			for (const char* digit = typeMark + 1; digit < end; ++digit)
-				type = type * 10 + (*digit - '0');
-		}
+		const Int32 type = typeMark ? ParseItemType(typeMark + 1, end) : -1;
 		Add(std::string(start, textEnd), type);
 		typeMark = nullptr;
 	};
@@ -113,11 +126,14 @@ Bool ListBoxDialog::InitValues() {
 	m_listView.SetLayout(2, layout);
 	if (!m_items)
 		return true;
-	for (Int32 id = m_listView.GetItemCount() - 1; id >= 0; --id)
+	// Every row of the previous opening goes, whatever its id: empty items leave gaps in the
+	// ids, so counting ids from 0 would keep some of them.
+	for (Int32 id = 0; m_listView.GetItemLine(0, &id, nullptr);)
 		m_listView.RemoveItem(id);
 	const Int32 shown = std::min(m_items->Count(), MAX_SHOWN_ROWS);
 	for (Int32 i = 0; i < shown; ++i) {
-		const String text(m_items->At(i)->text.c_str(), -1, STRINGENCODING_UTF8);
+		const std::string& item = m_items->At(i)->text;
+		const String text = ByteStringToString(item.data(), item.size());
 		if (!text.Content())
 			continue;
 		BaseContainer row;
@@ -137,13 +153,17 @@ Bool ListBoxDialog::CoreMessage(Int32, const BaseContainer&) {
 	return true;
 }
 
-Bool ListBoxDialog::SendTabToEditor() {
+Bool ListBoxDialog::SendKeyToEditor(Int32 key) {
 	if (!m_userArea)
 		return false;
-	BaseContainer tab(BFM_INPUT);
-	tab.SetInt32(BFM_INPUT_DEVICE, BFM_INPUT_KEYBOARD);
-	tab.SetInt32(BFM_INPUT_CHANNEL, KEY_TAB);
-	return m_userArea->InputEvent(tab);
+	BaseContainer input(BFM_INPUT);
+	input.SetInt32(BFM_INPUT_DEVICE, BFM_INPUT_KEYBOARD);
+	input.SetInt32(BFM_INPUT_CHANNEL, key);
+	return m_userArea->InputEvent(input);
+}
+
+Bool ListBoxDialog::SendTabToEditor() {
+	return SendKeyToEditor(KEY_TAB);
 }
 
 Bool ListBoxDialog::Command(Int32 id, const BaseContainer& msg) {
@@ -183,6 +203,10 @@ Int32 ListBoxDialog::Message(const BaseContainer& msg, BaseContainer& result) {
 		if (gadget == ACTION_OK)
 			return SendTabToEditor();
 		if (gadget == ACTION_CANCEL) {
+			// The editor ends its list first (an Escape, as if typed): it would otherwise stay
+			// active behind a closed pop-up, since it only ends a list the pop-up still shows.
+			if (m_created)
+				SendKeyToEditor(KEY_ESC);
 			m_created = 0;
 			Close();
 			Command(ACTION_CANCEL, msg);

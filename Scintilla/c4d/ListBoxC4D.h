@@ -61,7 +61,9 @@ public:
 	Int32 Message(const BaseContainer& msg, BaseContainer& result) override;
 	Bool InputCheck(const BaseContainer& msg);
 
-	// Hands a Tab key to the editor, which completes with the selected row.
+	// Hands a key to the editor's drawing area, as if typed there.
+	Bool SendKeyToEditor(Int32 key);
+	// A Tab: the editor completes with the selected row.
 	Bool SendTabToEditor();
 
 	SciUserArea* m_userArea = nullptr;

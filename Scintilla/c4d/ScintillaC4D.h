@@ -109,6 +109,14 @@ public:
 	// Puts the component into a language (negative: the current one): lexer, properties,
 	// keyword lists and completion defaults.
 	Bool SetupLanguage(Int32 language);
+	// The lexer, property and keyword part of one language's set-up.
+	Bool SetupText();
+	Bool SetupPython();
+	Bool SetupCpp();
+	Bool SetupSeExpr();
+	Bool SetupErrorList();
+	Bool SetupCoffee();
+	Bool SetupRegExp();
 	// Per-style text colours from the host's interface colours (source: area or dialog).
 	void ApplyStyleColours(GeUserArea* source);
 	void ApplyStyleColours(GeDialog* source);

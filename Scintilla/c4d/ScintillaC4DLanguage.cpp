@@ -2,6 +2,10 @@
 // the style colours taken from the host's interface colours.
 #include "ScintillaC4D.h"
 
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
 #include "SciLexer.h"
 
 #include "LexPython.h"
@@ -82,6 +86,14 @@ UInt32 HostColour(Source* source, Int32 id, Int32 dr = 0, Int32 dg = 0, Int32 db
 		return MISSING_HOST_COLOUR;
 	return static_cast<UInt32>((r + dr) & 0xFF) | (static_cast<UInt32>((g + dg) & 0xFF) << 8) |
 		(static_cast<UInt32>((b + db) & 0xFF) << 16);
+}
+
+// The colour halfway between two 0xBBGGRR colours.
+constexpr UInt32 HalfwayColour(UInt32 a, UInt32 b) {
+	UInt32 mixed = 0;
+	for (int shift = 0; shift <= 16; shift += 8)
+		mixed |= ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF)) / 2) << shift;
+	return mixed;
 }
 
 template <typename Source>
@@ -189,6 +201,54 @@ void ThemeColours(ScintillaC4D& control, CScintilla& editor, Source* source) {
 		for (const StyleColour& entry : REGEXP_COLOURS)
 			editor.StyleSetFore(entry.style, entry.colour);
 	}
+
+	// Text in an inactive preprocessor section: the text colour dimmed halfway to the background.
+	const UInt32 inactive = HalfwayColour(text, background);
+	for (Int32 style = SCE_C_INACTIVEFLAG; style < SCE_C_INACTIVEFLAG + STYLE_DEFAULT; ++style) {
+		editor.StyleSetFore(style, inactive);
+		editor.StyleSetBack(style, background);
+	}
+}
+
+
+// Selects a lexer and gives the document the style bits it needs: inactive preprocessor text
+// and the 8-bit lexers need more than the default 5. A different lexer starts from unstyled
+// text: style bits of the previous one beyond the new count would show as indicators, and its
+// indicators and fold levels would stay on the text.
+void SelectLexer(CScintillaImpl& editor, Int32 lexer) {
+	LinkProgramLexers();
+	const bool otherLexer = editor.GetLexer() != lexer;
+	editor.SetLexer(lexer);
+	editor.SetStyleBits(static_cast<Int32>(editor.SendEditorMessage(SCI_GETSTYLEBITSNEEDED, 0, 0)));
+	if (otherLexer) {
+		editor.ClearDocumentStyle();
+		// Clearing marks the text as styled; the new lexer styles it again from the start.
+		editor.StartStyling(0, 0);
+	}
+}
+
+struct LexerProperty {
+	const char* key;
+	const char* value;
+};
+
+// Every property some language sets. The component keeps properties across lexers, so a
+// language clears those of the others before it sets its own.
+const char* const LANGUAGE_PROPERTY_KEYS[] = {
+	"fold", "fold.compact", "fold.comment", "fold.comment.python", pythonTabNannyProperty,
+	"lexer.python.keywords2.no.sub.identifiers", "fold.preprocessor", "fold.perl.pod",
+	"fold.perl.package", "fold.coffeescript.comment",
+};
+
+void SetLexerProperties(CScintillaImpl& editor, std::initializer_list<LexerProperty> properties) {
+	for (const char* key : LANGUAGE_PROPERTY_KEYS) {
+		const bool own = std::any_of(properties.begin(), properties.end(),
+			[key](const LexerProperty& p) { return std::strcmp(p.key, key) == 0; });
+		if (!own && editor.SendEditorMessage(SCI_GETPROPERTY, reinterpret_cast<uptr_t>(key), 0) > 0)
+			editor.SetProperty(key, "");
+	}
+	for (const LexerProperty& property : properties)
+		editor.SetProperty(property.key, property.value);
 }
 
 }  // namespace
@@ -198,77 +258,31 @@ Bool ScintillaC4D::SetupLanguage(Int32 language) {
 		return false;
 	if (language < 0)
 		language = m_language;
-	CScintillaImpl& editor = *m_wrapper;
-	LinkProgramLexers();
-	editor.SetAutoCompleteDefaults(!HasFlag(SCIFLAG_MINIMAL_MODE) && m_autoCompleteMinChars > 0,
+	m_wrapper->SetAutoCompleteDefaults(!HasFlag(SCIFLAG_MINIMAL_MODE) && m_autoCompleteMinChars > 0,
 		m_autoCompleteMinChars);
 
-	auto selectLexer = [&editor](Int32 lexer) {
-		editor.SetLexer(lexer);
-		// Inactive preprocessor text and the 8-bit lexers need more than the default 5 style bits.
-		editor.SetStyleBits(static_cast<Int32>(editor.SendEditorMessage(SCI_GETSTYLEBITSNEEDED, 0, 0)));
-	};
-	auto foldProperties = [&editor]() {
-		editor.SetProperty("fold", "1");
-		editor.SetProperty("fold.compact", "1");
-		editor.SetProperty("fold.comment", "1");
-	};
 	switch (language) {
 	case LANGUAGE_TEXT:
-		selectLexer(SCLEX_CONTAINER);
-		return true;
+		return SetupText();
 	case LANGUAGE_PYTHON:
-		selectLexer(SCLEX_PYTHON);
-		editor.SetUseTabs(false);
-		editor.SetProperty("fold", "1");
-		editor.SetProperty("fold.compact", "1");
-		editor.SetProperty("fold.comment.python", "1");
-		editor.SetProperty(pythonTabNannyProperty, "4");
-		editor.SetProperty("lexer.python.keywords2.no.sub.identifiers", "0");
-		editor.SetKeyWords(0, PYTHON_KEYWORDS);
-		editor.SetKeyWords(1, PYTHON_CONSTANTS);
-		editor.SetKeyWords(2, PYTHON_BUILTINS);
-		editor.SetKeyWords(4, PYTHON_TYPES);
-		editor.SetKeyWords(5, PYTHON_IMPORTS);
-		return true;
+		return SetupPython();
 	case LANGUAGE_CPP:
-		selectLexer(SCLEX_CPP);
-		editor.SetUseTabs(true);
-		foldProperties();
-		editor.SetProperty("fold.preprocessor", "1");
-		editor.SetKeyWords(0, CPP_KEYWORDS);
-		editor.SetKeyWords(1, CPP_TYPES);
-		editor.SetKeyWords(2, CPP_DOC_KEYWORDS);
-		// COFFEE shares this lexer: drop the global classes it may have left.
-		editor.SetKeyWords(3, "");
-		return true;
+		return SetupCpp();
 	case LANGUAGE_SEEXPR:
-		selectLexer(SCLEX_PERL);
-		foldProperties();
-		editor.SetProperty("fold.perl.pod", "1");
-		editor.SetProperty("fold.perl.package", "1");
-		return true;
+		return SetupSeExpr();
 	case LANGUAGE_ERRORLIST:
-		selectLexer(SCLEX_ERRORLIST);
-		return true;
+		return SetupErrorList();
 	case LANGUAGE_COFFEE:
-		selectLexer(SCLEX_CPP);
-		foldProperties();
-		editor.SetProperty("fold.preprocessor", "1");
-		editor.SetProperty("fold.coffeescript.comment", "1");
-		editor.SetKeyWords(0, COFFEE_KEYWORDS);
-		editor.SetKeyWords(1, COFFEE_TYPES);
-		editor.SetKeyWords(2, COFFEE_DOC_KEYWORDS);
-		editor.SetKeyWords(3, COFFEE_CLASSES);
-		return true;
+		return SetupCoffee();
 	case LANGUAGE_REGEXP:
-		selectLexer(SCLEX_REGEXP);
-		return true;
+		return SetupRegExp();
 	case LANGUAGE_HTML:
-		selectLexer(SCLEX_HTML);
+		SelectLexer(*m_wrapper, SCLEX_HTML);
+		SetLexerProperties(*m_wrapper, {});
 		break;
 	case LANGUAGE_LUA:
-		selectLexer(SCLEX_LUA);
+		SelectLexer(*m_wrapper, SCLEX_LUA);
+		SetLexerProperties(*m_wrapper, {});
 		break;
 	default:
 		break;
@@ -278,6 +292,85 @@ Bool ScintillaC4D::SetupLanguage(Int32 language) {
 		ApplyThemeColours(m_parentDialog);
 		NeedWrapping();
 	}
+	return true;
+}
+
+Bool ScintillaC4D::SetupText() {
+	if (!m_wrapper)
+		return false;
+	SelectLexer(*m_wrapper, SCLEX_CONTAINER);
+	SetLexerProperties(*m_wrapper, {});
+	return true;
+}
+
+Bool ScintillaC4D::SetupPython() {
+	if (!m_wrapper)
+		return false;
+	CScintillaImpl& editor = *m_wrapper;
+	SelectLexer(editor, SCLEX_PYTHON);
+	editor.SetUseTabs(false);
+	SetLexerProperties(editor, {{"fold", "1"}, {"fold.compact", "1"}, {"fold.comment.python", "1"},
+		{pythonTabNannyProperty, "4"}, {"lexer.python.keywords2.no.sub.identifiers", "0"}});
+	editor.SetKeyWords(0, PYTHON_KEYWORDS);
+	editor.SetKeyWords(1, PYTHON_CONSTANTS);
+	editor.SetKeyWords(2, PYTHON_BUILTINS);
+	editor.SetKeyWords(4, PYTHON_TYPES);
+	editor.SetKeyWords(5, PYTHON_IMPORTS);
+	return true;
+}
+
+Bool ScintillaC4D::SetupCpp() {
+	if (!m_wrapper)
+		return false;
+	CScintillaImpl& editor = *m_wrapper;
+	SelectLexer(editor, SCLEX_CPP);
+	editor.SetUseTabs(true);
+	SetLexerProperties(editor, {{"fold", "1"}, {"fold.compact", "1"}, {"fold.comment", "1"},
+		{"fold.preprocessor", "1"}});
+	editor.SetKeyWords(0, CPP_KEYWORDS);
+	editor.SetKeyWords(1, CPP_TYPES);
+	editor.SetKeyWords(2, CPP_DOC_KEYWORDS);
+	// COFFEE shares this lexer: drop the global classes it may have left.
+	editor.SetKeyWords(3, "");
+	return true;
+}
+
+Bool ScintillaC4D::SetupSeExpr() {
+	if (!m_wrapper)
+		return false;
+	SelectLexer(*m_wrapper, SCLEX_PERL);
+	SetLexerProperties(*m_wrapper, {{"fold", "1"}, {"fold.compact", "1"}, {"fold.comment", "1"},
+		{"fold.perl.pod", "1"}, {"fold.perl.package", "1"}});
+	return true;
+}
+
+Bool ScintillaC4D::SetupErrorList() {
+	if (!m_wrapper)
+		return false;
+	SelectLexer(*m_wrapper, SCLEX_ERRORLIST);
+	SetLexerProperties(*m_wrapper, {});
+	return true;
+}
+
+Bool ScintillaC4D::SetupCoffee() {
+	if (!m_wrapper)
+		return false;
+	CScintillaImpl& editor = *m_wrapper;
+	SelectLexer(editor, SCLEX_CPP);
+	SetLexerProperties(editor, {{"fold", "1"}, {"fold.compact", "1"}, {"fold.comment", "1"},
+		{"fold.preprocessor", "1"}, {"fold.coffeescript.comment", "1"}});
+	editor.SetKeyWords(0, COFFEE_KEYWORDS);
+	editor.SetKeyWords(1, COFFEE_TYPES);
+	editor.SetKeyWords(2, COFFEE_DOC_KEYWORDS);
+	editor.SetKeyWords(3, COFFEE_CLASSES);
+	return true;
+}
+
+Bool ScintillaC4D::SetupRegExp() {
+	if (!m_wrapper)
+		return false;
+	SelectLexer(*m_wrapper, SCLEX_REGEXP);
+	SetLexerProperties(*m_wrapper, {});
 	return true;
 }
 

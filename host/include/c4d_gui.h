@@ -159,22 +159,24 @@ constexpr Int32 BMP_NORMAL = 0;
 constexpr Int32 BMP_ALLOWALPHA = 0x100;
 
 // Interface colours (`GetColorRGB`, `DrawSetPen`, `DrawSetTextCol`). COLOR_TRANS as a text
-// background means "no background".
+// background means "no background". The code editor reads 1003 as its text, 1101 as its
+// background, 1100 as selected text, 1134 as its caret and 1004, 1152 to 1156, 1200 to 1202
+// and 1231 as syntax colours.
 constexpr Int32 COLOR_TRANS = 999;
 constexpr Int32 COLOR_BG = 1000;
 constexpr Int32 COLOR_BG_DARK1 = 1001;
 constexpr Int32 COLOR_BG_DARK2 = 1002;
-constexpr Int32 COLOR_BGEDIT = 1003;
-constexpr Int32 COLOR_BGFOCUS = 1004;
+constexpr Int32 COLOR_TEXT = 1003;
+constexpr Int32 COLOR_TEXTFOCUS = 1004;
 constexpr Int32 COLOR_EDGELT = 1010;
 constexpr Int32 COLOR_EDGEDK = 1011;
-constexpr Int32 COLOR_TEXT = 1100;
-constexpr Int32 COLOR_TEXTFOCUS = 1101;
+constexpr Int32 COLOR_BUTTON = 1020;
+constexpr Int32 COLOR_BUTTON_TEXT = 1021;
+constexpr Int32 COLOR_SELECTION = 1022;
+constexpr Int32 COLOR_BGFOCUS = 1100;
+constexpr Int32 COLOR_BGEDIT = 1101;
 constexpr Int32 COLOR_TEXT_DISABLED = 1102;
 constexpr Int32 COLOR_TEXT_SELECTED = 1103;
-constexpr Int32 COLOR_BUTTON = 1200;
-constexpr Int32 COLOR_BUTTON_TEXT = 1201;
-constexpr Int32 COLOR_SELECTION = 1202;
 
 // Shared by dialogs and user areas: the host's interface colour `colorid` as 0..255 components.
 Bool GetInterfaceColor(Int32 colorid, Int32& r, Int32& g, Int32& b);

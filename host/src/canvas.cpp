@@ -297,8 +297,10 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2, Rgba c) {
         Plot(x, y, c);
 }
 
-void Canvas::PolyLine(const std::vector<IntPoint>& points, bool closed, Rgba c) {
-  if (points.empty()) return;
+namespace {
+
+// The smallest rectangle (inclusive) holding every point; `points` is not empty.
+Rect BoundsOf(const std::vector<IntPoint>& points) {
   Rect bounds{points[0].x, points[0].y, points[0].x, points[0].y};
   for (const IntPoint& p : points) {
     bounds.left = std::min(bounds.left, p.x);
@@ -306,6 +308,14 @@ void Canvas::PolyLine(const std::vector<IntPoint>& points, bool closed, Rgba c) 
     bounds.top = std::min(bounds.top, p.y);
     bounds.bottom = std::max(bounds.bottom, p.y);
   }
+  return bounds;
+}
+
+}  // namespace
+
+void Canvas::PolyLine(const std::vector<IntPoint>& points, bool closed, Rgba c) {
+  if (points.empty()) return;
+  const Rect bounds = BoundsOf(points);
   const Rect clip = Clip();
   PixelMask mask(Visible(Absolute(bounds.left, bounds.top, bounds.right, bounds.bottom), clip));
   auto edge = [&](const IntPoint& a, const IntPoint& b) {
@@ -320,13 +330,7 @@ void Canvas::PolyLine(const std::vector<IntPoint>& points, bool closed, Rgba c) 
 
 void Canvas::FillPolygon(const std::vector<IntPoint>& points, Rgba c) {
   if (points.empty()) return;
-  Rect bounds{points[0].x, points[0].y, points[0].x, points[0].y};
-  for (const IntPoint& p : points) {
-    bounds.left = std::min(bounds.left, p.x);
-    bounds.right = std::max(bounds.right, p.x);
-    bounds.top = std::min(bounds.top, p.y);
-    bounds.bottom = std::max(bounds.bottom, p.y);
-  }
+  const Rect bounds = BoundsOf(points);
   const Rect clip = Clip();
   const Rect area = Visible(Absolute(bounds.left, bounds.top, bounds.right, bounds.bottom), clip);
   PixelMask mask(area);

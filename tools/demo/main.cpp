@@ -2,27 +2,19 @@
 // description dialog whose string parameter uses the code editor, writes what a user sees
 // as a PNG and prints the console and the parameter's final value.
 #include "demo_options.h"
+#include "demo_run.h"
 
 #include "host/description.h"
 #include "host/gui.h"
 #include "host/world.h"
 
-#include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
-#include <sys/stat.h>
 
 extern "C" Int32 c4d_main(Int32 action, void* p1, void* p2, void* p3);
 
 namespace
 {
 
-constexpr Int32 EDITOR_GUI_ID = 1015694;  // the custom GUI "Quenzil"
-constexpr Int32 EDITOR_AREA_ID = 1015694;  // the editor's user area inside the GUI
-constexpr Int32 PARAMETER_ID = 1000;
-constexpr Int32 WINDOW_WIDTH = 900;
-constexpr Int32 WINDOW_HEIGHT = 600;
 constexpr int EXIT_BAD_INPUT = 2;
 constexpr int EXIT_FAILED = 1;
 
@@ -33,50 +25,10 @@ int Fail(int code, const std::string& text)
   return code;
 }
 
-bool ReadFile(const std::string& path, std::string& content)
-{
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return false;
-  content = bytes.str();
-  return true;
-}
-
 std::string FolderOf(const std::string& path)
 {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-// One key per character, as a keyboard sends it: letters with their upper case code.
-void TypeText(const std::string& utf8)
-{
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    const std::string piece = utf8.substr(i, length);
-    i += length;
-    const std::u32string decoded = String(piece.c_str()).CodePoints();
-    const char32_t c = decoded.empty() ? U'?' : decoded[0];
-    Int32 code = static_cast<Int32>(c);
-    String text(piece.c_str());
-    if (c == U'\n' || c == U'\r') {
-      code = KEY_ENTER;
-      text = String("\r");
-    } else if (c == U'\t') {
-      code = KEY_TAB;
-    } else if (c == U' ') {
-      code = KEY_SPACE;
-    } else if (c >= U'a' && c <= U'z') {
-      code = static_cast<Int32>(c - U'a' + U'A');
-    }
-    host::SendKey(code, text, 0);
-    host::Pump();
-  }
 }
 
 }  // namespace
@@ -87,7 +39,7 @@ int main(int argc, char** argv)
   const std::string problem = demo::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), options);
   if (!problem.empty()) return Fail(EXIT_BAD_INPUT, problem);
   std::string content;
-  if (!ReadFile(options.file, content)) return Fail(EXIT_BAD_INPUT, "cannot read file '" + options.file + "'");
+  if (!demo::ReadFile(options.file, content)) return Fail(EXIT_BAD_INPUT, "cannot read file '" + options.file + "'");
 
   host::SetConsoleEcho(false);
   const std::string pluginFolder = FolderOf(argv[0]);
@@ -96,21 +48,11 @@ int main(int argc, char** argv)
 
   int status = 0;
   {
-    host::DescriptionDialog dialog(EDITOR_GUI_ID, PARAMETER_ID, demo::KeywordsFor(options), String(content.c_str()));
-    if (!dialog.Open(DLG_TYPE_ASYNC, 0, -1, -1, WINDOW_WIDTH, WINDOW_HEIGHT)) {
+    host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options),
+                                   String(content.c_str()));
+    if (!demo::ShowInDialog(dialog, options)) {
       status = Fail(EXIT_FAILED, "the description dialog did not open");
     } else {
-      host::ResizeWindow(dialog, WINDOW_WIDTH, WINDOW_HEIGHT);
-      host::Pump();
-      if (options.typeGiven) {
-        if (const host::Gadget* area = host::FindGadget(dialog, EDITOR_AREA_ID)) {
-          host::SendMouse(BFM_INPUT_MOUSELEFT, area->box.x + area->box.w - 8, area->box.y + area->box.h - 8);
-          host::Pump();
-        }
-        TypeText(options.typed);
-      }
-      dialog.FetchValue();
-      host::Pump();
       if (!host::WriteWindowPng(dialog, options.png))
         status = Fail(EXIT_FAILED, "cannot write '" + options.png + "'");
       std::cout << "console:\n";

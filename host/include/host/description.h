@@ -3,9 +3,9 @@
 //
 // The dialog builds the GUI's settings from description keywords (name and value texts, as
 // a description resource writes them), matched through the GUI's property table; it
-// allocates the GUI, embeds it as a sub-dialog, passes the value in and reads it back after
-// each 'bACT' report. When the GUI is freed, the view state it answers to 'layG' is kept
-// for the parameter and handed back under 'slda' at the next allocation.
+// allocates the GUI, embeds it as a sub-dialog, lays it out, passes the value in and reads
+// it back after each 'bACT' report. When the GUI is freed, the view state it answers to
+// 'layG' is kept for the parameter and handed back under 'slda' at the next allocation.
 #pragma once
 
 #include "c4d.h"
@@ -37,6 +37,8 @@ public:
   ~DescriptionDialog() override;
 
   Bool CreateLayout() override;
+  // Lays the window out, then passes the value to the GUI.
+  Bool InitValues() override;
   Int32 Message(const BaseContainer& msg, BaseContainer& result) override;
   void DestroyWindow() override;
 

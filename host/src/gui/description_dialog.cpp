@@ -2,6 +2,8 @@
 
 #include "host/world.h"
 
+#include "gui_state.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -134,7 +136,15 @@ Bool DescriptionDialog::CreateLayout()
     FreeGui();
     return false;
   }
-  return SetValue(m_value);
+  return true;
+}
+
+Bool DescriptionDialog::InitValues()
+{
+  // As the host does: the GUI is laid out at its size before it gets the parameter's value.
+  LayoutWindow(this);
+  SetValue(m_value);
+  return true;
 }
 
 Bool DescriptionDialog::SetValue(const String& value)

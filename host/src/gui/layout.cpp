@@ -7,7 +7,8 @@
 // minimum and aligns left/right/top/bottom or centres. Hidden gadgets take no space. A scroll
 // group is as large as its initial size asks, with a vertical scroll bar at its right edge;
 // its content is as large as the content needs (at least the visible area) and shifted by
-// the offsets.
+// the offsets. A scroll group given no initial width is a bar beside its row's other
+// gadgets: it takes extra width only when no other column of its row scales.
 #include "gui_state.h"
 
 #include <algorithm>
@@ -208,11 +209,16 @@ void PlaceGrid(Gadget& g, const Box& inner, const Box& clip)
 {
   Grid grid = MakeGrid(g);
   if (grid.cells.empty()) return;
-  std::vector<bool> scaleCol(grid.cols, false), scaleRow(grid.rows, false);
+  std::vector<bool> scaleCol(grid.cols, false), scaleRow(grid.rows, false), barCol(grid.cols, false);
   for (size_t i = 0; i < grid.cells.size(); ++i) {
-    if (grid.cells[i]->flags & BFH_SCALE) scaleCol[i % grid.cols] = true;
-    if (grid.cells[i]->flags & BFV_SCALE) scaleRow[i / grid.cols] = true;
+    const Gadget& cell = *grid.cells[i];
+    if (cell.flags & BFH_SCALE) {
+      const bool bar = cell.kind == GadgetKind::ScrollGroup && cell.initW == 0;
+      (bar ? barCol : scaleCol)[i % grid.cols] = true;
+    }
+    if (cell.flags & BFV_SCALE) scaleRow[i / grid.cols] = true;
   }
+  if (std::find(scaleCol.begin(), scaleCol.end(), true) == scaleCol.end()) scaleCol = barCol;
   Distribute(grid.colW, scaleCol, inner.w - Sum(grid.colW, g.spaceX), grid.cols == 1);
   Distribute(grid.rowH, scaleRow, inner.h - Sum(grid.rowH, g.spaceY), grid.rows == 1);
   Int32 y = inner.y;

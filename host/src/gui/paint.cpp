@@ -17,30 +17,35 @@ struct ThemeColor {
   Rgba color;
 };
 
-// The dark theme: dialog background, edit fields, edges, texts, buttons and selections.
+// The dark theme: dialog background, edit fields, edges, texts, buttons and selections, and
+// the caret and syntax colours the code editor reads by number (light on the dark edit
+// background; selected text dark on the light text colour).
 const ThemeColor kTheme[] = {
     {COLOR_BG, {68, 68, 68, 255}},
     {COLOR_BG_DARK1, {54, 54, 54, 255}},
     {COLOR_BG_DARK2, {40, 40, 40, 255}},
-    {COLOR_BGEDIT, {43, 43, 43, 255}},
-    {COLOR_BGFOCUS, {58, 64, 74, 255}},
+    {COLOR_TEXT, {204, 204, 204, 255}},
+    {COLOR_TEXTFOCUS, {255, 255, 255, 255}},
     {1005, {78, 78, 78, 255}},
     {COLOR_EDGELT, {96, 96, 96, 255}},
     {COLOR_EDGEDK, {30, 30, 30, 255}},
-    {COLOR_TEXT, {204, 204, 204, 255}},
-    {COLOR_TEXTFOCUS, {255, 255, 255, 255}},
+    {COLOR_BUTTON, {84, 84, 84, 255}},
+    {COLOR_BUTTON_TEXT, {220, 220, 220, 255}},
+    {COLOR_SELECTION, {72, 96, 140, 255}},
+    {COLOR_BGFOCUS, {58, 64, 74, 255}},
+    {COLOR_BGEDIT, {43, 43, 43, 255}},
     {COLOR_TEXT_DISABLED, {120, 120, 120, 255}},
     {COLOR_TEXT_SELECTED, {255, 170, 60, 255}},
-    {1134, {90, 90, 90, 255}},
+    {1134, {235, 235, 235, 255}},
     {1152, {120, 180, 255, 255}},
     {1153, {255, 200, 90, 255}},
     {1154, {140, 220, 140, 255}},
     {1155, {230, 120, 120, 255}},
     {1156, {200, 160, 230, 255}},
-    {COLOR_BUTTON, {84, 84, 84, 255}},
-    {COLOR_BUTTON_TEXT, {220, 220, 220, 255}},
-    {COLOR_SELECTION, {72, 96, 140, 255}},
-    {1231, {100, 100, 100, 255}},
+    {1200, {230, 190, 110, 255}},
+    {1201, {110, 200, 230, 255}},
+    {1202, {160, 200, 120, 255}},
+    {1231, {190, 196, 206, 255}},
 };
 
 Rgba Color(Int32 id)

@@ -37,6 +37,23 @@ bool Next(std::deque<std::pair<bool, T>>& queue, T* value)
   return accepted;
 }
 
+// Records a modal chooser offered `*value` (kept in `offered` of the record) and hands
+// back the next queued answer, if any; a cancelled chooser leaves `*value` alone.
+template <typename T>
+Bool AnswerChooser(ModalKind kind, T* value, std::deque<std::pair<bool, T>>& answers,
+                   T ModalRecord::*offered)
+{
+  if (!value) return false;
+  ModalRecord record;
+  record.kind = kind;
+  record.*offered = *value;
+  T answer;
+  record.accepted = Next(answers, &answer);
+  if (record.accepted) *value = answer;
+  World().records.push_back(record);
+  return record.accepted;
+}
+
 }  // namespace
 
 void QueuePopupAnswer(Int32 id) { World().popupAnswers.emplace_back(true, id); }
@@ -115,44 +132,20 @@ Int32 ShowPopupMenu(CDialog*, Int32 screenx, Int32 screeny, const BaseContainer&
 
 Bool RenameDialog(String* str)
 {
-  if (!str) return false;
   host::GuiWorld& w = host::World();
-  host::ModalRecord record;
-  record.kind = host::ModalKind::Rename;
-  record.text = *str;
-  String answer;
-  record.accepted = host::Next(w.renameAnswers, &answer);
-  if (record.accepted) *str = answer;
-  w.records.push_back(record);
-  return record.accepted;
+  return host::AnswerChooser(host::ModalKind::Rename, str, w.renameAnswers, &host::ModalRecord::text);
 }
 
 Bool GeChooseColor(Vector* col, Int32)
 {
-  if (!col) return false;
   host::GuiWorld& w = host::World();
-  host::ModalRecord record;
-  record.kind = host::ModalKind::ChooseColor;
-  record.color = *col;
-  Vector answer;
-  record.accepted = host::Next(w.colorAnswers, &answer);
-  if (record.accepted) *col = answer;
-  w.records.push_back(record);
-  return record.accepted;
+  return host::AnswerChooser(host::ModalKind::ChooseColor, col, w.colorAnswers, &host::ModalRecord::color);
 }
 
 Bool GeChooseFont(BaseContainer* bc)
 {
-  if (!bc) return false;
   host::GuiWorld& w = host::World();
-  host::ModalRecord record;
-  record.kind = host::ModalKind::ChooseFont;
-  record.font = *bc;
-  BaseContainer answer;
-  record.accepted = host::Next(w.fontAnswers, &answer);
-  if (record.accepted) *bc = answer;
-  w.records.push_back(record);
-  return record.accepted;
+  return host::AnswerChooser(host::ModalKind::ChooseFont, bc, w.fontAnswers, &host::ModalRecord::font);
 }
 
 Int32 GetClipboardType() { return host::World().clipboardHasString ? CLIPBOARDTYPE_STRING : CLIPBOARDTYPE_EMPTY; }

@@ -1,0 +1,72 @@
+#include "demo_run.h"
+
+#include "host/gui.h"
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace demo
+{
+namespace
+{
+
+// One key per character, as a keyboard sends it: letters with their upper case code.
+void TypeText(const std::string& utf8)
+{
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::string piece = utf8.substr(i, length);
+    i += length;
+    const std::u32string decoded = String(piece.c_str()).CodePoints();
+    const char32_t c = decoded.empty() ? U'?' : decoded[0];
+    Int32 code = static_cast<Int32>(c);
+    String text(piece.c_str());
+    if (c == U'\n' || c == U'\r') {
+      code = KEY_ENTER;
+      text = String("\r");
+    } else if (c == U'\t') {
+      code = KEY_TAB;
+    } else if (c == U' ') {
+      code = KEY_SPACE;
+    } else if (c >= U'a' && c <= U'z') {
+      code = static_cast<Int32>(c - U'a' + U'A');
+    }
+    host::SendKey(code, text, 0);
+    host::Pump();
+  }
+}
+
+}  // namespace
+
+bool ReadFile(const std::string& path, std::string& content)
+{
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return false;
+  content = bytes.str();
+  return true;
+}
+
+bool ShowInDialog(host::DescriptionDialog& dialog, const Options& options)
+{
+  if (!dialog.Open(DLG_TYPE_ASYNC, 0, -1, -1, WINDOW_WIDTH, WINDOW_HEIGHT)) return false;
+  host::ResizeWindow(dialog, WINDOW_WIDTH, WINDOW_HEIGHT);
+  host::Pump();
+  if (options.typeGiven) {
+    if (const host::Gadget* area = host::FindGadget(dialog, EDITOR_AREA_ID)) {
+      host::SendMouse(BFM_INPUT_MOUSELEFT, area->box.x + area->box.w - 8, area->box.y + area->box.h - 8);
+      host::Pump();
+    }
+    TypeText(options.typed);
+  }
+  dialog.FetchValue();
+  host::Pump();
+  return true;
+}
+}  // namespace demo

@@ -1,0 +1,25 @@
+// The demo's view of a file: the description dialog whose string parameter shows it in the
+// code editor, opened at the demo's size, with the typed text played on the editor. The
+// demo program and its tests share it.
+#pragma once
+
+#include "demo_options.h"
+
+#include <string>
+
+namespace demo
+{
+constexpr Int32 EDITOR_GUI_ID = 1015694;   // the custom GUI "Quenzil"
+constexpr Int32 EDITOR_AREA_ID = 1015694;  // the editor's user area inside the GUI
+constexpr Int32 PARAMETER_ID = 1000;
+constexpr Int32 WINDOW_WIDTH = 900;
+constexpr Int32 WINDOW_HEIGHT = 600;
+
+// Reads a regular file whole; false when it is missing or unreadable.
+bool ReadFile(const std::string& path, std::string& content);
+
+// Opens `dialog` (made with KeywordsFor(options) and the file's text) at the demo's size,
+// plays the typed text on the editor and reads the parameter's value back. False when the
+// dialog did not open.
+bool ShowInDialog(host::DescriptionDialog& dialog, const Options& options);
+}  // namespace demo
