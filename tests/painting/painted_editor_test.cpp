@@ -1,10 +1,15 @@
 // The painted editor checked by its pixels: glyphs in their character cells, the line pitch,
-// the line-number and fold margins, and the caret's column, with buffered drawing on and off
-// with the monospaced, the proportional and a custom font, and zoomed.
+// the line-number and fold margins, the caret's column and the indentation guides; with
+// buffered drawing on and off, in the monospaced, the proportional and a custom font, and
+// zoomed.
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../editor/WidgetFixture.h"
+#include "host/font.h"
 #include "SurfaceC4D.h"
 
 using host::testing::HostTest;
@@ -163,6 +168,20 @@ TEST_P(PaintedEditor, LinePitchIsTheSurfaceLineHeight) {
 		EXPECT_EQ(InkRows(line, box.x, marginRight).second, baseline) << "line " << line;
 }
 
+TEST_P(PaintedEditor, TextIsMeasuredInTheChosenFontAndSize) {
+	host::FontInfo expected;
+	switch (GetParam().font) {
+	case FontChoice::Monospaced: expected = host::DefaultFont(host::DefaultFontKind::Mono); break;
+	case FontChoice::Proportional: expected = host::DefaultFont(host::DefaultFontKind::Sans); break;
+	case FontChoice::Custom: ASSERT_TRUE(host::FindFont(CUSTOM_FONT, &expected)); break;
+	}
+	const auto face = host::FontFace::Open(expected, static_cast<int>(dialog->edit.m_windowData.font_size));
+	ASSERT_TRUE(face);
+	const Int32 line = 4;  // wide and narrow letters: every font measures it differently
+	EXPECT_EQ(XOf(editor().GetLineEndPosition(line)) - XOf(editor().PositionFromLine(line)), face->Width(LINES[line]));
+	EXPECT_EQ(static_cast<Int32>(dialog->edit.m_windowData.text_height), face->Height());
+}
+
 TEST_P(PaintedEditor, GlyphsFillTheirCellsAndNothingElse) {
 	for (Int32 line = 0; line < LINE_COUNT; ++line) {
 		const std::string text = LINES[line];
@@ -248,18 +267,18 @@ TEST_P(PaintedEditor, IndentationGuideDotsAlternateAcrossLines) {
 	SavePicture("guides");
 	// The guide sits in the indentation of the body lines (2 to 5); find its column by colour.
 	const Int32 guideColour = static_cast<Int32>(editor().SendEditorMessage(SCI_STYLEGETFORE, STYLE_INDENTGUIDE, 0));
-	const Int32 firstTop = LineTop(2), lastBottom = LineTop(6);
+	const Int32 bodyTop = LineTop(2), bodyBottom = LineTop(6);
 	Int32 guideX = -1;
 	for (Int32 x = TextStart(); x < XOf(editor().GetLineIndentPosition(2)) && guideX < 0; ++x)
-		for (Int32 y = firstTop; y < lastBottom && guideX < 0; ++y)
+		for (Int32 y = bodyTop; y < bodyBottom && guideX < 0; ++y)
 			if (PixelAt(x, y) == guideColour)
 				guideX = x;
 	ASSERT_GE(guideX, 0) << "no indentation guide";
 	// One dotted line: every other pixel, also where one line's band meets the next.
-	for (Int32 y = firstTop + 1; y < lastBottom; ++y) {
+	for (Int32 y = bodyTop + 1; y < bodyBottom; ++y) {
 		const bool dot = PixelAt(guideX, y) == guideColour;
 		const bool dotAbove = PixelAt(guideX, y - 1) == guideColour;
-		EXPECT_NE(dot, dotAbove) << "row " << y - firstTop << " below the first body line's top";
+		EXPECT_NE(dot, dotAbove) << "row " << y - bodyTop << " below the first body line's top";
 	}
 }
 
