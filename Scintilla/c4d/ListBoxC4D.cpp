@@ -79,7 +79,7 @@ void ListItemStore::SetList(const char* list, char separator, char typeSeparator
 	const char* typeMark = nullptr;
 	auto addItem = [&](const char* end) {
 		const char* textEnd = typeMark ? typeMark : end;
-		const Int32 type = typeMark ? ParseItemType(typeMark + 1, end) : -1;
+		const Int32 type = typeMark ? ParseItemType(typeMark + 1, end) : NO_ITEM_TYPE;
 		Add(std::string(start, textEnd), type);
 		typeMark = nullptr;
 	};

@@ -11,9 +11,9 @@
 #include "CScintilla.h"
 #include "DefaultAutoComplete.h"
 #include "ScintillaC4D.h"
+#include "SearchOptions.h"
 
 class Hunspell;
-struct SearchOptions;
 
 // Start and end of the document with the wrapper they belong to.
 struct DocumentPosition {
@@ -48,6 +48,16 @@ public:
 	void ClearPrototypes() { wordProvider.ClearPrototypes(); }
 	void ClearAllWords() { wordProvider.ClearAll(); }
 	Int32 Nop() { return 0; }
+
+	// One step of a find that remembers the match it began with and reports coming back to it.
+	virtual FindResult FindNext(SearchOptions& options);
+	// Replaces the selection while it is the match found last, then finds the next match;
+	// answers 1 when that search found one.
+	virtual Int32 ReplaceOnce(SearchOptions& options);
+	// Replaces every match in the text or the selection as one undo step; answers the count.
+	virtual Int32 ReplaceAll(SearchOptions& options);
+	// The next FindNext starts a new search.
+	void ResetLastSearch();
 
 	ScintillaC4D editor;
 	std::string lastFindText;

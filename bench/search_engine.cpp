@@ -1,0 +1,138 @@
+// The editor's search engine on a 10 MB document with 100,000 matches: find next from the
+// start until nothing is left, and replace all, each against one plain PCRE pass over the
+// same bytes. The goal: within 3x, i.e. linear in the document's size, not quadratic; the
+// same runs on the document's first tenth show the growth (10x when linear).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "host/gui.h"
+#include "host/world.h"
+
+#include "../tests/editor_control/EditorHostFixture.h"
+#include "SearchBench.h"
+
+namespace
+{
+
+// One editor in an open host window, holding the benchmark document.
+class BenchEditor
+{
+public:
+	BenchEditor()
+	{
+		host::ResetWorld();
+		host::ResetGui();
+		host::SetConsoleEcho(false);
+		m_dialog = std::make_unique<EditorHostDialog>();
+		m_dialog->Open(DLG_TYPE_ASYNC, 0, -1, -1, 600, 400);
+		host::Pump();
+	}
+	~BenchEditor()
+	{
+		m_dialog->Close();
+		host::Pump();
+	}
+
+	CScintillaImpl& Editor() { return m_dialog->wrapper; }
+
+	// The first `lines` lines of the benchmark document (one match each).
+	void Reload(int lines)
+	{
+		CScintillaImpl& editor = Editor();
+		const std::string text = search_bench::Text().substr(0, static_cast<size_t>(lines) * search_bench::kLineBytes);
+		editor.SetUndoCollection(false);
+		editor.SetText(text.c_str());
+		editor.SetUndoCollection(true);
+		editor.EmptyUndoBuffer();
+		editor.SetSel(0, 0);
+		editor.ResetLastSearch();
+	}
+
+private:
+	std::unique_ptr<EditorHostDialog> m_dialog;
+};
+
+// Made by main before the benchmarks run.
+BenchEditor* g_editor = nullptr;
+
+BenchEditor& Shared()
+{
+	return *g_editor;
+}
+
+SearchOptions Options(bool regExp)
+{
+	SearchOptions options;
+	options.findText = regExp ? search_bench::kPattern : search_bench::kPlainText;
+	options.regExp = regExp;
+	options.wrap = false;
+	options.keepSelection = true;
+	return options;
+}
+
+void PlainPcrePass(benchmark::State& state)
+{
+	const std::string& text = search_bench::Text();
+	search_bench::PlainPcrePass(state, text.data(), static_cast<int>(text.size()));
+}
+
+void FindNextAcrossDocument(benchmark::State& state, bool regExp)
+{
+	const int lines = static_cast<int>(state.range(0));
+	CScintillaImpl& editor = Shared().Editor();
+	Shared().Reload(lines);
+	SearchOptions options = Options(regExp);
+	for (auto _ : state) {
+		editor.SetSel(0, 0);
+		editor.ResetLastSearch();
+		int found = 0;
+		while (editor.FindNext(options) == FindFound)
+			++found;
+		if (found != lines)
+			state.SkipWithError("wrong number of matches");
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * editor.GetLength());
+}
+
+void ReplaceAll(benchmark::State& state, bool regExp)
+{
+	const int lines = static_cast<int>(state.range(0));
+	CScintillaImpl& editor = Shared().Editor();
+	SearchOptions options = Options(regExp);
+	options.wrap = true;
+	options.replaceText = regExp ? "pin_\\0" : "pin_";
+	for (auto _ : state) {
+		state.PauseTiming();
+		Shared().Reload(lines);
+		state.ResumeTiming();
+		if (editor.ReplaceAll(options) != lines)
+			state.SkipWithError("wrong number of replacements");
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * lines * search_bench::kLineBytes);
+}
+
+BENCHMARK(PlainPcrePass)->Unit(benchmark::kMillisecond);
+constexpr int kTenth = search_bench::kMatches / 10;
+BENCHMARK_CAPTURE(FindNextAcrossDocument, Regex, true)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindNextAcrossDocument, Plain, false)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReplaceAll, Regex, true)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReplaceAll, Plain, false)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	search_bench::RatioReporter reporter("PlainPcrePass", {
+		{"FindNextAcrossDocument/Regex/100000", "find next across the document, regular expression"},
+		{"FindNextAcrossDocument/Plain/100000", "find next across the document, plain text"},
+		{"ReplaceAll/Regex/100000", "replace all, regular expression"},
+		{"ReplaceAll/Plain/100000", "replace all, plain text"},
+	});
+	for (const char* name : {"FindNextAcrossDocument/Regex", "FindNextAcrossDocument/Plain", "ReplaceAll/Regex", "ReplaceAll/Plain"})
+		reporter.AddGrowth(std::string(name) + "/10000", std::string(name) + "/100000", name);
+	BenchEditor editor;
+	g_editor = &editor;
+	return search_bench::RunWithRatios(argc, argv, reporter);
+}

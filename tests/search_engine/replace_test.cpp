@@ -1,0 +1,301 @@
+// Replace once and replace all in a real editor.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SearchEngineFixture.h"
+
+#include "host/world.h"
+
+namespace {
+
+using ReplaceOnceTest = SearchEngineTest;
+
+TEST_F(ReplaceOnceTest, FirstPressFindsLaterPressesReplaceAndFindOn) {
+	SetText("a a a");
+	SearchOptions options = Replace("a", "bb");
+	EXPECT_EQ(editor.ReplaceOnce(options), 1);
+	EXPECT_EQ(Text(), "a a a");
+	EXPECT_EQ(Selection(), (Selected{0, 1}));
+
+	EXPECT_EQ(editor.ReplaceOnce(options), 1);
+	EXPECT_EQ(Text(), "bb a a");
+	EXPECT_EQ(Selection(), (Selected{3, 4}));
+
+	EXPECT_EQ(editor.ReplaceOnce(options), 1);
+	EXPECT_EQ(Text(), "bb bb a");
+
+	// The last one: nothing follows, the replacement stays selected with the caret at its start.
+	EXPECT_EQ(editor.ReplaceOnce(options), 0);
+	EXPECT_EQ(Text(), "bb bb bb");
+	EXPECT_EQ(Selection(), (Selected{8, 6}));
+	EXPECT_FALSE(options.found);
+
+	EXPECT_EQ(editor.ReplaceOnce(options), 0);
+	EXPECT_EQ(Text(), "bb bb bb");
+}
+
+TEST_F(ReplaceOnceTest, RegexReplacementUsesTheGroupsOfTheReplacedMatch) {
+	SetText("a1 b2 c3");
+	SearchOptions options = Replace("([a-z])([0-9])", "\\2\\1", true);
+	ASSERT_EQ(editor.ReplaceOnce(options), 1);
+	ASSERT_EQ(Selection(), (Selected{0, 2}));
+	// Another regular-expression search of the same document in between (as mark all makes).
+	editor.SetSearchFlags(SCFIND_REGEXP);
+	editor.SetTarget(0, editor.GetLength());
+	ASSERT_EQ(editor.SearchInTarget(6, "(c)(3)"), 6);
+
+	EXPECT_EQ(editor.ReplaceOnce(options), 1);
+	EXPECT_EQ(Text(), "1a b2 c3");
+	EXPECT_EQ(editor.ReplaceOnce(options), 1);
+	EXPECT_EQ(Text(), "1a 2b c3");
+}
+
+TEST_F(ReplaceOnceTest, CaseEscapesInTheReplacement) {
+	SetText("one two");
+	SearchOptions options = Replace("(\\w)(\\w+)", "\\u\\1\\U\\2", true);
+	editor.ReplaceOnce(options);
+	editor.ReplaceOnce(options);
+	editor.ReplaceOnce(options);
+	EXPECT_EQ(Text(), "ONE TWO");
+}
+
+TEST_F(ReplaceOnceTest, SelectionMovedSinceTheFindIsNotOverwritten) {
+	SetText("cat dog cat");
+	SearchOptions options = Replace("cat", "CAT");
+	ASSERT_EQ(editor.ReplaceOnce(options), 1);
+	ASSERT_TRUE(options.found);
+	Select(4, 7);  // "dog", chosen by hand
+	EXPECT_EQ(editor.ReplaceOnce(options), 1);
+	EXPECT_EQ(Text(), "cat dog cat");
+	EXPECT_EQ(Selection(), (Selected{8, 11}));  // it only found on
+}
+
+TEST_F(ReplaceOnceTest, FoundFlagFromAnotherEditorIsNotTakenHere) {
+	SetText("alpha beta");
+	SearchOptions options = Replace("alpha", "omega");
+	ASSERT_EQ(editor.ReplaceOnce(options), 1);
+	ASSERT_TRUE(options.found);
+
+	EditorHostDialog other;
+	ASSERT_TRUE(OpenSized(other, 300, 100));
+	other.wrapper.SetText("keep this text");
+	other.wrapper.SetSel(0, 4);
+	EXPECT_EQ(other.wrapper.ReplaceOnce(options), 0);
+	EXPECT_EQ(EditorText(other.wrapper), "keep this text");
+	other.Close();
+	Pump();
+}
+
+TEST_F(ReplaceOnceTest, ReadOnlyEditorIsNotChanged) {
+	SetText("x x");
+	SearchOptions options = Replace("x", "y");
+	ASSERT_EQ(editor.ReplaceOnce(options), 1);
+	editor.SetReadOnly(true);
+	EXPECT_EQ(editor.ReplaceOnce(options), 1);
+	EXPECT_EQ(Text(), "x x");
+	EXPECT_EQ(Selection(), (Selected{2, 3}));
+}
+
+TEST_F(ReplaceOnceTest, FailedSearchAfterwardsAnswersZero) {
+	SetText("a(b");
+	SearchOptions invalid = Replace("(", "x", true);
+	::testing::internal::CaptureStdout();
+	EXPECT_EQ(editor.ReplaceOnce(invalid), 0);
+	::testing::internal::GetCapturedStdout();
+	SearchOptions empty = Replace("", "x");
+	EXPECT_EQ(editor.ReplaceOnce(empty), 0);
+	EXPECT_EQ(Text(), "a(b");
+}
+
+TEST_F(ReplaceOnceTest, AbandonedSubstitutionChangesNothingAndSaysWhy) {
+	SetText("ab ab");
+	SearchOptions options = Replace("(a)b", "\\2", true);
+	ASSERT_EQ(editor.ReplaceOnce(options), 1);
+	ClearConsole();
+	::testing::internal::CaptureStdout();
+	EXPECT_EQ(editor.ReplaceOnce(options), 1);
+	::testing::internal::GetCapturedStdout();
+	EXPECT_EQ(Text(), "ab ab");
+	ASSERT_EQ(Console().size(), 1u);
+	EXPECT_NE(Console()[0].find("refers to a group"), std::string::npos) << Console()[0];
+}
+
+struct ReplaceAllCase {
+	const char* name;
+	std::string text;
+	Selected selection;
+	SearchOptions options;
+	Int32 count;
+	std::string result;
+	Selected selectionAfter;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReplaceAllCase& c) {
+	return out << c.name;
+}
+
+SearchOptions All(const std::string& find, const std::string& replace, bool regExp = false) {
+	SearchOptions options;
+	options.findText = find;
+	options.replaceText = replace;
+	options.regExp = regExp;
+	return options;
+}
+
+SearchOptions NoWrap(SearchOptions options) {
+	options.wrap = false;
+	return options;
+}
+
+SearchOptions InSelection(SearchOptions options) {
+	options.inSelection = true;
+	return options;
+}
+
+SearchOptions KeepSelection(SearchOptions options) {
+	options.keepSelection = true;
+	return options;
+}
+
+SearchOptions MatchCase(SearchOptions options) {
+	options.matchCase = true;
+	return options;
+}
+
+SearchOptions Escaped(SearchOptions options) {
+	options.useEscapes = true;
+	return options;
+}
+
+class ReplaceAllTest : public SearchEngineTest, public ::testing::WithParamInterface<ReplaceAllCase> {};
+
+TEST_P(ReplaceAllTest, ReplacesAndSelectsAsAsked) {
+	const ReplaceAllCase& c = GetParam();
+	SetText(c.text);
+	Select(c.selection.anchor, c.selection.caret);
+	SearchOptions options = c.options;
+	::testing::internal::CaptureStdout();
+	EXPECT_EQ(editor.ReplaceAll(options), c.count);
+	::testing::internal::GetCapturedStdout();
+	EXPECT_EQ(Text(), c.result);
+	EXPECT_EQ(Selection(), c.selectionAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest, ::testing::Values(
+	ReplaceAllCase{"whole text", "a a a", {2, 2}, All("a", "bb"), 3, "bb bb bb", {8, 8}},
+	ReplaceAllCase{"keep selection", "a a a x", {7, 7}, KeepSelection(All("a", "bb")), 3, "bb bb bb x", {10, 10}},
+	ReplaceAllCase{"without wrap from the selection start", "a a a", {2, 2}, NoWrap(All("a", "bb")), 2,
+		"a bb bb", {7, 7}},
+	ReplaceAllCase{"by nothing", "a a a", {0, 0}, All("a", ""), 3, "  ", {2, 2}},
+	ReplaceAllCase{"replacement holds the find text", "a a", {0, 0}, All("a", "aa"), 2, "aa aa", {5, 5}},
+	ReplaceAllCase{"match case", "A a A", {0, 0}, MatchCase(All("a", "b")), 1, "A b A", {3, 3}},
+	ReplaceAllCase{"escapes", "a\tb", {0, 0}, Escaped(All("\\t", "\\x20")), 1, "a b", {2, 2}},
+	ReplaceAllCase{"no match", "abc", {1, 2}, All("x", "y"), 0, "abc", {1, 2}},
+	ReplaceAllCase{"in selection", "a a a a", {2, 5}, InSelection(All("a", "aa")), 2, "a aa aa a", {2, 7}},
+	ReplaceAllCase{"in selection made backwards", "a a", {3, 0}, InSelection(All("a", "aa")), 2, "aa aa", {0, 5}},
+	ReplaceAllCase{"in an empty selection", "a a", {1, 1}, InSelection(All("a", "b")), 0, "a a", {1, 1}},
+	ReplaceAllCase{"in selection, keep selection", "a a a", {0, 3}, KeepSelection(InSelection(All("a", "bb"))), 2,
+		"bb bb a", {0, 3}},
+	ReplaceAllCase{"line start", "x\ny\nz", {0, 0}, All("^", "# ", true), 1, "# x\ny\nz", {2, 2}},
+	ReplaceAllCase{"line start from a later line", "x\ny\nz", {2, 2}, NoWrap(All("^", "# ", true)), 1,
+		"x\n# y\nz", {4, 4}},
+	ReplaceAllCase{"line start in mid-line", "ab\ncd", {1, 1}, NoWrap(All("^", "#", true)), 0, "ab\ncd", {1, 1}},
+	ReplaceAllCase{"line end", "ab\ncd", {0, 0}, All("$", ";", true), 0, "ab\ncd", {0, 0}},
+	ReplaceAllCase{"empty first match", "ab\ncd", {0, 0}, All("x*", "-", true), 0, "ab\ncd", {0, 0}},
+	ReplaceAllCase{"groups", "abab", {0, 0}, All("(a)(b)", "\\2\\1", true), 2, "baba", {4, 4}},
+	ReplaceAllCase{"longer replacement from groups", "a a", {0, 0}, All("(a)", "[\\1\\1]", true), 2, "[aa] [aa]",
+		{9, 9}},
+	ReplaceAllCase{"upper case", "one two", {0, 0}, All("\\w+", "\\U\\0", true), 2, "ONE TWO", {7, 7}},
+	ReplaceAllCase{"first letter upper case", "one two", {0, 0}, All("(\\w)(\\w*)", "\\u\\1\\2", true), 2,
+		"One Two", {7, 7}},
+	ReplaceAllCase{"lower case to the end", "ONE TWO", {0, 0}, All("(\\w+) (\\w+)", "\\L\\1 \\E\\2", true), 1,
+		"one TWO", {7, 7}},
+	ReplaceAllCase{"regex across lines", "a\nb\na\nb", {0, 0}, All("a\\nb", "ab", true), 2, "ab\nab", {5, 5}},
+	ReplaceAllCase{"invalid regex", "a(b", {1, 1}, All("(", "x", true), 0, "a(b", {1, 1}},
+	ReplaceAllCase{"empty find text", "abc", {1, 1}, All("", "x"), 0, "abc", {1, 1}},
+	// The text a search sees before its start is the replaced one.
+	ReplaceAllCase{"look-behind sees the replaced text", "abbb", {0, 0}, All("(?<=a)b", "a", true), 3, "aaaa", {4, 4}},
+	ReplaceAllCase{"line start after a removed match", "aaa\nab", {0, 0}, All("^a", "", true), 4, "\nb", {1, 1}},
+	ReplaceAllCase{"word boundary after the replacement", "foofoo", {0, 0}, All("\\bfoo", "-", true), 2, "--", {2, 2}},
+	ReplaceAllCase{"group the expression lacks", "aaaa", {0, 0}, All("(a)", "\\2", true), 0, "aaaa", {4, 4}},
+	ReplaceAllCase{"group missing from some matches", "ab a ab", {0, 0}, All("(a)(b)?", "[\\2]", true), 2,
+		"[b] a [b]", {9, 9}}
+), [](const ::testing::TestParamInfo<ReplaceAllCase>& info) {
+	std::string name;
+	for (const char* c = info.param.name; *c; ++c)
+		name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+	return name;
+});
+
+TEST_F(SearchEngineTest, ReplaceAllIsOneUndoStep) {
+	const SearchOptions cases[] = {
+		All("a", "bcd"),
+		All("(a)", "b\\1d", true),
+		All("(?<=[ a])a", "bad", true),  // edits made between the searches
+	};
+	for (const SearchOptions& c : cases) {
+		SetText("a a aa a");
+		SearchOptions options = c;
+		EXPECT_GT(editor.ReplaceAll(options), 0) << c.findText;
+		EXPECT_NE(Text(), "a a aa a") << c.findText;
+		editor.Undo();
+		EXPECT_EQ(Text(), "a a aa a") << c.findText;
+		EXPECT_FALSE(editor.CanUndo()) << c.findText;
+	}
+}
+
+TEST_F(SearchEngineTest, ReplaceAllLeavesTheFindStateAlone) {
+	SetText("a a");
+	SearchOptions find = Find("a");
+	ASSERT_EQ(editor.FindNext(find), FindFound);
+	const Int32 start = editor.searchStartPos;
+	const std::string last = editor.lastFindText;
+	SearchOptions options = All("a", "b");
+	options.found = true;
+	ASSERT_EQ(editor.ReplaceAll(options), 2);
+	EXPECT_TRUE(options.found);
+	EXPECT_EQ(editor.searchStartPos, start);
+	EXPECT_EQ(editor.lastFindText, last);
+}
+
+TEST_F(SearchEngineTest, ReplaceAllInReadOnlyEditorReportsNothing) {
+	SetText("a a a", 1);
+	editor.SetReadOnly(true);
+	SearchOptions options = All("a", "b");
+	EXPECT_EQ(editor.ReplaceAll(options), 0);
+	EXPECT_EQ(Text(), "a a a");
+	EXPECT_EQ(Selection(), (Selected{1, 1}));
+	EXPECT_FALSE(editor.CanUndo());
+}
+
+TEST_F(SearchEngineTest, ReplaceAllReportsGroupsItCouldNotSubstitute) {
+	SetText("ab a ab");
+	ClearConsole();
+	SearchOptions options = All("(a)(b)?", "[\\2]", true);
+	EXPECT_EQ(editor.ReplaceAll(options), 2);
+	ASSERT_EQ(Console().size(), 1u);
+	EXPECT_NE(Console()[0].find("refers to a group"), std::string::npos) << Console()[0];
+	EXPECT_NE(Console()[0].find(" 1"), std::string::npos) << Console()[0];
+}
+
+TEST_F(SearchEngineTest, ReplaceAllWithoutPatternObjectReplacesNothing) {
+	SetText("xab ab");
+	SearchOptions warmUp = Regex("b");
+	ASSERT_EQ(editor.FindNext(warmUp), FindFound);
+	Select(0, 0);
+	SearchOptions options = All("ab", "Z", true);
+	::testing::internal::CaptureStdout();
+	host::FailAllocationAfter(2);  // the component's case folder, then the hook's pattern object
+	const Int32 count = editor.ReplaceAll(options);
+	const Int64 left = host::AllocationsBeforeFailure();
+	host::FailAllocationAfter(0);
+	const std::string output = ::testing::internal::GetCapturedStdout();
+	ASSERT_EQ(left, 0);
+	ASSERT_NE(output.find("Error 3"), std::string::npos) << output;
+	EXPECT_EQ(count, 0);
+	EXPECT_EQ(Text(), "xab ab");
+	EXPECT_FALSE(editor.CanUndo());
+}
+
+}  // namespace
