@@ -43,34 +43,44 @@ CodeEditC4D::~CodeEditC4D() {
 	m_state &= ~CODEEDIT_READY;
 }
 
-void CodeEditC4D::ApplySettingKeys(const BaseContainer& settings) {
+void CodeEditC4D::ApplySettingKeys(const BaseContainer& settings, Bool onlyPresent) {
 	ScintillaC4D& control = m_scintilla.editor;
+	// At allocation a missing key means its default; a live editor keeps what a key leaves out.
+	auto given = [&settings, onlyPresent](Int32 key) { return !onlyPresent || settings.GetDataPointer(key); };
 	settings.GetInt32(SETTING_DEBUG_MODE);
 	if (settings.GetBool(SETTING_MINIMAL_MODE))
 		control.SetFlag(SCIFLAG_MINIMAL_MODE, true);
 	const Int32 languageIndex = settings.GetInt32(SETTING_LANGUAGE);
-	if (languageIndex >= 0 && languageIndex < static_cast<Int32>(sizeof LANGUAGE_BY_INDEX / sizeof(Int32)))
+	if (given(SETTING_LANGUAGE) && languageIndex >= 0 &&
+		languageIndex < static_cast<Int32>(sizeof LANGUAGE_BY_INDEX / sizeof(Int32)))
 		control.m_language = LANGUAGE_BY_INDEX[languageIndex];
-	control.SetFlag(SCIFLAG_LINE_NUMBERS, settings.GetBool(SETTING_LINE_NUMBER));
-	control.m_monospace = settings.GetBool(SETTING_MONOSPACE_FONT) ? 1 : 0;
+	if (given(SETTING_LINE_NUMBER))
+		control.SetFlag(SCIFLAG_LINE_NUMBERS, settings.GetBool(SETTING_LINE_NUMBER));
+	if (given(SETTING_MONOSPACE_FONT))
+		control.m_monospace = settings.GetBool(SETTING_MONOSPACE_FONT) ? 1 : 0;
 	if (settings.GetBool(SETTING_WORD_WRAP)) {
 		control.m_wrapMode = 1;
 		m_scintilla.SetWrapMode(SC_WRAP_WORD);
 	}
 	// The tab width stays 4 whatever the settings say.
 	settings.GetInt32(SETTING_TAB_WIDTH, 4);
-	control.m_autoCompleteMinChars = settings.GetInt32(SETTING_AUTO_COMPILE_AUTO_ACTIVE, 2);
-	control.SetFlag(SCIFLAG_HIDE_FOLD, settings.GetBool(SETTING_HIDE_FOLD));
-	if (settings.GetBool(SETTING_READONLY))
-		m_state |= CODEEDIT_KEEP_SELECTION;
-	else
-		m_state &= ~CODEEDIT_KEEP_SELECTION;
-	m_scintilla.SetZoom(std::clamp(settings.GetInt32(SETTING_ZOOM_LEVEL), SMALLEST_ZOOM, LARGEST_ZOOM));
+	if (given(SETTING_AUTO_COMPILE_AUTO_ACTIVE))
+		control.m_autoCompleteMinChars = settings.GetInt32(SETTING_AUTO_COMPILE_AUTO_ACTIVE, 2);
+	if (given(SETTING_HIDE_FOLD))
+		control.SetFlag(SCIFLAG_HIDE_FOLD, settings.GetBool(SETTING_HIDE_FOLD));
+	if (given(SETTING_READONLY)) {
+		if (settings.GetBool(SETTING_READONLY))
+			m_state |= CODEEDIT_KEEP_SELECTION;
+		else
+			m_state &= ~CODEEDIT_KEEP_SELECTION;
+	}
+	if (given(SETTING_ZOOM_LEVEL))
+		m_scintilla.SetZoom(std::clamp(settings.GetInt32(SETTING_ZOOM_LEVEL), SMALLEST_ZOOM, LARGEST_ZOOM));
 	SelectFont(settings.GetString(SETTING_FONT_NAME));
 }
 
 Bool CodeEditC4D::ApplySettings(const BaseContainer& settings) {
-	ApplySettingKeys(settings);
+	ApplySettingKeys(settings, false);
 	ScintillaC4D& control = m_scintilla.editor;
 
 	m_state &= ~CODEEDIT_SAVED_VIEW;
@@ -122,7 +132,7 @@ Bool CodeEditC4D::ApplySettings(const BaseContainer& settings) {
 }
 
 Bool CodeEditC4D::UpdateSettings(const BaseContainer& settings) {
-	ApplySettingKeys(settings);
+	ApplySettingKeys(settings, true);
 	return true;
 }
 

@@ -223,13 +223,19 @@ std::shared_ptr<const FontFace> FontFace::OpenCached(const std::string& file, in
   FT_Face face = impl->face;
   const FT_Fixed yScale = face->size->metrics.y_scale;
   const FT_Long ascender = FT_MulFix(face->ascender, yScale);                      // 26.6
-  const FT_Long extent = FT_MulFix(face->ascender - face->descender, yScale);      // 26.6
+  const FT_Long descender = FT_MulFix(-face->descender, yScale);                   // 26.6
   std::shared_ptr<FontFace> result(new FontFace(std::move(impl)));
   result->m_file = file;
   result->m_index = index;
   result->m_pixelSize = pixelSize;
   result->m_ascent = static_cast<int>((ascender + 63) >> 6);
-  result->m_height = std::max(result->m_ascent, static_cast<int>((extent + 63) >> 6));
+  // Hinting may push a glyph (the underscore, the bar) a row below the descender.
+  int descent = std::max(0, static_cast<int>((descender + 63) >> 6));
+  for (char32_t c = U'!'; c <= U'~'; ++c) {
+    const Glyph& glyph = result->GetGlyph(c);
+    descent = std::max(descent, glyph.rows - glyph.top);
+  }
+  result->m_height = result->m_ascent + descent;
   cache.emplace(key, result);
   return result;
 }

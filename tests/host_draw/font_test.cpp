@@ -147,6 +147,24 @@ TEST(TextDrawing, GlyphsLandInsideTheirCells) {
   EXPECT_TRUE(dotLow);
 }
 
+// The text box holds the ink of every printable ASCII glyph, descenders and the underscore
+// included, at every size: text drawn line under line never loses a part to the next line.
+TEST(TextDrawing, EveryGlyphInksInsideTheTextBox) {
+  for (auto kind : {host::DefaultFontKind::Sans, host::DefaultFontKind::Mono}) {
+    for (int size = 6; size <= 32; ++size) {
+      auto face = Face(kind, size);
+      ASSERT_NE(face, nullptr);
+      for (char32_t c = U'!'; c <= U'~'; ++c) {
+        const host::Glyph& glyph = face->GetGlyph(c);
+        if (glyph.rows == 0) continue;
+        const int firstRow = face->Ascent() - glyph.top;
+        EXPECT_GE(firstRow, 0) << "size " << size << " '" << static_cast<char>(c) << "'";
+        EXPECT_LE(firstRow + glyph.rows, face->Height()) << "size " << size << " '" << static_cast<char>(c) << "'";
+      }
+    }
+  }
+}
+
 TEST(TextDrawing, KeepsTheBackgroundClipsAndFollowsTheOrigin) {
   constexpr Rgba kBack{10, 20, 30, 255};
   auto sans = Face(host::DefaultFontKind::Sans, 20);

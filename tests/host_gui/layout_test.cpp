@@ -314,3 +314,43 @@ TEST_F(LayoutTest, AreasAreAskedForTheirSizeAgainAfterLayoutChanged)
 }
 
 }  // namespace
+
+namespace {
+
+// A scroll group without an initial width is the scroll bar of what stands beside it: the
+// scaling column beside it takes the extra width and the bar spans the row, whatever its
+// own flags; given an initial width, a scroll group scales like any other gadget.
+TEST_F(LayoutTest, AScrollGroupWithoutWidthIsABarBesideItsRow)
+{
+  const Int32 scaleAll = BFH_SCALEFIT | BFV_SCALEFIT;
+  for (Int32 initialWidth : {0, 50}) {
+    ProbeDialog d;
+    d.build = [&](ProbeDialog& b) {
+      b.GroupBegin(100, scaleAll, 2, 0, "", 0);
+      b.GroupBorderSpace(0, 0, 0, 0);
+      b.GroupSpace(0, 0);
+      Area(b, 1, scaleAll, 40, 30);
+      b.ScrollGroupBegin(200, BFH_SCALEFIT | BFV_BOTTOM, SCROLLGROUP_VERT, initialWidth, 64);
+      Area(b, 2, BFV_BOTTOM, 0, 500);
+      b.GroupEnd();
+      b.GroupEnd();
+    };
+    ASSERT_TRUE(OpenSized(d, 400, 300));
+    const Box editor = BoxOf(d, 1), bar = BoxOf(d, 200);
+    EXPECT_EQ(editor.x + editor.w, bar.x);
+    if (initialWidth == 0) {
+      EXPECT_LT(bar.w, 20);
+      EXPECT_EQ(bar.x + bar.w, 400 - kRootSpace);
+      EXPECT_EQ(bar.y, editor.y);
+      EXPECT_EQ(bar.h, editor.h);
+    } else {
+      EXPECT_EQ(bar.w - initialWidth, editor.w - 40);  // both scale: each gets half of the extra
+      EXPECT_EQ(bar.h, 64);
+      EXPECT_EQ(bar.y + bar.h, editor.y + editor.h);
+    }
+    d.Close();
+    Pump();
+  }
+}
+
+}  // namespace

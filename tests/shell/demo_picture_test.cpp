@@ -82,10 +82,15 @@ TEST_P(DemoPictureTest, ShowsTheSampleColouredOnTheDarkTheme) {
 	CScintillaImpl& editor = edit.m_scintilla;
 	const host::Canvas& canvas = *host::WindowCanvas(*dialog);
 
-	// The editor spans the window but for the scroll bar beside it.
+	// The editor spans the window but for the scroll bar beside it, which is as tall as the editor.
 	const host::Box area = host::AreaBox(edit.m_area);
 	EXPECT_LT(area.x, 10);
 	EXPECT_GT(area.x + area.w, demo::WINDOW_WIDTH - 40);
+	const host::Gadget* scrollGroup = host::FindGadget(*gui, IDC_SCINTILLA_SCROLLGROUP);
+	ASSERT_NE(scrollGroup, nullptr);
+	EXPECT_GE(scrollGroup->box.x, area.x + area.w);
+	EXPECT_LE(scrollGroup->box.y, area.y);
+	EXPECT_GE(scrollGroup->box.y + scrollGroup->box.h, area.y + area.h);
 
 	// The theme's background behind the text, not the component's white default.
 	const UInt32 background = HostColour(1101);

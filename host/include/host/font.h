@@ -2,7 +2,8 @@
 // at 72 dpi, so a size in points equals a size in pixels.
 //
 // Metrics are whole pixels and stable for a face and size:
-// - Ascent() = ceil(ascender), Height() = ceil(ascender - descender), Descent() = the rest.
+// - Ascent() = ceil(ascender); Descent() = ceil(-descender), or more when a printable ASCII
+//   glyph reaches lower; Height() = their sum: the text box holds every such glyph's ink.
 // - Advance(c) is the glyph's advance rounded to a whole pixel; Width(text) is the sum of the
 //   advances of its code points, without kerning, so per-character and whole-string widths
 //   agree. All ASCII advances are equal in a monospaced family.

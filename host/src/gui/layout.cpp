@@ -8,7 +8,8 @@
 // group is as large as its initial size asks, with a vertical scroll bar at its right edge;
 // its content is as large as the content needs (at least the visible area) and shifted by
 // the offsets. A scroll group given no initial width is a bar beside its row's other
-// gadgets: it takes extra width only when no other column of its row scales.
+// gadgets: it spans its row's height and takes extra width only when no other column of its
+// row scales.
 #include "gui_state.h"
 
 #include <algorithm>
@@ -173,6 +174,9 @@ Box Intersect(const Box& a, const Box& b)
 
 void Place(Gadget& g, const Box& box, const Box& clip);
 
+// A scroll group without an initial width: the scroll bar of what stands beside it.
+bool IsBar(const Gadget& g) { return g.kind == GadgetKind::ScrollGroup && g.initW == 0; }
+
 // Extra space for the tracks (columns or rows) marked as scaling; all of them when none is.
 void Distribute(std::vector<Int32>& tracks, const std::vector<bool>& scaling, Int32 extra, bool single)
 {
@@ -192,7 +196,7 @@ void PlaceCell(Gadget& c, Int32 x, Int32 y, Int32 w, Int32 h, const Box& clip)
   Int32 hf = c.flags & BFH_MASK;
   Int32 vf = (c.flags & BFV_MASK) >> 3;
   Int32 cw = (hf & 3) == 3 ? w : std::min(w, c.minW);
-  Int32 ch = (vf & 3) == 3 ? h : std::min(h, c.minH);
+  Int32 ch = (vf & 3) == 3 || IsBar(c) ? h : std::min(h, c.minH);
   Int32 cx = x, cy = y;
   if ((hf & 3) == BFH_RIGHT)
     cx = x + w - cw;
@@ -212,10 +216,7 @@ void PlaceGrid(Gadget& g, const Box& inner, const Box& clip)
   std::vector<bool> scaleCol(grid.cols, false), scaleRow(grid.rows, false), barCol(grid.cols, false);
   for (size_t i = 0; i < grid.cells.size(); ++i) {
     const Gadget& cell = *grid.cells[i];
-    if (cell.flags & BFH_SCALE) {
-      const bool bar = cell.kind == GadgetKind::ScrollGroup && cell.initW == 0;
-      (bar ? barCol : scaleCol)[i % grid.cols] = true;
-    }
+    if (cell.flags & BFH_SCALE) (IsBar(cell) ? barCol : scaleCol)[i % grid.cols] = true;
     if (cell.flags & BFV_SCALE) scaleRow[i / grid.cols] = true;
   }
   if (std::find(scaleCol.begin(), scaleCol.end(), true) == scaleCol.end()) scaleCol = barCol;
