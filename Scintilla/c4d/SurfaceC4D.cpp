@@ -1,6 +1,7 @@
 #include "SurfaceC4D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -79,6 +80,8 @@ Surface* Surface::Allocate(int) {
 SurfaceC4D::~SurfaceC4D() {
 	if (m_ownsClipMap && m_clipMap)
 		GeClipMap::Free(m_clipMap);
+	if (m_textClipMap)
+		GeClipMap::Free(m_textClipMap);
 }
 
 void SurfaceC4D::TakeEditorFont(WindowData* record) {
@@ -208,6 +211,12 @@ void SurfaceC4D::MeasureFont() {
 		m_record->width_n = m_widthN;
 		m_record->width_blank = m_widthBlank;
 		m_record->height_less_3 = m_textHeight - 3;
+	}
+	if (m_userArea) {
+		const String probe("Wi_n ");
+		m_areaFontMeasuresAlike = !m_customFont && m_userArea->DrawGetFontHeight() == m_textHeight &&
+			m_userArea->DrawGetFontBaseLine() == m_clipMap->GetTextAscent() &&
+			m_userArea->DrawGetTextWidth(probe) == m_clipMap->GetTextWidth(probe);
 	}
 }
 
@@ -389,9 +398,15 @@ void SurfaceC4D::Copy(PRectangle rc, Point from, Surface& surfaceSource) {
 		m_userArea->DrawBitmap(bitmap, left, top, w, h, Truncated(from.x), Truncated(from.y), w, h,
 			BITMAP_DRAW_WITH_ALPHA);
 	} else if (m_clipMap) {
+		// The part of the source that starts at `from` and has the rectangle's size (the
+		// component picks the phase of its dotted guides this way), cut to the source.
+		const Int32 x1 = Truncated(from.x), y1 = Truncated(from.y);
+		const Int32 x2 = std::min(x1 + w, source.m_clipMap->GetBw());
+		const Int32 y2 = std::min(y1 + h, source.m_clipMap->GetBh());
+		if (x1 < 0 || y1 < 0 || x2 <= x1 || y2 <= y1)
+			return;
 		ClipMapDrawing drawing(m_clipMap);
-		m_clipMap->Blit(left, top, *source.m_clipMap, 0, 0, source.m_clipMap->GetBw(),
-			source.m_clipMap->GetBh(), GE_CM_BLIT_COPY);
+		m_clipMap->Blit(left, top, *source.m_clipMap, x1, y1, x2, y2, GE_CM_BLIT_COPY);
 	}
 }
 
@@ -399,9 +414,21 @@ void SurfaceC4D::DrawTextAt(PRectangle rc, XYPOSITION ybase, const char* s, int 
 	ColourDesired fore, ColourDesired back, Bool clipped, Bool transparent) {
 	if (!s || len < 0)
 		return;
+	if (m_userArea)
+		FollowEditorFont();
 	const String text(s, len, STRINGENCODING_UTF8);
 	const Int32 x = Truncated(rc.left);
 	const Int32 y = static_cast<Int32>(Truncated(ybase) - m_textOffset);
+	if (m_userArea && !m_areaFontMeasuresAlike) {
+		if (clipped) {
+			m_userArea->SetClippingRegion(x, Truncated(rc.top), Truncated(rc.right - rc.left),
+				Truncated(rc.bottom - rc.top));
+		}
+		DrawTextInMeasuringFont(text, x, y, fore, back, transparent);
+		if (clipped)
+			m_userArea->ClearClippingRegion();
+		return;
+	}
 	if (m_userArea) {
 		if (transparent)
 			m_userArea->DrawSetTextCol(ColourToVector(fore), TRANSPARENT_COLOUR_ID);
@@ -427,6 +454,61 @@ void SurfaceC4D::DrawTextAt(PRectangle rc, XYPOSITION ybase, const char* s, int 
 	}
 	SetClipMapColour(fore);
 	m_clipMap->TextAt(x, y, text);
+}
+
+void SurfaceC4D::FollowEditorFont() {
+	if (!m_record || !m_clipMap)
+		return;
+	const Bool customFont = m_record->editor && m_record->editor->HasFlag(SCIFLAG_CUSTOM_FONT);
+	if (static_cast<Int32>(m_record->font_size) == m_fontSize && customFont == m_customFont)
+		return;
+	TakeEditorFont(m_record);
+	MeasureFont();
+}
+
+void SurfaceC4D::DrawTextInMeasuringFont(const String& text, Int32 x, Int32 y, ColourDesired fore,
+	ColourDesired back, Bool transparent) {
+	Int32 width = 0;
+	{
+		ClipMapDrawing measuring(m_clipMap);
+		width = ClipMapTextWidth(text);
+	}
+	const Int32 height = static_cast<Int32>(std::ceil(m_textHeight));
+	if (width <= 0 || height <= 0)
+		return;
+	if (!m_textClipMap)
+		m_textClipMap = GeClipMap::Alloc();
+	BaseBitmap* image = BaseBitmap::Alloc();
+	if (!m_textClipMap || !image) {
+		BaseBitmap::Free(image);
+		return;
+	}
+	BaseBitmap* alpha = nullptr;
+	if (image->Init(width, height, 32, INITBITMAPFLAGS_0) == IMAGERESULT_OK)
+		alpha = image->AddChannel(true, false);
+	if (alpha) {
+		// Transparent text starts from its own colour at zero coverage, so that its anti-aliased
+		// edges blend onto whatever the area already shows.
+		const long base = (transparent ? fore : back).AsLong();
+		for (Int32 row = 0; row < height; ++row)
+			for (Int32 column = 0; column < width; ++column) {
+				image->SetPixel(column, row, base & 0xFF, (base >> 8) & 0xFF, (base >> 16) & 0xFF);
+				image->SetAlphaPixel(alpha, column, row, transparent ? 0 : 255);
+			}
+	}
+	const Bool ready = alpha && m_textClipMap->Init(image, alpha) == IMAGERESULT_OK;
+	BaseBitmap::Free(image);
+	if (!ready)
+		return;
+	{
+		ClipMapDrawing drawing(m_textClipMap);
+		m_textClipMap->SetFont(&m_fontDescription, static_cast<Float>(m_fontSize));
+		const long colour = fore.AsLong();
+		m_textClipMap->SetColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, 255);
+		m_textClipMap->TextAt(0, 0, text);
+	}
+	m_userArea->DrawBitmap(m_textClipMap->GetBitmap(), x, y, width, height, 0, 0, width, height,
+		BITMAP_DRAW_WITH_ALPHA);
 }
 
 void SurfaceC4D::DrawTextNoClip(PRectangle rc, Font&, XYPOSITION ybase, const char* s, int len,

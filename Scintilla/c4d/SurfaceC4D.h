@@ -81,6 +81,12 @@ private:
 	// Host drawing of one text in either mode; the clip map and colours are set by the caller.
 	void DrawTextAt(Scintilla::PRectangle rc, Scintilla::XYPOSITION ybase, const char* s, int len,
 		Scintilla::ColourDesired fore, Scintilla::ColourDesired back, Bool clipped, Bool transparent);
+	// Window mode: text drawn in the measuring font when the user area's font would not
+	// match the measured positions (a custom font, another size after zooming).
+	void DrawTextInMeasuringFont(const String& text, Int32 x, Int32 y, Scintilla::ColourDesired fore,
+		Scintilla::ColourDesired back, Bool transparent);
+	// Window mode: measures again when the editor's font changed since the surface was bound.
+	void FollowEditorFont();
 	Int32 ClipMapTextWidth(const String& text);
 	void SetClipMapColour(Scintilla::ColourDesired colour, Int32 alpha = 255);
 
@@ -102,6 +108,10 @@ private:
 	Bool m_unicodeMode = false;
 	Bool m_monospace = true;
 	Bool m_customFont = false;
+	// Window mode: whether the user area's font draws text exactly where the clip map measures it.
+	Bool m_areaFontMeasuresAlike = true;
+	// Window mode: renders text in the measuring font for DrawTextInMeasuringFont; owned.
+	GeClipMap* m_textClipMap = nullptr;
 };
 
 // A host colour vector from the component's 0xBBGGRR colour (each channel / 255.99).

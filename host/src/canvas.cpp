@@ -89,7 +89,12 @@ void Canvas::FillSpan(int absY, int absX1, int absX2, Rgba c) {
   if (absY < clip.top || absY > clip.bottom) return;
   const int from = std::max(absX1, clip.left);
   const int to = std::min(absX2, clip.right);
+  if (from > to || c.a == 0) return;
   Rgba* row = m_pixels.data() + static_cast<size_t>(absY) * m_width;
+  if (c.a == 255) {
+    std::fill(row + from, row + to + 1, c);
+    return;
+  }
   for (int x = from; x <= to; ++x) row[x] = BlendOver(row[x], c);
 }
 
@@ -144,7 +149,32 @@ void Put(Rgba& d, Rgba s, BlitMode mode) {
   switch (mode) {
     case BlitMode::Copy: d = s; break;
     case BlitMode::CopyColour: d = Rgba{s.r, s.g, s.b, d.a}; break;
-    case BlitMode::Blend: d = BlendOver(d, s); break;
+    case BlitMode::Blend: d = s.a == 255 ? s : BlendOver(d, s); break;
+  }
+}
+
+// One row of source pixels onto `count` destination pixels. Opaque runs of a blend are copied
+// whole, which is what most blends of finished images are.
+void PutRow(Rgba* d, const Rgba* s, int count, BlitMode mode) {
+  if (mode == BlitMode::Copy) {
+    std::copy(s, s + count, d);
+    return;
+  }
+  if (mode == BlitMode::CopyColour) {
+    for (int i = 0; i < count; ++i) Put(d[i], s[i], mode);
+    return;
+  }
+  int i = 0;
+  while (i < count) {
+    int opaqueEnd = i;
+    while (opaqueEnd < count && s[opaqueEnd].a == 255) ++opaqueEnd;
+    if (opaqueEnd > i) {
+      std::copy(s + i, s + opaqueEnd, d + i);
+      i = opaqueEnd;
+      continue;
+    }
+    d[i] = BlendOver(d[i], s[i]);
+    ++i;
   }
 }
 
@@ -401,7 +431,7 @@ void Canvas::BlitScaled(const Canvas& src, const Rect& from, const Rect& to, Bli
       const long shift = static_cast<long>(from.left) - dst.left;
       const int x1 = static_cast<int>(std::max<long>(area.left, -shift));
       const int x2 = static_cast<int>(std::min<long>(area.right, src.m_width - 1 - shift));
-      for (int x = x1; x <= x2; ++x) Put(row[x], srcRow[x + shift], mode);
+      if (x1 <= x2) PutRow(row + x1, srcRow + x1 + shift, x2 - x1 + 1, mode);
       continue;
     }
     for (int x = area.left; x <= area.right; ++x) {

@@ -317,6 +317,19 @@ TEST(CanvasBlit, BlendModeUsesTheSourceAlphaAndCopyKeepsIt) {
   EXPECT_EQ(copied.PixelAt(0, 0), (Rgba{255, 0, 0, 0}));
 }
 
+TEST(CanvasBlit, BlendModeMixesOpaqueRunsWithTranslucentPixels) {
+  const Rgba translucent{255, 0, 0, 128};
+  Canvas src(6, 1, kWhite);
+  src.Pixels()[2] = translucent;
+  src.Pixels()[3] = Rgba{0, 0, 0, 0};
+  src.Pixels()[5] = translucent;
+  Canvas dst(8, 1, kBlack);
+  dst.Blit(src, host::Rect{0, 0, 5, 0}, 1, 0, host::BlitMode::Blend);
+  const Rgba mixed = host::BlendOver(kBlack, translucent);
+  const std::vector<Rgba> expected{kBlack, kWhite, kWhite, mixed, kBlack, kWhite, mixed, kBlack};
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(dst.PixelAt(x, 0), expected[static_cast<size_t>(x)]) << "x " << x;
+}
+
 TEST(CanvasBlit, ScaledBlitMapsNearestPixels) {
   Canvas src(2, 1, kBlack);
   src.Pixels()[1] = kWhite;

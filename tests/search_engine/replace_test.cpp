@@ -218,6 +218,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest, ::testing::Values(
 	ReplaceAllCase{"look-behind sees the replaced text", "abbb", {0, 0}, All("(?<=a)b", "a", true), 3, "aaaa", {4, 4}},
 	ReplaceAllCase{"line start after a removed match", "aaa\nab", {0, 0}, All("^a", "", true), 4, "\nb", {1, 1}},
 	ReplaceAllCase{"word boundary after the replacement", "foofoo", {0, 0}, All("\\bfoo", "-", true), 2, "--", {2, 2}},
+	ReplaceAllCase{"word boundaries", "foo foo foofoo", {0, 0}, All("\\bfoo\\b", "bar", true), 2, "bar bar foofoo",
+		{7, 7}},
+	ReplaceAllCase{"line starts", "  x\n x\nx", {0, 0}, All("^( *)x", "\\1y", true), 3, "  y\n y\ny", {8, 8}},
 	ReplaceAllCase{"group the expression lacks", "aaaa", {0, 0}, All("(a)", "\\2", true), 0, "aaaa", {4, 4}},
 	ReplaceAllCase{"group missing from some matches", "ab a ab", {0, 0}, All("(a)(b)?", "[\\2]", true), 2,
 		"[b] a [b]", {9, 9}}
@@ -296,6 +299,82 @@ TEST_F(SearchEngineTest, ReplaceAllWithoutPatternObjectReplacesNothing) {
 	EXPECT_EQ(count, 0);
 	EXPECT_EQ(Text(), "xab ab");
 	EXPECT_FALSE(editor.CanUndo());
+}
+
+}  // namespace
+
+namespace {
+
+// Replace all as one search and one replacement after the other, each search in the text
+// the replacements before it left: how the walk must come out however it is carried out.
+Int32 ReplaceOneAfterAnother(CScintillaImpl& editor, const std::string& pattern, const std::string& replacement) {
+	editor.SetSearchFlags(SCFIND_REGEXP);
+	Int32 end = editor.GetLength();
+	Int32 from = 0;
+	Int32 count = 0;
+	while (from < end) {
+		editor.SetTarget(from, end);
+		const Int32 position = editor.SearchInTarget(static_cast<Int32>(pattern.size()), pattern.c_str());
+		if (position < 0)
+			break;
+		const Int32 length = editor.GetTargetEnd() - position;
+		const Int32 inserted = editor.ReplaceTargetRE(static_cast<Int32>(replacement.size()), replacement.c_str());
+		if (inserted == 0 && editor.GetTargetEnd() - editor.GetTargetStart() == length) {
+			from = position + length;  // given up
+			continue;
+		}
+		++count;
+		end += inserted - length;
+		from = position + inserted;
+	}
+	return count;
+}
+
+// A text of `length` bytes drawn from a few letters, blanks and line ends.
+std::string ScrambledText(unsigned seed, int length) {
+	const char alphabet[] = "aab_x \n\r";
+	std::string text;
+	for (int i = 0; i < length; ++i) {
+		seed = seed * 1103515245u + 12345u;
+		text += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+	}
+	return text;
+}
+
+TEST_F(SearchEngineTest, ReplaceAllMatchesReplacingOneAfterAnother) {
+	const std::pair<const char*, const char*> cases[] = {
+		{"a", "b"},
+		{"a+", "\\0\\0"},
+		{"(?<=a)b", "a"},
+		{"(?<!x)a", "x"},
+		{"(?<=\\n)a", "\\n"},
+		{"\\ba", "_"},
+		{"a\\b", "b "},
+		{"\\Ba", ""},
+		{"^a", ""},
+		{"^[ab]", "\\r"},
+		{"a$", "\\n"},
+		{"\\Aa", "b"},
+		{"[ab]\\r?\\n", "\\r"},
+		{"(a)(b)?", "[\\2]"},
+		{"_(x)", "\\U\\1"},
+	};
+	for (unsigned seed = 1; seed <= 60; ++seed) {
+		const std::string text = ScrambledText(seed, 40);
+		for (const auto& [pattern, replacement] : cases) {
+			SetText(text);
+			SearchOptions options = All(pattern, replacement, true);
+			::testing::internal::CaptureStdout();
+			const Int32 count = editor.ReplaceAll(options);
+			::testing::internal::GetCapturedStdout();
+			const std::string replaced = Text();
+
+			SetText(text);
+			const Int32 expectedCount = ReplaceOneAfterAnother(editor, pattern, replacement);
+			ASSERT_EQ(replaced, Text()) << "pattern " << pattern << " seed " << seed;
+			ASSERT_EQ(count, expectedCount) << "pattern " << pattern << " seed " << seed;
+		}
+	}
 }
 
 }  // namespace

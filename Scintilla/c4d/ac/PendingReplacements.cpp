@@ -34,10 +34,29 @@ bool MayAssertLineStart(const std::string& pattern) {
 	return false;
 }
 
+bool HasLookBehindGroup(const std::string& pattern) {
+	return pattern.find("(?<=") != std::string::npos || pattern.find("(?<!") != std::string::npos;
+}
+
+// The class of the byte before a search start: none (the text start), line feed, carriage
+// return, word character (as PCRE's default tables see it) or other.
+int ClassBefore(const std::string& bytes) {
+	if (bytes.empty())
+		return 0;
+	const unsigned char last = static_cast<unsigned char>(bytes.back());
+	if (last == '\n')
+		return 1;
+	if (last == '\r')
+		return 2;
+	const bool word = (last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') || (last >= '0' && last <= '9')
+		|| last == '_';
+	return word ? 3 : 4;
+}
+
 }  // namespace
 
-bool PendingReplacements::Examine(const std::string& pattern, const std::string& replacement, Int32& contextBytes,
-	bool& carriageReturnOnly) {
+bool PendingReplacements::Examine(const std::string& pattern, const std::string& replacement, ContextRule& rule,
+	Int32& contextBytes) {
 	const char* error = nullptr;
 	int errorOffset = 0;
 	pcre* code = pcre_compile(pattern.c_str(), PCRE_UTF8 | PCRE_MULTILINE, &error, &errorOffset, nullptr);
@@ -49,16 +68,21 @@ bool PendingReplacements::Examine(const std::string& pattern, const std::string&
 	// A replacement of valid UTF-8 keeps the text valid, as searches expect it.
 	if (!known || !IsValidUtf8(replacement))
 		return false;
-	carriageReturnOnly = lookBehindCharacters == 0 && !MayAssertLineStart(pattern);
 	contextBytes = std::max(1, 4 * lookBehindCharacters);
+	if (HasLookBehindGroup(pattern) || lookBehindCharacters > 1)
+		rule = ContextRule::ExactBytes;
+	else if (lookBehindCharacters == 1 || MayAssertLineStart(pattern))
+		rule = ContextRule::LineAndWordClass;
+	else
+		rule = ContextRule::None;
 	return true;
 }
 
-PendingReplacements::PendingReplacements(CScintillaImpl& editor, Int32 contextBytes, bool carriageReturnOnly)
+PendingReplacements::PendingReplacements(CScintillaImpl& editor, ContextRule rule, Int32 contextBytes)
 	: m_editor(editor),
 	  m_document(reinterpret_cast<Scintilla::Document*>(editor.GetDocPointer())),
-	  m_contextBytes(contextBytes),
-	  m_carriageReturnOnly(carriageReturnOnly) {}
+	  m_rule(rule),
+	  m_contextBytes(contextBytes) {}
 
 Int32 PendingReplacements::Add(Int32 start, Int32 length, const std::string& replacement) {
 	int size = static_cast<int>(replacement.size());
@@ -71,15 +95,14 @@ Int32 PendingReplacements::Add(Int32 start, Int32 length, const std::string& rep
 }
 
 bool PendingReplacements::ContextUnchanged(Int32 position) {
-	if (m_edits.empty())
+	if (m_edits.empty() || m_rule == ContextRule::None)
 		return true;
-	const std::string edited = EditedBytesBefore(position, m_contextBytes);
-	const std::string original = DocumentBytes(std::max(0, position - m_contextBytes), position);
-	if (!m_carriageReturnOnly)
+	const Int32 count = m_rule == ContextRule::ExactBytes ? m_contextBytes : 1;
+	const std::string edited = EditedBytesBefore(position, count);
+	const std::string original = DocumentBytes(std::max(0, position - count), position);
+	if (m_rule == ContextRule::ExactBytes)
 		return edited == original;
-	const bool editedCr = !edited.empty() && edited.back() == '\r';
-	const bool originalCr = !original.empty() && original.back() == '\r';
-	return editedCr == originalCr;
+	return ClassBefore(edited) == ClassBefore(original);
 }
 
 void PendingReplacements::Flush() {

@@ -23,13 +23,23 @@ class Document;
 
 class PendingReplacements {
 public:
-	// Whether `pattern` and `replacement` allow held-back edits at all; fills the number of
-	// bytes before a search start that the pattern can see and whether only a carriage
-	// return there matters (it decides where a search that starts at a line end begins).
-	static bool Examine(const std::string& pattern, const std::string& replacement, Int32& contextBytes,
-		bool& carriageReturnOnly);
+	// What of the text before a search start can change the search's result.
+	enum class ContextRule {
+		// Nothing: the pattern neither looks behind nor asserts a line start.
+		None,
+		// Whether the byte before is a line end (and which), the text start, or a word
+		// character: enough for "^", "\b", "\B" and "\A".
+		LineAndWordClass,
+		// The bytes themselves, as many as the longest look-behind can reach.
+		ExactBytes,
+	};
 
-	PendingReplacements(CScintillaImpl& editor, Int32 contextBytes, bool carriageReturnOnly);
+	// Whether `pattern` and `replacement` allow held-back edits at all, and the rule with its
+	// number of bytes for the pattern.
+	static bool Examine(const std::string& pattern, const std::string& replacement, ContextRule& rule,
+		Int32& contextBytes);
+
+	PendingReplacements(CScintillaImpl& editor, ContextRule rule, Int32 contextBytes);
 
 	// Holds the replacement of the match the last search found, [start, start + length) of the
 	// document as it is now. Answers the replacement's length, or -1 when the substitution was
@@ -56,8 +66,8 @@ private:
 
 	CScintillaImpl& m_editor;
 	Scintilla::Document* m_document;
+	ContextRule m_rule;
 	Int32 m_contextBytes;
-	bool m_carriageReturnOnly;
 	std::vector<Edit> m_edits;
 	Int32 m_delta = 0;
 };

@@ -342,10 +342,10 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 	// Regular-expression replacements are held back while the walk goes on (see
 	// PendingReplacements); positions below are those of the text with every edit made.
 	std::unique_ptr<PendingReplacements> pending;
+	PendingReplacements::ContextRule contextRule = PendingReplacements::ContextRule::ExactBytes;
 	Int32 contextBytes = 1;
-	bool carriageReturnOnly = false;
-	if (options.regExp && PendingReplacements::Examine(findText, replacement, contextBytes, carriageReturnOnly))
-		pending = std::make_unique<PendingReplacements>(*this, contextBytes, carriageReturnOnly);
+	if (options.regExp && PendingReplacements::Examine(findText, replacement, contextRule, contextBytes))
+		pending = std::make_unique<PendingReplacements>(*this, contextRule, contextBytes);
 
 	const bool anchored = findText.find_first_of("^$") != std::string::npos;
 	Int32 count = 0;
