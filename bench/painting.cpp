@@ -6,6 +6,8 @@
 // BM_RepaintVsGlyphs repaints the view and draws the same visible text straight into a
 // framebuffer with the stand-in's font engine (the lines' text and their numbers); "vs_glyphs"
 // is the repaint over the glyphs.
+// BM_KeystrokeLargeVsSmall types a character and erases it again (each painted) in the same
+// two documents; "large_vs_small" as above.
 #include "../tests/editor/WidgetFixture.h"
 #include "host/font.h"
 
@@ -87,6 +89,26 @@ public:
 		return lines;
 	}
 
+	// Clicks into the middle of the view: the window becomes active and the editor takes the
+	// keyboard focus, with the caret on a visible line.
+	void Focus() {
+		host::ActivateWindow(m_dialog.get());
+		host::AdvanceClock(1000.0);  // never a double click
+		const host::Box box = host::AreaBox(m_dialog->edit.m_area);
+		host::SendMouse(BFM_INPUT_MOUSELEFT, box.x + box.w / 2, box.y + box.h / 2);
+		host::Pump();
+	}
+
+	// One typed character and its removal, each delivered and painted as the host does.
+	void TypeAndErase() {
+		host::AdvanceClock(1000.0);
+		host::SendKey('X', String("x"));
+		host::Pump();
+		host::AdvanceClock(1000.0);
+		host::SendKey(KEY_BACKSPACE, String());
+		host::Pump();
+	}
+
 	Int32 FirstVisibleLine() { return m_dialog->edit.m_scintilla.GetFirstVisibleLine(); }
 	Int32 FontSize() const { return static_cast<Int32>(m_dialog->edit.m_windowData.font_size); }
 
@@ -164,8 +186,30 @@ void BM_RepaintVsGlyphs(benchmark::State& state) {
 	state.counters["glyphs_us"] = std::chrono::duration<double, std::micro>(glyphTime).count() / state.iterations();
 }
 
+void BM_KeystrokeLargeVsSmall(benchmark::State& state) {
+	ResetHost();
+	PaintScene large(LARGE_DOCUMENT, true);
+	PaintScene small(SMALL_DOCUMENT, true);
+	Clock::duration largeTime{}, smallTime{};
+	for (auto _ : state) {
+		state.PauseTiming();
+		large.Focus();
+		state.ResumeTiming();
+		largeTime += TimeOf([&] { large.TypeAndErase(); });
+		state.PauseTiming();
+		small.Focus();
+		state.ResumeTiming();
+		smallTime += TimeOf([&] { small.TypeAndErase(); });
+	}
+	if (smallTime.count() > 0)
+		state.counters["large_vs_small"] = static_cast<double>(largeTime.count()) / smallTime.count();
+	state.counters["large_us"] = std::chrono::duration<double, std::micro>(largeTime).count() / state.iterations();
+	state.counters["small_us"] = std::chrono::duration<double, std::micro>(smallTime).count() / state.iterations();
+}
+
 BENCHMARK(BM_RepaintLargeVsSmall)->ArgName("buffered")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintVsGlyphs)->ArgName("buffered")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeLargeVsSmall)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
