@@ -113,12 +113,32 @@ void ReplaceAll(benchmark::State& state, bool regExp)
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * lines * search_bench::kLineBytes);
 }
 
+// A pattern whose matches depend on the text before them ("^"), replaced so that this text
+// changes: each edit is made before the next search, which then sees the text as one block
+// again (the component moves its buffer's gap to the end). Shown for growth only.
+void ReplaceAllLineStarts(benchmark::State& state)
+{
+	const int lines = static_cast<int>(state.range(0));
+	CScintillaImpl& editor = Shared().Editor();
+	SearchOptions options = Options(true);
+	options.findText = "^caf";
+	options.wrap = true;
+	for (auto _ : state) {
+		state.PauseTiming();
+		Shared().Reload(lines);
+		state.ResumeTiming();
+		if (editor.ReplaceAll(options) != lines)
+			state.SkipWithError("wrong number of replacements");
+	}
+}
+
 BENCHMARK(PlainPcrePass)->Unit(benchmark::kMillisecond);
 constexpr int kTenth = search_bench::kMatches / 10;
 BENCHMARK_CAPTURE(FindNextAcrossDocument, Regex, true)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FindNextAcrossDocument, Plain, false)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReplaceAll, Regex, true)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReplaceAll, Plain, false)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReplaceAllLineStarts)->Arg(kTenth / 10)->Arg(kTenth)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -132,6 +152,7 @@ int main(int argc, char** argv)
 	});
 	for (const char* name : {"FindNextAcrossDocument/Regex", "FindNextAcrossDocument/Plain", "ReplaceAll/Regex", "ReplaceAll/Plain"})
 		reporter.AddGrowth(std::string(name) + "/10000", std::string(name) + "/100000", name);
+	reporter.AddGrowth("ReplaceAllLineStarts/1000", "ReplaceAllLineStarts/10000", "ReplaceAllLineStarts");
 	BenchEditor editor;
 	g_editor = &editor;
 	return search_bench::RunWithRatios(argc, argv, reporter);

@@ -451,17 +451,54 @@ void PCRERegexSearch::Detach()
 
 void PCRERegexSearch::NotifyModified(Document* doc, Scintilla::DocModification mh, void*)
 {
-	const int textChanges = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
-	if (doc != m_watchedDocument || !(mh.modificationType & textChanges))
+	if (doc != m_watchedDocument || mh.position >= m_validUtf8End)
 		return;
-	if (mh.position >= m_validUtf8End)
-		return;
-	// The bytes before the change are unchanged: keep them up to a character start safely
-	// before it.
-	int validEnd = std::max(mh.position - 4, 0);
-	while (validEnd > 0 && IsContinuationByte(static_cast<unsigned char>(doc->CharAt(validEnd))))
-		--validEnd;
-	m_validUtf8End = validEnd;
+	// An edit at character starts that inserts valid text keeps the whole prefix valid, so
+	// that walking the matches of a text while replacing them stays linear; any other edit
+	// keeps only the characters before it.
+	const int type = mh.modificationType;
+	if (type & SC_MOD_BEFOREINSERT) {
+		if (!IsCharacterStart(doc, mh.position))
+			m_validUtf8End = CharacterStart(doc, mh.position);
+	} else if (type & SC_MOD_INSERTTEXT) {
+		if (mh.text && IsValidUtf8(mh.text, mh.length))
+			m_validUtf8End += mh.length;
+		else
+			m_validUtf8End = mh.position;
+	} else if (type & SC_MOD_BEFOREDELETE) {
+		const int end = mh.position + mh.length;
+		if (end <= m_validUtf8End && IsCharacterStart(doc, mh.position) && IsCharacterStart(doc, end))
+			m_validUtf8End -= mh.length;
+		else
+			m_validUtf8End = CharacterStart(doc, mh.position);
+	}
+}
+
+bool PCRERegexSearch::IsCharacterStart(Document* doc, int position) const
+{
+	return position >= m_validUtf8End || !IsContinuationByte(static_cast<unsigned char>(doc->CharAt(position)));
+}
+
+int PCRERegexSearch::CharacterStart(Document* doc, int position) const
+{
+	while (position > 0 && IsContinuationByte(static_cast<unsigned char>(doc->CharAt(position))))
+		--position;
+	return position;
+}
+
+bool PCRERegexSearch::IsValidUtf8(const char* text, int length)
+{
+	if (length <= 0)
+		return true;
+	if (!m_utf8Checker) {
+		const char* error = nullptr;
+		int errorOffset = 0;
+		m_utf8Checker = pcre_compile("", PCRE_UTF8, &error, &errorOffset, nullptr);
+		if (!m_utf8Checker)
+			return false;
+	}
+	int offsets[3] = {};
+	return pcre_exec(m_utf8Checker, nullptr, text, length, 0, 0, offsets, 3) >= 0;
 }
 
 void PCRERegexSearch::NotifyDeleted(Document* doc, void*)

@@ -70,7 +70,13 @@ private:
 	void AttachTo(Scintilla::Document* doc);
 	void Detach();
 
-	// DocWatcher: an edit forgets how much of the text is known to be valid UTF-8.
+	// Within the valid prefix: whether `position` starts a character, and the start of the
+	// character that holds it.
+	bool IsCharacterStart(Scintilla::Document* doc, int position) const;
+	int CharacterStart(Scintilla::Document* doc, int position) const;
+	bool IsValidUtf8(const char* text, int length);
+
+	// DocWatcher: an edit moves the end of the text known to be valid UTF-8.
 	void NotifyModifyAttempt(Scintilla::Document*, void*) override {}
 	void NotifySavePoint(Scintilla::Document*, void*, bool) override {}
 	void NotifyModified(Scintilla::Document* doc, Scintilla::DocModification mh, void*) override;
