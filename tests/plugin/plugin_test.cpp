@@ -3,6 +3,9 @@
 #include "PluginFixture.h"
 
 #include "KibPreferences.h"
+#include "SearchReplaceDialog.h"
+
+void PluginEnd();
 
 namespace {
 
@@ -25,6 +28,18 @@ TEST_F(PluginTest, StartRegistersTheGuiAndPrintsOnlyTheBanner) {
 TEST_F(PluginTest, PluginMessagesAnswerAsTheHostExpects) {
 	EXPECT_EQ(host::SendPluginMessage(0), 1);
 	EXPECT_EQ(host::SendPluginMessage(2), -1);
+}
+
+TEST_F(PluginTest, ResourceMessageAnswersWhetherThePluginFolderIsKnown) {
+	EXPECT_EQ(host::SendPluginMessage(1), 1);
+}
+
+TEST_F(PluginTest, EndFreesTheFindDialogOnlyWhenOneExists) {
+	PluginEnd();
+	EXPECT_EQ(g_searchReplaceDialog, nullptr);
+	g_searchReplaceDialog = new SearchReplaceDialog();
+	ASSERT_TRUE(host::UnloadPlugin());
+	EXPECT_EQ(g_searchReplaceDialog, nullptr);
 }
 
 TEST_F(PluginTest, RefusedRegistrationIsReportedAndStartGoesOn) {
