@@ -5,7 +5,7 @@
 // cost what is visible, not what exists).
 // BM_RepaintVsGlyphs repaints the view and draws the same visible text straight into a
 // framebuffer with the stand-in's font engine (the lines' text and their numbers); "vs_glyphs"
-// is the repaint over the glyphs.
+// is the repaint over the glyphs; also with a custom font (then the glyphs are that font's).
 // BM_KeystrokeLargeVsSmall types a character and erases it again (each painted) in the same
 // two documents; "large_vs_small" as above.
 #include "../tests/editor/WidgetFixture.h"
@@ -26,6 +26,7 @@ constexpr Int32 VIEW_WIDTH = 800;
 constexpr Int32 VIEW_HEIGHT = 480;
 constexpr Int32 SMALL_DOCUMENT = 100;
 constexpr Int32 LARGE_DOCUMENT = 100000;
+constexpr const char* CUSTOM_FONT = "DejaVu Serif";
 
 // The thread's processor time, so that other work on a shared machine does not tilt the ratios.
 struct ThreadClock {
@@ -54,10 +55,12 @@ std::string DocumentLine(Int32 i) {
 // The widget in a dialog of the view's size, holding `lines` lines, scrolled to the middle.
 class PaintScene {
 public:
-	PaintScene(Int32 lines, bool buffered) {
+	PaintScene(Int32 lines, bool buffered, const char* customFont = nullptr) {
 		BaseContainer settings;
 		settings.SetBool(SETTING_LINE_NUMBER, true);
 		settings.SetInt32(SETTING_LANGUAGE, 1);
+		if (customFont)
+			settings.SetString(SETTING_FONT_NAME, String(customFont));
 		m_dialog = std::make_unique<WidgetDialog>(settings);
 		m_dialog->Open(DLG_TYPE_ASYNC, 0, -1, -1, VIEW_WIDTH, VIEW_HEIGHT);
 		host::ResizeWindow(*m_dialog, VIEW_WIDTH, VIEW_HEIGHT);
@@ -149,9 +152,15 @@ void BM_RepaintLargeVsSmall(benchmark::State& state) {
 void BM_RepaintVsGlyphs(benchmark::State& state) {
 	ResetHost();
 	const bool buffered = state.range(0) != 0;
-	PaintScene scene(LARGE_DOCUMENT, buffered);
+	const bool custom = state.range(1) != 0;
+	PaintScene scene(LARGE_DOCUMENT, buffered, custom ? CUSTOM_FONT : nullptr);
 	scene.Repaint();
-	auto font = host::FontFace::Open(host::DefaultFont(host::DefaultFontKind::Sans), scene.FontSize());
+	host::FontInfo fontInfo = host::DefaultFont(host::DefaultFontKind::Sans);
+	if (custom && !host::FindFont(CUSTOM_FONT, &fontInfo)) {
+		state.SkipWithError("no custom font");
+		return;
+	}
+	auto font = host::FontFace::Open(fontInfo, scene.FontSize());
 	if (!font) {
 		state.SkipWithError("no font");
 		return;
@@ -208,7 +217,8 @@ void BM_KeystrokeLargeVsSmall(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RepaintLargeVsSmall)->ArgName("buffered")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RepaintVsGlyphs)->ArgName("buffered")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintVsGlyphs)->ArgNames({"buffered", "custom_font"})->ArgsProduct({{1, 0}, {0, 1}})
+	->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeLargeVsSmall)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -82,6 +82,8 @@ SurfaceC4D::~SurfaceC4D() {
 		GeClipMap::Free(m_clipMap);
 	if (m_textClipMap)
 		GeClipMap::Free(m_textClipMap);
+	if (m_textRowClipMap)
+		GeClipMap::Free(m_textRowClipMap);
 }
 
 void SurfaceC4D::TakeEditorFont(WindowData* record) {
@@ -198,6 +200,7 @@ void SurfaceC4D::MeasureFont() {
 	if (!m_clipMap->SetFont(&m_fontDescription, static_cast<Float>(m_fontSize)))
 		Print(" ! SetFontPM ");
 
+	m_textFontSelected = false;
 	m_textHeight = m_clipMap->GetTextHeight();
 	m_leading = std::max(0.1, 0.1 * m_textHeight);
 	m_textOffset = m_textHeight - m_leading;
@@ -466,6 +469,51 @@ void SurfaceC4D::FollowEditorFont() {
 	MeasureFont();
 }
 
+Bool SurfaceC4D::PrepareTextImage(Int32 width, Int32 height, ColourDesired colour, Bool transparent) {
+	if (!m_textClipMap)
+		m_textClipMap = GeClipMap::Alloc();
+	if (!m_textClipMap)
+		return false;
+	// The image only grows; text uses its top-left corner.
+	const Int32 imageWidth = std::max(width, m_textClipMap->GetBw());
+	const Int32 imageHeight = std::max(height, m_textClipMap->GetBh());
+	if (imageWidth != m_textClipMap->GetBw() || imageHeight != m_textClipMap->GetBh()) {
+		m_textFontSelected = false;
+		if (m_textClipMap->Init(imageWidth, imageHeight, 32) != IMAGERESULT_OK)
+			return false;
+	}
+	const long value = colour.AsLong();
+	const Int32 r = value & 0xFF, g = (value >> 8) & 0xFF, b = (value >> 16) & 0xFF;
+	if (!transparent) {
+		ClipMapDrawing drawing(m_textClipMap);
+		m_textClipMap->SetColor(r, g, b, 255);
+		m_textClipMap->FillRect(0, 0, width - 1, height - 1);
+		return true;
+	}
+	// Transparent text starts from its own colour at zero coverage, so that its anti-aliased
+	// edges blend onto whatever the area already shows: one such row, copied into every row.
+	if (!m_textRowClipMap)
+		m_textRowClipMap = GeClipMap::Alloc();
+	BaseBitmap* row = BaseBitmap::Alloc();
+	BaseBitmap* alpha = nullptr;
+	if (row && row->Init(width, 1, 32, INITBITMAPFLAGS_0) == IMAGERESULT_OK)
+		alpha = row->AddChannel(true, false);
+	if (alpha) {
+		for (Int32 column = 0; column < width; ++column) {
+			row->SetPixel(column, 0, r, g, b);
+			row->SetAlphaPixel(alpha, column, 0, 0);
+		}
+	}
+	const Bool ready = alpha && m_textRowClipMap && m_textRowClipMap->Init(row, alpha) == IMAGERESULT_OK;
+	BaseBitmap::Free(row);
+	if (!ready)
+		return false;
+	ClipMapDrawing drawing(m_textClipMap);
+	for (Int32 y = 0; y < height; ++y)
+		m_textClipMap->Blit(0, y, *m_textRowClipMap, 0, 0, width, 1, GE_CM_BLIT_COPY);
+	return true;
+}
+
 void SurfaceC4D::DrawTextInMeasuringFont(const String& text, Int32 x, Int32 y, ColourDesired fore,
 	ColourDesired back, Bool transparent) {
 	Int32 width = 0;
@@ -474,35 +522,12 @@ void SurfaceC4D::DrawTextInMeasuringFont(const String& text, Int32 x, Int32 y, C
 		width = ClipMapTextWidth(text);
 	}
 	const Int32 height = static_cast<Int32>(std::ceil(m_textHeight));
-	if (width <= 0 || height <= 0)
-		return;
-	if (!m_textClipMap)
-		m_textClipMap = GeClipMap::Alloc();
-	BaseBitmap* image = BaseBitmap::Alloc();
-	if (!m_textClipMap || !image) {
-		BaseBitmap::Free(image);
-		return;
-	}
-	BaseBitmap* alpha = nullptr;
-	if (image->Init(width, height, 32, INITBITMAPFLAGS_0) == IMAGERESULT_OK)
-		alpha = image->AddChannel(true, false);
-	if (alpha) {
-		// Transparent text starts from its own colour at zero coverage, so that its anti-aliased
-		// edges blend onto whatever the area already shows.
-		const long base = (transparent ? fore : back).AsLong();
-		for (Int32 row = 0; row < height; ++row)
-			for (Int32 column = 0; column < width; ++column) {
-				image->SetPixel(column, row, base & 0xFF, (base >> 8) & 0xFF, (base >> 16) & 0xFF);
-				image->SetAlphaPixel(alpha, column, row, transparent ? 0 : 255);
-			}
-	}
-	const Bool ready = alpha && m_textClipMap->Init(image, alpha) == IMAGERESULT_OK;
-	BaseBitmap::Free(image);
-	if (!ready)
+	if (width <= 0 || height <= 0 || !PrepareTextImage(width, height, transparent ? fore : back, transparent))
 		return;
 	{
 		ClipMapDrawing drawing(m_textClipMap);
-		m_textClipMap->SetFont(&m_fontDescription, static_cast<Float>(m_fontSize));
+		if (!m_textFontSelected)
+			m_textFontSelected = m_textClipMap->SetFont(&m_fontDescription, static_cast<Float>(m_fontSize));
 		const long colour = fore.AsLong();
 		m_textClipMap->SetColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, 255);
 		m_textClipMap->TextAt(0, 0, text);

@@ -85,6 +85,9 @@ private:
 	// match the measured positions (a custom font, another size after zooming).
 	void DrawTextInMeasuringFont(const String& text, Int32 x, Int32 y, Scintilla::ColourDesired fore,
 		Scintilla::ColourDesired back, Bool transparent);
+	// Window mode: the top-left width x height of the text image in one colour, opaque or
+	// fully transparent; false when no image could be had.
+	Bool PrepareTextImage(Int32 width, Int32 height, Scintilla::ColourDesired colour, Bool transparent);
 	// Window mode: measures again when the editor's font changed since the surface was bound.
 	void FollowEditorFont();
 	Int32 ClipMapTextWidth(const String& text);
@@ -112,6 +115,10 @@ private:
 	Bool m_areaFontMeasuresAlike = true;
 	// Window mode: renders text in the measuring font for DrawTextInMeasuringFont; owned.
 	GeClipMap* m_textClipMap = nullptr;
+	// Window mode: one row of the text image's starting colour, copied into each of its rows.
+	GeClipMap* m_textRowClipMap = nullptr;
+	// Whether the text image holds the measuring font since the last measuring.
+	Bool m_textFontSelected = false;
 };
 
 // A host colour vector from the component's 0xBBGGRR colour (each channel / 255.99).

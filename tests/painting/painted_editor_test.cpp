@@ -25,9 +25,10 @@ struct PaintCase {
 	Int32 zoom;
 };
 
-// Lines without indentation, so that no indentation guide draws into their cells.
-const char* const LINES[] = {"int main()", "{", "return 0;", "}", "WWWiii mmm"};
-constexpr Int32 LINE_COUNT = 5;
+// Lines without indentation, so that no indentation guide draws into their cells; the last
+// one has characters of two and three bytes.
+const char* const LINES[] = {"int main()", "{", "return 0;", "}", "WWWiii mmm", "d\xC3\xA9j\xC3\xA0 \xE2\x82\xAC" "5"};
+constexpr Int32 LINE_COUNT = 6;
 constexpr const char* CUSTOM_FONT = "DejaVu Serif";
 
 bool operator==(const host::Rgba& a, Int32 colour) {
@@ -186,17 +187,20 @@ TEST_P(PaintedEditor, GlyphsFillTheirCellsAndNothingElse) {
 	for (Int32 line = 0; line < LINE_COUNT; ++line) {
 		const std::string text = LINES[line];
 		const Int32 start = editor().PositionFromLine(line);
-		ASSERT_EQ(editor().GetLineEndPosition(line) - start, static_cast<Int32>(text.size()));
-		for (size_t i = 0; i < text.size(); ++i) {
-			const Int32 left = XOf(start + static_cast<Int32>(i));
-			const Int32 right = XOf(start + static_cast<Int32>(i) + 1);
+		const Int32 lineEnd = editor().GetLineEndPosition(line);
+		ASSERT_EQ(lineEnd - start, static_cast<Int32>(text.size()));
+		// One cell per character, however many bytes it has.
+		for (Int32 position = start; position < lineEnd; position = editor().PositionAfter(position)) {
+			const Int32 left = XOf(position);
+			const Int32 right = XOf(editor().PositionAfter(position));
+			ASSERT_GT(right, left) << "byte " << position - start << " of line " << line;
 			// Anti-aliased edges may touch the neighbouring cells' outer columns.
-			if (text[i] == ' ')
-				EXPECT_FALSE(InkBetween(line, left + 1, right - 1)) << "blank cell " << i << " of line " << line;
+			if (text[static_cast<size_t>(position - start)] == ' ')
+				EXPECT_FALSE(InkBetween(line, left + 1, right - 1)) << "blank at byte " << position - start << " of line " << line;
 			else
-				EXPECT_TRUE(InkBetween(line, left, right)) << "'" << text[i] << "' of line " << line;
+				EXPECT_TRUE(InkBetween(line, left, right)) << "byte " << position - start << " of line " << line;
 		}
-		const Int32 end = XOf(start + static_cast<Int32>(text.size()));
+		const Int32 end = XOf(lineEnd);
 		EXPECT_FALSE(InkBetween(line, end + 1, AreaRight() - 1)) << "after the end of line " << line;
 		EXPECT_FALSE(InkBetween(line, TextStart(), XOf(start) - 1)) << "before line " << line;
 	}
@@ -243,7 +247,7 @@ TEST_P(PaintedEditor, CaretFollowsTypingAndMoving) {
 	Key(KEY_END);
 	ExpectCaretAtCurrentPosition();
 	Type("ab");
-	EXPECT_EQ(editor().GetCurrentPos(), editor().GetLineEndPosition(4));
+	EXPECT_EQ(editor().GetCurrentPos(), editor().GetLineEndPosition(LINE_COUNT - 1));
 	ExpectCaretAtCurrentPosition();
 
 	struct Move {
