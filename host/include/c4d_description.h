@@ -2,8 +2,10 @@
 // and a creator. GeData carries a DescID as custom data under CUSTOMDATATYPE_DESCID.
 #pragma once
 
+#include <map>
 #include <vector>
 
+#include "c4d_basecontainer.h"
 #include "c4d_gedata.h"
 
 constexpr Int32 CUSTOMDATATYPE_DESCID = 1000486;
@@ -48,3 +50,41 @@ public:
 private:
   std::vector<DescLevel> m_levels;
 };
+
+// Flags of a node's description and parameter calls (several may be combined).
+using DESCFLAGS_DESC = Int32;
+constexpr DESCFLAGS_DESC DESCFLAGS_DESC_0 = 0;
+constexpr DESCFLAGS_DESC DESCFLAGS_DESC_LOADED = 2;
+constexpr DESCFLAGS_DESC DESCFLAGS_DESC_NEEDDEFAULTVALUE = 0x20;
+using DESCFLAGS_GET = Int32;
+constexpr DESCFLAGS_GET DESCFLAGS_GET_0 = 0;
+constexpr DESCFLAGS_GET DESCFLAGS_GET_PARAM_GET = 2;
+using DESCFLAGS_SET = Int32;
+constexpr DESCFLAGS_SET DESCFLAGS_SET_0 = 0;
+constexpr DESCFLAGS_SET DESCFLAGS_SET_PARAM_SET = 2;
+using DESCFLAGS_ENABLE = Int32;
+constexpr DESCFLAGS_ENABLE DESCFLAGS_ENABLE_0 = 0;
+
+// The parameters of a node as its description resource lays them out. The stand-in holds
+// the resources of the registered preference pages; a description keeps the default value
+// each parameter is given.
+class Description
+{
+public:
+  // Loads the resource of a node type; false when the host has none for it.
+  Bool LoadDescription(Int32 nodeType);
+  // The node type whose resource was loaded last (0 before any).
+  Int32 LoadedType() const { return m_type; }
+
+  void SetParameterDefault(Int32 id, const GeData& value) { m_defaults[id] = value; }
+  // The default value of a parameter, or null when the description gives none.
+  const GeData* GetParameterDefault(Int32 id) const;
+
+private:
+  Int32 m_type = 0;
+  std::map<Int32, GeData> m_defaults;
+};
+
+// A preference's default: stored in `prefs` under `id` unless a value of the same type is
+// there already, or, when a description is given, made that description's default instead.
+void InitPrefsValue(BaseContainer& prefs, Int32 id, const GeData& value, Description* description);

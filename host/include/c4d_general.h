@@ -39,6 +39,8 @@ Bool GeGetMemoryStat(BaseContainer& stat);
 
 // The host's world preferences; plugins keep their settings in sub-containers.
 BaseContainer* GetWorldContainerInstance();
+// Asks the host to redraw its interface after a value it shows has changed.
+void UpdateHostInterface();
 BaseContainer GetWorldContainer();
 
 // Input state.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "c4d_basecontainer.h"
+#include "c4d_description.h"
 #include "c4d_file.h"
 #include "c4d_string.h"
 
@@ -18,7 +19,16 @@ enum PLUGINTYPE
 };
 
 class CustomGuiData;
-class GeListNode;
+// A node the host made from a plugin's node data: its type is the plugin's id.
+class GeListNode
+{
+public:
+  explicit GeListNode(Int32 type = 0) : m_type(type) {}
+  Int32 GetType() const { return m_type; }
+
+private:
+  Int32 m_type;
+};
 
 // The plugin side of a node the host makes from a registered plugin (a preference page, for
 // one): the host calls Init once the node exists.
@@ -27,6 +37,12 @@ class NodeData
 public:
   virtual ~NodeData() = default;
   virtual Bool Init(GeListNode* node) { (void)node; return true; }
+  // The host's description and parameter calls; the host's own handling answers true.
+  virtual Bool GetDDescription(GeListNode* node, Description* description, DESCFLAGS_DESC& flags);
+  virtual Bool GetDParameter(GeListNode* node, const DescID& id, GeData& value, DESCFLAGS_GET& flags);
+  virtual Bool SetDParameter(GeListNode* node, const DescID& id, const GeData& value, DESCFLAGS_SET& flags);
+  virtual Bool GetDEnabling(GeListNode* node, const DescID& id, const GeData& value, DESCFLAGS_ENABLE flags,
+                            const BaseContainer* itemDescription);
 };
 
 // A registered plugin as the host keeps it.

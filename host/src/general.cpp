@@ -97,6 +97,13 @@ BaseContainer* GetWorldContainerInstance() { return &host::GetWorld().worldPrefs
 
 BaseContainer GetWorldContainer() { return host::GetWorld().worldPrefs; }
 
+void UpdateHostInterface() { ++host::GetWorld().interfaceUpdates; }
+
+namespace host
+{
+Int32 InterfaceUpdateCount() { return GetWorld().interfaceUpdates; }
+}  // namespace host
+
 Bool GetInputState(Int32 askDevice, Int32 askChannel, BaseContainer& result)
 {
   const host::World& world = host::GetWorld();

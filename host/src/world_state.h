@@ -43,6 +43,7 @@ struct World
   std::function<Bool(BaseContainer&)> memoryStatHook;
 
   BaseContainer worldPrefs;
+  Int32 interfaceUpdates = 0;  // UpdateHostInterface calls
 
   // Input state.
   std::set<Int32> keysDown;

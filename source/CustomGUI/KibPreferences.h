@@ -14,13 +14,22 @@ constexpr Int32 PIMPREFS_OPTION = 1100;
 BaseContainer* GetPrefsContainer();
 
 
-// The preferences page "Vorlen GUI Preferences": two values with their defaults.
+// The preferences page "Vorlen GUI Preferences": two values with their defaults, kept in
+// the plugin's preferences sub-container.
 class TalveskPrefsDialogObject : public NodeData {
 public:
 	static NodeData* Alloc();
 	Bool Init(GeListNode* node) override;
-	// Puts a parameter's default into the preferences unless a value of its type is there.
-	Bool InitValues(Int32 id);
+	// A parameter's default: into the preferences unless a value of its type is there, or
+	// into the description's default when one is given.
+	Bool InitValues(Int32 id, Description* description = nullptr);
+
+	Bool GetDDescription(GeListNode* node, Description* description, DESCFLAGS_DESC& flags) override;
+	Bool GetDParameter(GeListNode* node, const DescID& id, GeData& value, DESCFLAGS_GET& flags) override;
+	// Stores one of the page's own parameters and has the host redraw its interface.
+	Bool SetDParameter(GeListNode* node, const DescID& id, const GeData& value, DESCFLAGS_SET& flags) override;
+	Bool GetDEnabling(GeListNode* node, const DescID& id, const GeData& value, DESCFLAGS_ENABLE flags,
+		const BaseContainer* itemDescription) override;
 };
 
 // Registers the preferences page; always true.

@@ -62,6 +62,9 @@ void FailAllocationAfter(Int64 n);
 // Allocations left before the armed failure (0 when none is armed).
 Int64 AllocationsBeforeFailure();
 
+// How often plugins asked the host to redraw its interface (UpdateHostInterface).
+Int32 InterfaceUpdateCount();
+
 // Input state answered by GetInputState.
 void SetKeyDown(Int32 keyCode, bool down);
 void SetMouseButtonDown(Int32 channel, bool down);
