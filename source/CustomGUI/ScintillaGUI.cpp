@@ -94,7 +94,19 @@ Bool iScintillaGui::CreateLayout() {
 }
 
 void iScintillaGui::LayoutModeChanged() {
-	m_edit.m_expanded = m_edit.m_expanded == 1 ? 0 : 1;
+	// The host's mode decides; a restored view state may have left the editor expanded while
+	// the host still shows it minimised, so toggling would answer "expand" by collapsing.
+	switch (GetLayoutMode()) {
+	case LAYOUTMODE_MINIMIZED:
+		m_edit.m_expanded = 0;
+		break;
+	case LAYOUTMODE_MAXIMIZED:
+		m_edit.m_expanded = 1;
+		break;
+	default:
+		m_edit.m_expanded = m_edit.m_expanded == 1 ? 0 : 1;
+		break;
+	}
 	LayoutFlushGroup(IDC_SCINTILLA_GROUP);
 	BuildLayout();
 	LayoutChanged(IDC_SCINTILLA_GROUP);

@@ -207,6 +207,11 @@ TEST_F(DispatchTest, SubDialogsTalkToTheDialogThatHoldsThem)
   EXPECT_TRUE(inner.IsOpen());
   EXPECT_EQ(inner.area.GetDialog(), &inner);
   EXPECT_EQ(inner.area.sizes.size(), 1u);
+  // Gadgets of a shown sub-dialog are found through the dialog that shows it.
+  const host::Gadget* innerArea = host::FindGadget(dlg, 1015694);
+  ASSERT_NE(innerArea, nullptr);
+  EXPECT_EQ(innerArea->owner, &inner);
+  EXPECT_EQ(host::FindGadget(dlg, 77)->owner, &dlg);
 
   BaseContainer fromArea(FourCC("test"));
   inner.area.SendParentMessage(fromArea);

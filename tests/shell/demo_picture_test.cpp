@@ -120,6 +120,22 @@ TEST_P(DemoPictureTest, ShowsTheSampleColouredOnTheDarkTheme) {
 	}
 }
 
+// The demo's typed text goes through the editor into the parameter: Enter reports the edit.
+TEST_F(ShellTest, TheDemosTypedTextReachesTheParameter) {
+	demo::Options options;
+	const std::string path = std::string(QUENZIL_SOURCE_DIR) + "/tools/samples/sample.cpp";
+	ASSERT_EQ(demo::ParseArguments({"--type", "\nint added = 1;", path, "unused.png"}, options), "");
+	std::string content;
+	ASSERT_TRUE(demo::ReadFile(options.file, content));
+	host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options),
+		String(content.c_str()));
+	ASSERT_TRUE(demo::ShowInDialog(dialog, options));
+	EXPECT_FALSE(dialog.Reports().empty());
+	const std::string value = dialog.Value().ToUtf8();
+	EXPECT_NE(value.find("\nint added = 1;"), std::string::npos) << value;
+	CloseParameter(dialog);
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, DemoPictureTest, ::testing::ValuesIn(SAMPLES),
 	[](const ::testing::TestParamInfo<Sample>& info) {
 		std::string name = info.param.file;

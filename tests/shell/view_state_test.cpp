@@ -81,6 +81,33 @@ TEST_F(ViewStateTest, ANewEditorForTheParameterHasTheViewOfTheOldOne) {
 	CloseParameter(*dialog);
 }
 
+TEST_F(ViewStateTest, ARestoredExpandedEditorFollowsTheHostsLayoutMode) {
+	{
+		auto dialog = OpenParameter(keywords, text, 600, 400, PARAMETER);
+		GuiOf(*dialog)->LayoutModeChanged();
+		CloseParameter(*dialog);
+	}
+	auto dialog = OpenParameter(keywords, text, 600, 400, PARAMETER);
+	iScintillaGui& gui = *GuiOf(*dialog);
+	ASSERT_EQ(gui.m_edit.m_expanded, 1);
+	const struct {
+		Int32 mode;
+		Int32 expanded;
+		Int32 height;
+	} steps[] = {{LAYOUTMODE_MAXIMIZED, 1, EXPANDED_HEIGHT}, {LAYOUTMODE_MINIMIZED, 0, 64},
+		{LAYOUTMODE_MAXIMIZED, 1, EXPANDED_HEIGHT}};
+	for (const auto& step : steps) {
+		gui.SetLayoutMode(step.mode);
+		Pump();
+		EXPECT_EQ(gui.m_edit.m_expanded, step.expanded) << "mode " << step.mode;
+		const host::Gadget* scrollGroup = host::FindGadget(gui, SCROLL_GROUP);
+		ASSERT_NE(scrollGroup, nullptr);
+		EXPECT_EQ(scrollGroup->initH, step.height) << "mode " << step.mode;
+	}
+	EXPECT_EQ(gui.GetData().GetValue().GetString().ToUtf8(), text);
+	CloseParameter(*dialog);
+}
+
 TEST_F(ViewStateTest, AnotherParameterGetsNoViewState) {
 	{
 		auto dialog = OpenParameter(keywords, text, 600, 400, PARAMETER);

@@ -78,7 +78,21 @@ void DetachSubtree(Gadget& g)
   g.ForEach([](Gadget& each) { DetachArea(each); });
 }
 
-Gadget* FindGadget(const GeDialog& dlg, Int32 id) { return FindIn(dlg.State().root.get(), id); }
+Gadget* FindGadget(const GeDialog& dlg, Int32 id)
+{
+  // Breadth first through the dialog and the sub-dialogs it shows: the outermost wins.
+  Gadget* root = dlg.State().root.get();
+  std::deque<Gadget*> queue{root};
+  while (!queue.empty()) {
+    Gadget* g = queue.front();
+    queue.pop_front();
+    if (g != root && g->id == id) return g;
+    for (auto& c : g->children) queue.push_back(c.get());
+    if (g->subDialog)
+      for (auto& c : g->subDialog->State().root->children) queue.push_back(c.get());
+  }
+  return nullptr;
+}
 Gadget* LayoutRoot(const GeDialog& dlg) { return dlg.State().root.get(); }
 
 // The next gadget up: the parent, or for a sub-dialog's root the gadget that holds it.

@@ -265,7 +265,7 @@ bool ScrollGroupTo(GeDialog& dlg, Int32 id, Int32 x, Int32 y)
   msg.SetInt32(BFM_SCROLLGROUP_ID, id);
   msg.SetInt32(BFM_SCROLLGROUP_OFFSETX, -g->offsetX);
   msg.SetInt32(BFM_SCROLLGROUP_OFFSETY, -g->offsetY);
-  Send(&dlg, msg);
+  Send(g->owner ? g->owner : &dlg, msg);  // the dialog whose layout holds the group
   return true;
 }
 
