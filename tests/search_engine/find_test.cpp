@@ -242,6 +242,18 @@ TEST_F(SearchEngineTest, UpwardRegexRespectsLineAnchors) {
 	EXPECT_EQ(Selection(), (Selected{0, 2}));
 }
 
+TEST_F(SearchEngineTest, UpwardRegexFindsLineEnds) {
+	SetText("a\nb\nc", 5);
+	SearchOptions options = Regex("\\n");
+	options.searchDown = false;
+	options.wrap = false;
+	EXPECT_EQ(editor.FindNext(options), FindFound);
+	EXPECT_EQ(Selection(), (Selected{3, 4}));
+	EXPECT_EQ(editor.FindNext(options), FindFound);
+	EXPECT_EQ(Selection(), (Selected{1, 2}));
+	EXPECT_EQ(editor.FindNext(options), FindNotFound);
+}
+
 TEST_F(SearchEngineTest, FoundMatchIsUnfolded) {
 	SetText("head\n\tinner target\n\tmore\ntail\n");
 	editor.SetFoldLevel(0, SC_FOLDLEVELBASE | SC_FOLDLEVELHEADERFLAG);

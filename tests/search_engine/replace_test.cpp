@@ -51,6 +51,19 @@ TEST_F(ReplaceOnceTest, RegexReplacementUsesTheGroupsOfTheReplacedMatch) {
 	EXPECT_EQ(Text(), "1a 2b c3");
 }
 
+TEST_F(ReplaceOnceTest, RegexMatchesAtLineEnds) {
+	for (const char* lineEnd : {"\n", "\r\n"}) {
+		const std::string end = lineEnd;
+		SetText("a" + end + "b" + end + "c");
+		SearchOptions options = Replace("\\r?\\n", " ", true);
+		ASSERT_EQ(editor.ReplaceOnce(options), 1);
+		EXPECT_EQ(editor.ReplaceOnce(options), 1);
+		EXPECT_EQ(Text(), "a b" + end + "c");
+		EXPECT_EQ(editor.ReplaceOnce(options), 0);
+		EXPECT_EQ(Text(), "a b c");
+	}
+}
+
 TEST_F(ReplaceOnceTest, CaseEscapesInTheReplacement) {
 	SetText("one two");
 	SearchOptions options = Replace("(\\w)(\\w+)", "\\u\\1\\U\\2", true);

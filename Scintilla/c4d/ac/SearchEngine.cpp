@@ -94,6 +94,7 @@ Int32 FindLastRegexMatch(CScintillaImpl& editor, const std::string& pattern, Int
 	for (;;) {
 		const Int32 windowStart = editor.PositionFromLine(editor.LineFromPosition(std::max(0, limit - span)));
 		Int32 last = -1;
+		Int32 lastFrom = 0;
 		Int32 from = windowStart;
 		while (from < limit) {
 			Int32 end = 0;
@@ -106,10 +107,12 @@ Int32 FindLastRegexMatch(CScintillaImpl& editor, const std::string& pattern, Int
 				break;
 			}
 			last = position;
+			lastFrom = from;
 			from = std::max(end, position + 1);
 		}
-		if (last >= 0)  // searched once more, so that the target and the hook hold this match
-			return SearchTarget(editor, pattern, last, limit, matchEnd);
+		// Searched once more, so that the target and the hook hold this match.
+		if (last >= 0)
+			return SearchTarget(editor, pattern, lastFrom, limit, matchEnd);
 		if (windowStart == 0) {
 			matchEnd = -1;
 			return -1;
@@ -138,10 +141,19 @@ bool SelectionIsMatch(CScintillaImpl& editor, const std::string& findText, const
 	Int32 end = 0;
 	if (SearchTarget(editor, findText, selection.start, selection.end, end) == selection.start && end == selection.end)
 		return true;
+	if (!options.regExp)
+		return false;
 	// A regular expression may need the text after the selection (a look-ahead, "$").
-	return options.regExp
-		&& SearchTarget(editor, findText, selection.start, editor.GetLength(), end) == selection.start
-		&& end == selection.end;
+	const Int32 length = editor.GetLength();
+	if (SearchTarget(editor, findText, selection.start, length, end) == selection.start && end == selection.end)
+		return true;
+	// A search that starts at a line end begins on the next line, so a match there is found
+	// from the character before it.
+	const Int32 lineEnd = editor.GetLineEndPosition(editor.LineFromPosition(selection.start));
+	if (selection.start < lineEnd || selection.start == 0)
+		return false;
+	const Int32 before = editor.PositionBefore(selection.start);
+	return SearchTarget(editor, findText, before, length, end) == selection.start && end == selection.end;
 }
 
 // Replaces the target. Answers the inserted length, or -1 when a regular-expression
