@@ -88,6 +88,7 @@ SurfaceC4D::~SurfaceC4D() {
 
 void SurfaceC4D::TakeEditorFont(WindowData* record) {
 	m_fontSize = static_cast<Int32>(record->font_size);
+	m_defaultFontDescribed = false;
 	if (ScintillaC4D* editor = record->editor) {
 		m_monospace = editor->m_monospace != 0;
 		m_customFont = editor->HasFlag(SCIFLAG_CUSTOM_FONT);
@@ -188,16 +189,57 @@ int SurfaceC4D::LogPixelsY() {
 	return 72;
 }
 
+Bool SurfaceC4D::DescribeDefaultFont() {
+	m_defaultFontDescribed = GeClipMap::GetDefaultFont(
+		m_monospace ? GE_FONT_DEFAULT_MONOSPACED : GE_FONT_DEFAULT_SYSTEM, &m_fontDescription);
+	if (!m_defaultFontDescribed)
+		Print(" !GetDefaultFont ");
+	return m_defaultFontDescribed;
+}
+
+Bool SurfaceC4D::TakeRecordedMeasures() {
+	if (!m_userArea || !m_record || m_clipMap != m_record->clip_map)
+		return false;
+	const WindowData::MeasuredFont& measured = m_record->measured_font;
+	if (!measured.valid || measured.monospace != m_monospace || measured.custom_font != m_customFont ||
+		measured.size != m_fontSize)
+		return false;
+	if (m_customFont && !(measured.custom_description == m_fontDescription))
+		return false;
+	m_textFontSelected = false;
+	m_textHeight = m_record->text_height;
+	m_leading = std::max(0.1, 0.1 * m_textHeight);
+	m_textOffset = m_textHeight - m_leading;
+	m_widthN = m_record->width_n;
+	m_widthBlank = m_record->width_blank;
+	m_areaFontMeasuresAlike = measured.area_font_measures_alike;
+	return true;
+}
+
+void SurfaceC4D::RecordMeasures(Bool fontSelected) {
+	if (!m_record || m_clipMap != m_record->clip_map)
+		return;
+	WindowData::MeasuredFont& measured = m_record->measured_font;
+	measured.valid = fontSelected && m_userArea != nullptr;
+	if (!measured.valid)
+		return;
+	measured.monospace = m_monospace;
+	measured.custom_font = m_customFont;
+	measured.size = m_fontSize;
+	if (m_customFont)
+		measured.custom_description = m_fontDescription;
+	else
+		measured.custom_description.FlushAll();
+	measured.area_font_measures_alike = m_areaFontMeasuresAlike;
+}
+
 void SurfaceC4D::MeasureFont() {
-	if (!m_clipMap)
+	if (!m_clipMap || TakeRecordedMeasures())
 		return;
 	ClipMapDrawing drawing(m_clipMap);
-	if (!m_customFont) {
-		if (!GeClipMap::GetDefaultFont(m_monospace ? GE_FONT_DEFAULT_MONOSPACED : GE_FONT_DEFAULT_SYSTEM,
-				&m_fontDescription))
-			Print(" !GetDefaultFont ");
-	}
-	if (!m_clipMap->SetFont(&m_fontDescription, static_cast<Float>(m_fontSize)))
+	const Bool described = m_customFont || DescribeDefaultFont();
+	const Bool fontSelected = m_clipMap->SetFont(&m_fontDescription, static_cast<Float>(m_fontSize));
+	if (!fontSelected)
 		Print(" ! SetFontPM ");
 
 	m_textFontSelected = false;
@@ -221,6 +263,7 @@ void SurfaceC4D::MeasureFont() {
 			m_userArea->DrawGetFontBaseLine() == m_clipMap->GetTextAscent() &&
 			m_userArea->DrawGetTextWidth(probe) == m_clipMap->GetTextWidth(probe);
 	}
+	RecordMeasures(described && fontSelected);
 }
 
 int SurfaceC4D::DeviceHeightFont(int points) {
@@ -526,7 +569,7 @@ void SurfaceC4D::DrawTextInMeasuringFont(const String& text, Int32 x, Int32 y, C
 		return;
 	{
 		ClipMapDrawing drawing(m_textClipMap);
-		if (!m_textFontSelected)
+		if (!m_textFontSelected && (m_customFont || m_defaultFontDescribed || DescribeDefaultFont()))
 			m_textFontSelected = m_textClipMap->SetFont(&m_fontDescription, static_cast<Float>(m_fontSize));
 		const long colour = fore.AsLong();
 		m_textClipMap->SetColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, 255);

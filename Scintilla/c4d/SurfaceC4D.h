@@ -78,6 +78,13 @@ public:
 private:
 	// Reads font size, monospace and custom font from the record and its editor.
 	void TakeEditorFont(WindowData* record);
+	// Fills the font description with the host's default font of the surface's kind.
+	Bool DescribeDefaultFont();
+	// Window mode: takes the metrics the record holds when its clip map was last measured in
+	// the font this surface wants; false when it must measure.
+	Bool TakeRecordedMeasures();
+	// Window mode: notes in the record which font its clip map now holds (or that it is unknown).
+	void RecordMeasures(Bool fontSelected);
 	// Host drawing of one text in either mode; the clip map and colours are set by the caller.
 	void DrawTextAt(Scintilla::PRectangle rc, Scintilla::XYPOSITION ybase, const char* s, int len,
 		Scintilla::ColourDesired fore, Scintilla::ColourDesired back, Bool clipped, Bool transparent);
@@ -111,6 +118,8 @@ private:
 	Bool m_unicodeMode = false;
 	Bool m_monospace = true;
 	Bool m_customFont = false;
+	// Whether m_fontDescription holds the default font (it is described when first needed).
+	Bool m_defaultFontDescribed = false;
 	// Window mode: whether the user area's font draws text exactly where the clip map measures it.
 	Bool m_areaFontMeasuresAlike = true;
 	// Window mode: renders text in the measuring font for DrawTextInMeasuringFont; owned.

@@ -25,6 +25,18 @@ struct WindowData {
 	Float64 width_n = 7.0;
 	Float64 width_blank = 3.0;
 	Int32 buffered_draw = 1;
+
+	// The font `clip_map` was last selected and measured in by a window-mode surface, so that
+	// the next surface asking for the same font takes the metrics above instead of measuring.
+	struct MeasuredFont {
+		Bool valid = false;
+		Bool monospace = false;
+		Bool custom_font = false;
+		Int32 size = 0;
+		BaseContainer custom_description;  // only for a custom font
+		Bool area_font_measures_alike = false;
+	};
+	MeasuredFont measured_font;
 };
 
 // The record behind a component window identifier; null for a window never created.

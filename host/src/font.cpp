@@ -139,7 +139,9 @@ bool FindFont(std::string_view name, FontInfo* out) {
   return true;
 }
 
-FontInfo DefaultFont(DefaultFontKind kind) {
+namespace {
+
+FontInfo LookUpDefaultFont(DefaultFontKind kind) {
   FontInfo info;
   const bool mono = kind == DefaultFontKind::Mono;
   if (FindFont(mono ? "DejaVu Sans Mono" : "DejaVu Sans", &info)) return info;
@@ -150,6 +152,15 @@ FontInfo DefaultFont(DefaultFontKind kind) {
     if (!best || RegularDistance(f) < RegularDistance(*best)) best = &f;
   }
   return best ? best->info : FontInfo{};
+}
+
+}  // namespace
+
+// The installed fonts are listed once per process, so each kind's answer is looked up once.
+const FontInfo& DefaultFont(DefaultFontKind kind) {
+  static const FontInfo sans = LookUpDefaultFont(DefaultFontKind::Sans);
+  static const FontInfo mono = LookUpDefaultFont(DefaultFontKind::Mono);
+  return kind == DefaultFontKind::Mono ? mono : sans;
 }
 
 struct FontFace::Impl {

@@ -34,7 +34,7 @@ enum class DefaultFontKind { Sans = 0, Mono = 1 };
 // Every installed font, ordered by family, then style, then file.
 const std::vector<FontInfo>& InstalledFonts();
 // "DejaVu Sans" or "DejaVu Sans Mono" (their regular styles).
-FontInfo DefaultFont(DefaultFontKind kind);
+const FontInfo& DefaultFont(DefaultFontKind kind);
 // An installed font by PostScript name (exact), else by family (case-insensitive; the regular
 // style is preferred). Answers false when nothing matches.
 bool FindFont(std::string_view name, FontInfo* out);
