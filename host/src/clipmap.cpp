@@ -335,10 +335,20 @@ Bool GeClipMap::SetFont(const BaseContainer* description, Float size) {
 Bool GeClipMap::GetDefaultFont(Int32 kind, BaseContainer* description) {
   if (!description || (kind != GE_FONT_DEFAULT_SYSTEM && kind != GE_FONT_DEFAULT_MONOSPACED)) return false;
   return GuardedValue([&] {
-    const host::FontInfo info = host::DefaultFont(kind == GE_FONT_DEFAULT_MONOSPACED ? host::DefaultFontKind::Mono
-                                                                                     : host::DefaultFontKind::Sans);
-    if (info.file.empty()) return 0;
-    Describe(info, description);
+    // The default fonts never change while the process runs: each is described once.
+    auto described = [](host::DefaultFontKind fontKind) {
+      BaseContainer made;
+      const host::FontInfo& info = host::DefaultFont(fontKind);
+      if (!info.file.empty()) Describe(info, &made);
+      return made;
+    };
+    static const BaseContainer sans = described(host::DefaultFontKind::Sans);
+    static const BaseContainer mono = described(host::DefaultFontKind::Mono);
+    const BaseContainer& wanted = kind == GE_FONT_DEFAULT_MONOSPACED ? mono : sans;
+    if (wanted.GetIndexId(0) == NOTOK) return 0;
+    const Int32 id = description->GetId();
+    *description = wanted;
+    description->SetId(id);
     return 1;
   }) != 0;
 }
