@@ -40,6 +40,18 @@ protected:
 	}
 };
 
+// A test with one parameter dialog open, closed (and its GUI freed) when the test ends.
+class OpenParameterTest : public ShellTest {
+protected:
+	void TearDown() override {
+		if (dialog)
+			CloseParameter(*dialog);
+		dialog.reset();
+		ShellTest::TearDown();
+	}
+	std::unique_ptr<host::DescriptionDialog> dialog;
+};
+
 // The language keyword of the description for a language id.
 inline std::string LanguageIndex(Int32 language) {
 	for (size_t i = 0; i < sizeof LANGUAGE_BY_INDEX / sizeof LANGUAGE_BY_INDEX[0]; ++i)

@@ -244,20 +244,13 @@ const std::vector<StyledLists> STYLED_LISTS = {
 		{"namespace", "Vector", "String", "virtual"}, 11},
 };
 
-class ShellLanguageTest : public ShellTest {
+class ShellLanguageTest : public OpenParameterTest {
 protected:
-	void TearDown() override {
-		if (dialog)
-			CloseParameter(*dialog);
-		dialog.reset();
-		ShellTest::TearDown();
-	}
 	CodeEditC4D& Open(Int32 language, const std::string& text = std::string()) {
 		dialog = OpenParameter({{"LANGUAGE", LanguageIndex(language)}}, text);
 		EXPECT_NE(dialog, nullptr);
 		return GuiOf(*dialog)->m_edit;
 	}
-	std::unique_ptr<host::DescriptionDialog> dialog;
 };
 
 TEST_F(ShellLanguageTest, EveryWordOfEveryListGetsTheListsStyle) {

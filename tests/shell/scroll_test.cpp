@@ -13,20 +13,13 @@ std::string Lines(int count) {
 	return text;
 }
 
-class ScrollTest : public ShellTest {
+class ScrollTest : public OpenParameterTest {
 protected:
-	void TearDown() override {
-		if (dialog)
-			CloseParameter(*dialog);
-		dialog.reset();
-		ShellTest::TearDown();
-	}
 	iScintillaGui& Open(const host::DescriptionKeywords& keywords) {
 		dialog = OpenParameter(keywords, Lines(300));
 		EXPECT_NE(dialog, nullptr);
 		return *GuiOf(*dialog);
 	}
-	std::unique_ptr<host::DescriptionDialog> dialog;
 };
 
 TEST_F(ScrollTest, TheScrollGroupFollowsTheEditorAndMovesIt) {
