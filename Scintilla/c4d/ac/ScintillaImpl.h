@@ -120,6 +120,8 @@ public:
 	virtual Int32 ReplaceAll(SearchOptions& options);
 	// The next FindNext starts a new search.
 	void ResetLastSearch();
+	// The selection's length as the last display update saw it.
+	Int32 CachedSelectionLength() const { return m_selectionLength; }
 
 	ScintillaC4D editor;
 	std::string lastFindText;
