@@ -18,6 +18,14 @@ struct SearchCommand
   std::string replace;
 };
 
+// One step of a script played on the find and replace dialog.
+struct DialogStep
+{
+  enum class Kind { Find, Replace, Press, Key };
+  Kind kind;
+  std::string text;  // the field's new text, the label pressed, or the key's name
+};
+
 struct Options
 {
   std::string file;
@@ -37,7 +45,19 @@ struct Options
   bool wholeWord = false;
   // Print the parameter's final text.
   bool printValue = false;
+  // The find and replace dialog opened on the file ("find" or "replace"; empty: not opened),
+  // and the script played on it.
+  std::string dialogMode;
+  std::vector<DialogStep> dialogScript;
+  bool help = false;
 };
+
+// Reads a dialog script: steps separated by ";" (write "\;" for a semicolon inside a text),
+// each "find=TEXT", "replace=TEXT", "press=LABEL" or "key=enter|escape". Answers an empty
+// text or what is wrong.
+std::string ParseDialogScript(const std::string& script, std::vector<DialogStep>& steps);
+// Where the dialog's picture goes: beside OUT.png, as OUT-dialog.png.
+std::string DialogPicturePath(const std::string& png);
 
 // The language names the demo accepts, in the order of the editor's LANGUAGE setting.
 const std::vector<std::string>& LanguageNames();
@@ -51,7 +71,32 @@ host::DescriptionKeywords KeywordsFor(const Options& options);
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
     "[--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] [--whole-word] "
-    "[--print-value] FILE OUT.png";
+    "[--print-value] [--dialog find|replace] [--dialog-script STEPS] [--help] FILE OUT.png";
+
+constexpr const char* HELP =
+    "Shows FILE in the code editor of a string parameter, writes what a user sees to OUT.png and\n"
+    "prints the console.\n"
+    "  --language NAME      text, cpp, coffee, python, html, seexpr, errorlist, regexp or lua\n"
+    "                       (default: from the file's extension)\n"
+    "  --line-numbers       show line numbers\n"
+    "  --wrap               wrap long lines\n"
+    "  --zoom N             zoom from -10 to 30\n"
+    "  --font NAME          the editor's font\n"
+    "  --type TEXT          type TEXT at the end of the file\n"
+    "  --find TEXT          one find next; prints the result and the selection\n"
+    "  --replace-all F R    replace every match of F by R; prints the count\n"
+    "  --regex, --match-case, --whole-word\n"
+    "                       the find dialog's check boxes for --find and --replace-all\n"
+    "  --print-value        print the parameter's final text\n"
+    "  --dialog find|replace\n"
+    "                       open the find and replace dialog on the file in that mode and write\n"
+    "                       its picture to OUT-dialog.png\n"
+    "  --dialog-script STEPS\n"
+    "                       play steps on the dialog, separated by ';' (\\; inside a text):\n"
+    "                       find=TEXT and replace=TEXT type a field's new text, press=LABEL\n"
+    "                       presses a button, check box or combo entry by its label (Find Next,\n"
+    "                       Mark All, Replace All, Match Case...), key=enter or key=escape\n"
+    "  --help               this text\n";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
 }  // namespace demo

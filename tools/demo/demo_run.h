@@ -29,4 +29,12 @@ bool ShowInDialog(host::DescriptionDialog& dialog, const Options& options);
 // with the selection, the number of replacements) and reads the parameter's value back.
 // False when the dialog holds no editor.
 bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::ostream& out);
+
+// Opens the find and replace dialog on the editor of the opened dialog in the options' mode,
+// plays the dialog script on it as a user would (typing into the fields, clicking its gadgets,
+// keys), writes the dialog's status line to `out` and its picture to `dialogPng`, and reads the
+// parameter's value back. False (with the reason on `out`) when a step cannot be played or the
+// picture cannot be written.
+bool RunFindDialog(host::DescriptionDialog& dialog, const Options& options, const std::string& dialogPng,
+                   std::ostream& out);
 }  // namespace demo

@@ -38,6 +38,10 @@ int main(int argc, char** argv)
   demo::Options options;
   const std::string problem = demo::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), options);
   if (!problem.empty()) return Fail(EXIT_BAD_INPUT, problem);
+  if (options.help) {
+    std::cout << demo::USAGE << "\n" << demo::HELP;
+    return 0;
+  }
   std::string content;
   if (!demo::ReadFile(options.file, content)) return Fail(EXIT_BAD_INPUT, "cannot read file '" + options.file + "'");
 
@@ -55,6 +59,8 @@ int main(int argc, char** argv)
     } else {
       if (!demo::RunSearches(dialog, options, std::cout))
         status = Fail(EXIT_FAILED, "the parameter shows no code editor");
+      if (!demo::RunFindDialog(dialog, options, demo::DialogPicturePath(options.png), std::cout))
+        status = Fail(EXIT_FAILED, "the dialog script did not run through");
       if (!host::WriteWindowPng(dialog, options.png))
         status = Fail(EXIT_FAILED, "cannot write '" + options.png + "'");
       std::cout << "console:\n";
