@@ -105,15 +105,19 @@ void IncrementalKeystroke(benchmark::State& state)
 	dialog.Activate(SRD_FIND_FIELD);
 	for (auto _ : state) {
 		state.PauseTiming();
+		// Back to the text before the key, as if the last character had never been typed.
 		field.SetText(typedBefore.c_str());
 		field.SetSel(field.GetLength(), field.GetLength());
+		dialog.m_lastIncrementalText = String(typedBefore.c_str());
 		Document().SetSel(0, 0);
 		state.ResumeTiming();
 		host::SendKey(last[0], String(last), 0);
 		host::Pump();
 		state.PauseTiming();
-		if (Document().GetSelectionStart() != static_cast<Int32>(search_bench::Text().rfind(kLastNeedle)))
+		if (Document().GetSelectionStart() != static_cast<Int32>(search_bench::Text().rfind(kLastNeedle))) {
 			state.SkipWithError("the keystroke did not select the last line's match");
+			break;
+		}
 		state.ResumeTiming();
 	}
 }
