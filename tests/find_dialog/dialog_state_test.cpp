@@ -34,7 +34,7 @@ TEST_F(FindDialogTest, FirstUseWithEmptyPreferencesShowsTheDefaults) {
 TEST_F(FindDialogTest, EachModeShowsItsOwnGadgetsTitleAndMenus) {
 	Open(0);
 	EXPECT_EQ(host::DialogTitle(Dialog()).ToUtf8(), "Find");
-	for (Int32 id : {SRD_REPLACE_LABEL, SRD_REPLACE_FIELD, SRD_REPLACE, SRD_REPLACE_ALL_COMBO, SRD_SPACER, SRD_REPLACE_HISTORY})
+	for (Int32 id : {SRD_REPLACE_LABEL, SRD_REPLACE_BORDER, SRD_REPLACE_FIELD, SRD_REPLACE, SRD_REPLACE_ALL_COMBO, SRD_SPACER, SRD_REPLACE_HISTORY})
 		EXPECT_TRUE(Hidden(id)) << id;
 	for (Int32 id : {SRD_FIND_FIELD, SRD_FIND_NEXT, SRD_MARK_COMBO, SRD_CLEAR_MARKS, SRD_FIND_HISTORY, SRD_STATUS})
 		EXPECT_FALSE(Hidden(id)) << id;
@@ -47,7 +47,7 @@ TEST_F(FindDialogTest, EachModeShowsItsOwnGadgetsTitleAndMenus) {
 	// Asked again in replace mode while open: re-laid out, the help menus stay as made.
 	Open(1);
 	EXPECT_EQ(host::DialogTitle(Dialog()).ToUtf8(), "Replace");
-	for (Int32 id : {SRD_REPLACE_LABEL, SRD_REPLACE_FIELD, SRD_REPLACE, SRD_REPLACE_ALL_COMBO, SRD_SPACER, SRD_REPLACE_HISTORY})
+	for (Int32 id : {SRD_REPLACE_LABEL, SRD_REPLACE_BORDER, SRD_REPLACE_FIELD, SRD_REPLACE, SRD_REPLACE_ALL_COMBO, SRD_SPACER, SRD_REPLACE_HISTORY})
 		EXPECT_FALSE(Hidden(id)) << id;
 	EXPECT_EQ(Entries(SRD_REPLACE_ALL_COMBO), (std::vector<std::string>{"Replace All", "Replace in Selection"}));
 	EXPECT_EQ(host::DialogMenu(Dialog()).size(), 2u);

@@ -24,9 +24,10 @@ constexpr Int32 SPACER_WIDTH = 40;
 constexpr Int32 DIALOG_BORDER_SPACE = 4;
 // Room kept in the transfer buffer beyond the text and its terminating zero.
 constexpr Int32 LONGEST_BUFFERED_TEXT = SEARCH_BUFFER_SIZE - 3;
-// The gadgets that only replace mode shows.
+// The gadgets that only replace mode shows; the replace field's border goes with the field, so
+// that no empty frame is left in the field row.
 constexpr Int32 REPLACE_MODE_GADGETS[] = {
-	SRD_REPLACE_LABEL, SRD_REPLACE_FIELD, SRD_REPLACE, SRD_REPLACE_ALL_COMBO, SRD_REPLACE_HISTORY,
+	SRD_REPLACE_LABEL, SRD_REPLACE_BORDER, SRD_REPLACE_FIELD, SRD_REPLACE, SRD_REPLACE_ALL_COMBO, SRD_REPLACE_HISTORY,
 };
 
 std::string Utf8Of(const String& text) {
