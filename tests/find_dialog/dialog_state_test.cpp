@@ -162,6 +162,18 @@ TEST_F(FindDialogTest, StateIsSavedWhenTheWindowGoesAndReadByTheNextDialog) {
 	EXPECT_EQ(Prefs().GetInt32(FINDREPLACE_SEARCH_IN), SearchInCommentsOnly);
 }
 
+TEST_F(FindDialogTest, SavedStateOutlivesAPluginRestart) {
+	Open(1);
+	Fill(SRD_FIND_FIELD, "kept");
+	Press(SRD_MATCH_CASE);
+	Key(KEY_ESC);
+	ASSERT_TRUE(host::UnloadPlugin());
+	ASSERT_EQ(host::LoadPlugin(c4d_main, Filename(String("/tmp/quenzil-plugin"))), 1);
+	Open(0);
+	EXPECT_EQ(FieldText(SRD_FIND_FIELD), "kept");
+	EXPECT_EQ(Dialog().m_matchCase, 0);
+}
+
 TEST_F(FindDialogTest, WithoutWorldPreferencesTheDialogStartsWithDefaultsAndSavesNothing) {
 	BaseContainer saved;
 	saved.SetInt32(FINDREPLACE_SAVED, 1);
