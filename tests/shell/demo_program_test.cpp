@@ -34,7 +34,8 @@ struct DemoRun {
 
 // Runs the demo program with `args`; standard error goes through a file.
 DemoRun RunDemo(const std::vector<std::string>& args) {
-	const std::string errPath = TempPath("stderr.txt");
+	// ctest runs the tests of this program side by side: one file per process.
+	const std::string errPath = TempPath("stderr-" + std::to_string(getpid()) + ".txt");
 	std::string command = std::string(QUENZIL_BINARY_DIR) + "/tools/quenzil-demo";
 	for (const std::string& arg : args)
 		command += " '" + arg + "'";
