@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -47,6 +48,22 @@ std::string JoinedLanguageNames()
   return joined;
 }
 
+// "FROM:TO", two byte positions.
+bool ParseSelection(const std::string& text, int& anchor, int& caret)
+{
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (i != colon && !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  errno = 0;
+  const long from = std::strtol(text.c_str(), nullptr, 10);
+  const long to = std::strtol(text.c_str() + colon + 1, nullptr, 10);
+  if (errno != 0 || from > INT32_MAX || to > INT32_MAX) return false;
+  anchor = static_cast<int>(from);
+  caret = static_cast<int>(to);
+  return true;
+}
+
 }  // namespace
 
 const std::vector<std::string>& LanguageNames()
@@ -81,7 +98,7 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
       return std::string();
     }
     const bool takesValue = arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" ||
-                            arg == "--find" || arg == "--line";
+                            arg == "--find" || arg == "--select" || arg == "--line";
     if (takesValue && i + 1 >= args.size()) return "option " + arg + " needs a value";
     if (arg == "--replace-all" && i + 2 >= args.size()) return "option --replace-all needs FIND and REPLACE";
     if (arg == "--language") {
@@ -100,6 +117,10 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
     } else if (arg == "--type") {
       options.typed = args[++i];
       options.typeGiven = true;
+    } else if (arg == "--select") {
+      if (!ParseSelection(args[++i], options.selectAnchor, options.selectCaret))
+        return "bad selection '" + args[i] + "' (FROM:TO, two byte positions)";
+      options.selectGiven = true;
     } else if (arg == "--find") {
       options.searches.push_back({SearchCommand::Kind::Find, args[++i], std::string()});
     } else if (arg == "--replace-all") {
@@ -158,6 +179,7 @@ std::string HelpText()
          "  --wrap            wrap long lines\n"
          "  --zoom N          zoom level from -10 to 30\n"
          "  --font NAME       the editor's font, by display or PostScript name\n"
+         "  --select FROM:TO  click at the bottom of the editor, then select the bytes from FROM to TO\n"
          "  --type TEXT       click at the bottom of the editor and type TEXT, one key per character\n"
          "                    (a line end, \\n or \\r\\n, is one Enter)\n"
          "  --find TEXT       find the next TEXT and print the result and the selection\n"
