@@ -210,51 +210,71 @@ std::size_t DecodeEscape(const unsigned char* bytes, std::size_t size, std::size
   return 0;
 }
 
-std::u32string Decode(const Char* text, Int32 count, STRINGENCODING encoding)
+// The code point of the sequence at bytes[i] in `encoding`; `used` receives its length.
+char32_t DecodeOne(const unsigned char* bytes, std::size_t size, std::size_t i, STRINGENCODING encoding,
+                   std::size_t& used)
 {
-  std::u32string out;
-  if (!text)
-    return out;
-  const std::size_t size = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  out.reserve(size);
-  for (std::size_t i = 0; i < size;)
+  char32_t cp = 0;
+  used = 1;
+  switch (encoding)
   {
-    char32_t cp = 0;
-    std::size_t used = 0;
-    switch (encoding)
+  case STRINGENCODING_UTF8:
+    used = DecodeUtf8(bytes, size, i, cp);
+    if (used == 0)
     {
-    case STRINGENCODING_UTF8:
-      used = DecodeUtf8(bytes, size, i, cp);
-      if (used == 0)
-      {
-        cp = kReplacement;
-        used = 1;
-      }
-      break;
-    case STRINGENCODING_7BIT:
+      cp = kReplacement;
+      used = 1;
+    }
+    return cp;
+  case STRINGENCODING_7BIT:
+    return bytes[i] < 0x80 ? bytes[i] : kReplacement;
+  case STRINGENCODING_7BITHEX:
+  case STRINGENCODING_HTML:
+    used = DecodeEscape(bytes, size, i, encoding, cp);
+    if (used == 0)
+    {
       cp = bytes[i] < 0x80 ? bytes[i] : kReplacement;
       used = 1;
-      break;
-    case STRINGENCODING_7BITHEX:
-    case STRINGENCODING_HTML:
-      used = DecodeEscape(bytes, size, i, encoding, cp);
-      if (used == 0)
-      {
-        cp = bytes[i] < 0x80 ? bytes[i] : kReplacement;
-        used = 1;
-      }
-      break;
-    case STRINGENCODING_XBIT:
-    case STRINGENCODING_8BIT:
-    default:
-      cp = bytes[i];
-      used = 1;
-      break;
     }
-    out += cp;
+    return cp;
+  case STRINGENCODING_XBIT:
+  case STRINGENCODING_8BIT:
+  default:
+    return bytes[i];
+  }
+}
+
+std::u32string Decode(const Char* text, Int32 count, STRINGENCODING encoding)
+{
+  if (!text)
+    return std::u32string();
+  const std::size_t size = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  // Characters are gathered in a small block and appended a block at a time, which keeps the
+  // loop free of per-character length updates: that matters for texts of megabytes.
+  std::u32string out;
+  out.reserve(size);
+  char32_t block[1024];
+  std::size_t filled = 0;
+  // Escapes of the hexadecimal and HTML forms begin with ASCII characters.
+  const bool asciiAsIs = encoding != STRINGENCODING_7BITHEX && encoding != STRINGENCODING_HTML;
+  for (std::size_t i = 0; i < size;)
+  {
+    if (filled == std::size(block))
+    {
+      out.append(block, filled);
+      filled = 0;
+    }
+    if (asciiAsIs && bytes[i] < 0x80)
+    {
+      block[filled++] = bytes[i++];
+      continue;
+    }
+    std::size_t used = 1;
+    block[filled++] = DecodeOne(bytes, size, i, encoding, used);
     i += used;
   }
+  out.append(block, filled);
   return out;
 }
 
@@ -399,7 +419,7 @@ Int32 String::GetCStringLen(STRINGENCODING encoding) const
   std::size_t length = 0;
   char bytes[kMaxCharBytes];
   for (char32_t cp : Text())
-    length += EncodeChar(cp, encoding, bytes);
+    length += cp < 0x80 ? 1 : EncodeChar(cp, encoding, bytes);  // every encoding keeps ASCII
   return static_cast<Int32>(length);
 }
 
@@ -410,6 +430,13 @@ Int32 String::GetCString(Char* buffer, Int32 max, STRINGENCODING encoding) const
   Int32 written = 0;
   for (char32_t cp : Text())
   {
+    if (cp < 0x80)  // every encoding keeps ASCII as it is
+    {
+      if (written + 1 > max - 1)
+        break;
+      buffer[written++] = static_cast<Char>(cp);
+      continue;
+    }
     char bytes[kMaxCharBytes];
     const auto size = static_cast<Int32>(EncodeChar(cp, encoding, bytes));
     if (written + size > max - 1)
