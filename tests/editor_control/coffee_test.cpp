@@ -200,6 +200,14 @@ INSTANTIATE_TEST_SUITE_P(Selections, SelectionColour, ::testing::Values(
 	ColourCase{"not_an_expression", "1 +", {}, -1}),
 	[](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
 
+TEST_F(CoffeeEditorTest, CtrlQReportsTheSelectedIdsColour) {
+	Select("x warning y", 2, 9);
+	Key('Q', host::QUALIFIER_CTRL);
+	EXPECT_EQ(Console(), Lines{"  warning  =  0 ; RGB( 0 255 255 );"});
+	EXPECT_EQ(IndicatorAt(SWATCH_FIRST_INDICATOR, 2), 1);
+	EXPECT_EQ(EditorText(editor), "x warning y");
+}
+
 TEST_F(CoffeeEditorTest, EmptySelectionReportsNothing) {
 	Select("warning", 3, 3);
 	EXPECT_TRUE(control.ReportSelectionColor());
@@ -351,6 +359,27 @@ TEST_F(CoffeeSymbolsTest, ALoadedTableIsNotReadAgain) {
 	EXPECT_TRUE(control.LoadCoffeeSymbols());
 	EXPECT_EQ(Console(), Lines{});
 	EXPECT_EQ(Table(), (SymbolTable{{"A", 1}}));
+}
+
+TEST_F(CoffeeSymbolsTest, CtrlSpaceOnASelectedNumberLoadsTheTableOnceAndListsItsNames) {
+	WriteSymbols("enum {\r\n  ID_A = 12,\r\n  ID_B = 7,\r\n  ID_C = 12,\r\n};\r\n");
+	Select("x = 12;", 4, 6);
+	Key(KEY_SPACE, host::QUALIFIER_CTRL, " ");
+	EXPECT_EQ(Console(), (Lines{" find : 0.0000 ms / 0 bytes", " Found  3"}));
+	ASSERT_TRUE(editor.AutoCActive());
+	Scintilla::ListBox* list = control.AutoCompleteList().lb;
+	std::vector<std::string> words;
+	char word[64];
+	for (int i = 0; i < list->Length(); ++i) {
+		list->GetValue(i, word, sizeof word);
+		words.push_back(word);
+	}
+	EXPECT_EQ(words, (std::vector<std::string>{"ID_A", "ID_C", ""}));
+	editor.AutoCCancel();
+	ClearConsole();
+	Key(KEY_SPACE, host::QUALIFIER_CTRL, " ");
+	EXPECT_EQ(Console(), Lines{});
+	EXPECT_EQ(EditorText(editor), "x = 12;");
 }
 
 TEST_F(CoffeeSymbolsTest, TheShippedFileHasTheHostsConstants) {
