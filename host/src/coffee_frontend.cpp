@@ -137,6 +137,7 @@ private:
     }
     definition.script = FUNCTION_KEYWORD + m_text.substr(nameStart, at - nameStart);
     if (!CopyBody(at, definition)) return;
+    definition.lastLine = m_lines.Line(at - 1);
     m_result.definitions.push_back(std::move(definition));
   }
 
@@ -227,26 +228,32 @@ private:
       return false;
     }
     std::string gap;
-    std::string breaks;
+    size_t breaks = 0;
     for (size_t i = at; i < gapEnd;) {
+      // One piece of the gap: a line comment (its text becomes blanks), a block comment, or
+      // one character.
+      size_t end = i + 1;
+      bool blank = false;
       if (m_text.compare(i, 2, "//") == 0) {
-        while (i < gapEnd && !IsLineBreak(m_text[i])) {
-          gap += ' ';
-          ++i;
-        }
+        for (end = i; end < gapEnd && !IsLineBreak(m_text[end]);) ++end;
+        blank = true;
       } else if (m_text.compare(i, 2, "/*") == 0) {
-        const size_t end = std::min(m_text.find("*/", i + 2) + 2, gapEnd);
-        for (; i < end; ++i) {
-          if (IsLineBreak(m_text[i])) breaks += m_text[i];
-          gap += IsLineBreak(m_text[i]) ? ' ' : m_text[i];
+        end = std::min(m_text.find("*/", i + 2) + 2, gapEnd);
+      }
+      for (; i < end; ++i) {
+        const char c = m_text[i];
+        if (IsLineBreak(c)) {
+          // CR LF is one line end, as everywhere else.
+          if (!(c == '\n' && i > at && m_text[i - 1] == '\r')) ++breaks;
+          gap += ' ';
+        } else {
+          gap += blank ? ' ' : c;
         }
-      } else {
-        if (IsLineBreak(m_text[i])) breaks += m_text[i];
-        gap += IsLineBreak(m_text[i]) ? ' ' : m_text[i];
-        ++i;
       }
     }
-    out += breaks;
+    // A line feed right after a carriage return would join it into one line end.
+    if (breaks > 0 && !out.empty() && out.back() == '\r') out += ' ';
+    out.append(breaks, '\n');
     out.append(m_text, start, at - start);
     out += gap;
     at = gapEnd;

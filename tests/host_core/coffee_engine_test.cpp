@@ -95,7 +95,12 @@ TEST(CoffeeFrontEnd, LineBreaksAfterReturnMoveBeforeIt)
   const host::CoffeeSource source = host::RewriteCoffeeSource("f() {\n  return // why\n\r\n 5; }");
   ASSERT_TRUE(source.ok) << source.errorText;
   ASSERT_EQ(source.definitions.size(), 1u);
-  EXPECT_EQ(source.definitions[0].script, "function f() {\n  \n\r\nreturn" + std::string(11, ' ') + "5; }");
+  EXPECT_EQ(source.definitions[0].script, "function f() {\n  \n\nreturn" + std::string(11, ' ') + "5; }");
+  EXPECT_EQ(source.definitions[0].lastLine, 4);
+  // After a carriage return the moved line feeds do not join it into one line end.
+  const host::CoffeeSource afterCr = host::RewriteCoffeeSource("f() {\rreturn\n 5; }");
+  ASSERT_TRUE(afterCr.ok) << afterCr.errorText;
+  EXPECT_EQ(afterCr.definitions[0].script, "function f() {\r \nreturn  5; }");
 }
 
 struct FrontEndErrorCase

@@ -17,11 +17,13 @@ struct CoffeeDefinition
   std::string name;
   std::vector<std::string> parameters;
   // "function " and the definition's text from its name to its closing brace, with the line
-  // breaks between a `return` and its value moved before the `return` (so that JavaScript's
-  // automatic semicolon does not end the statement early). Has the definition's lines.
+  // breaks between a `return` and its value moved before the `return` as line feeds (so that
+  // JavaScript's automatic semicolon does not end the statement early). It spans as many
+  // lines as the definition.
   std::string script;
-  Int32 line = 0;    // 1-based line of the name in the source
-  Int32 column = 0;  // 1-based character column of the name
+  Int32 line = 0;      // 1-based line of the name in the source
+  Int32 column = 0;    // 1-based character column of the name
+  Int32 lastLine = 0;  // line of the closing brace
 };
 
 struct CoffeeSource
