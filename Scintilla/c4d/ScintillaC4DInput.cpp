@@ -109,11 +109,13 @@ bool IsInsertableText(const KeyText& text) {
 	return true;
 }
 
-// Lines one wheel event scrolls: the amount over the step, at least 1; a NaN or vast amount
-// counts as the largest.
+// Lines one wheel event scrolls: the amount over the step, at least 1. A vast amount is held
+// to what an Int32 can take; a NaN moves as little as an amount of 0.
 Int32 WheelLines(Float amount) {
 	const Float steps = std::fabs(amount) / WHEEL_STEP;
-	if (!(steps < WHEEL_MOST_LINES))
+	if (std::isnan(steps))
+		return 1;
+	if (steps >= WHEEL_MOST_LINES)
 		return static_cast<Int32>(WHEEL_MOST_LINES);
 	return std::max<Int32>(1, static_cast<Int32>(steps));
 }
@@ -296,7 +298,7 @@ Int32 ScintillaC4D::HandleShortcut(Int32 key, const BaseContainer&) {
 		GoToLineAsked();
 		return 1;
 	case SHORTCUT_COLOUR_REPORT:
-		// The colour report of the selection is not built into this editor yet.
+		ReportSelectionColor();
 		return 1;
 	case KEY_SPACE:
 		CompleteAtCaret();
@@ -339,8 +341,7 @@ void ScintillaC4D::CompleteAtCaret() {
 }
 
 void ScintillaC4D::ListCoffeeSymbolsWithValue(Int32 value) {
-	// The table holds what the COFFEE symbol file gave; without COFFEE support it stays empty
-	// and a selected number lists nothing.
+	LoadCoffeeSymbols();
 	std::string names;
 	for (const CoffeeSymbol& symbol : m_coffeeSymbols) {
 		if (symbol.value != value)

@@ -20,8 +20,8 @@ void InitWorld(World& world)
   InstallHostCommands(world);
   const Filename folder = WorkingFolder();
   world.startupPath = folder;
-  world.resourcePath = folder;
   world.prefsPath = folder;
+  world.resourcePath = Filename(HOST_RESOURCE_DIR);
 }
 }  // namespace
 

@@ -38,6 +38,10 @@ struct Options
   std::string font;
   bool typeGiven = false;
   std::string typed;
+  // A selection made before typing, from the anchor to the caret (byte positions).
+  bool selectGiven = false;
+  int selectAnchor = 0;
+  int selectCaret = 0;
   // Search commands in the order given, with the dialog's check boxes.
   std::vector<SearchCommand> searches;
   bool regex = false;
@@ -45,10 +49,16 @@ struct Options
   bool wholeWord = false;
   // Print the parameter's final text.
   bool printValue = false;
+  // Show this line (from 1) at the top instead of the end of the file.
+  bool lineGiven = false;
+  int line = 0;
+  // Print each line's runs of style numbers.
+  bool styles = false;
   // The find and replace dialog opened on the file ("find" or "replace"; empty: not opened),
   // and the script played on it.
   std::string dialogMode;
   std::vector<DialogStep> dialogScript;
+  // Print the help and do nothing else.
   bool help = false;
 };
 
@@ -67,36 +77,14 @@ std::string LanguageForFile(const std::string& path);
 std::string ParseArguments(const std::vector<std::string>& args, Options& options);
 // The parameter's description keywords for the options.
 host::DescriptionKeywords KeywordsFor(const Options& options);
+// The usage line and what each option does.
+std::string HelpText();
 
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
-    "[--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] [--whole-word] "
-    "[--print-value] [--dialog find|replace] [--dialog-script STEPS] [--help] FILE OUT.png";
-
-constexpr const char* HELP =
-    "Shows FILE in the code editor of a string parameter, writes what a user sees to OUT.png and\n"
-    "prints the console.\n"
-    "  --language NAME      text, cpp, coffee, python, html, seexpr, errorlist, regexp or lua\n"
-    "                       (default: from the file's extension)\n"
-    "  --line-numbers       show line numbers\n"
-    "  --wrap               wrap long lines\n"
-    "  --zoom N             zoom from -10 to 30\n"
-    "  --font NAME          the editor's font\n"
-    "  --type TEXT          type TEXT at the end of the file\n"
-    "  --find TEXT          one find next; prints the result and the selection\n"
-    "  --replace-all F R    replace every match of F by R; prints the count\n"
-    "  --regex, --match-case, --whole-word\n"
-    "                       the find dialog's check boxes for --find and --replace-all\n"
-    "  --print-value        print the parameter's final text\n"
-    "  --dialog find|replace\n"
-    "                       open the find and replace dialog on the file in that mode and write\n"
-    "                       its picture to OUT-dialog.png\n"
-    "  --dialog-script STEPS\n"
-    "                       play steps on the dialog, separated by ';' (\\; inside a text):\n"
-    "                       find=TEXT and replace=TEXT type a field's new text, press=LABEL\n"
-    "                       presses a button, check box or combo entry by its label (Find Next,\n"
-    "                       Mark All, Replace All, Match Case...), key=enter or key=escape\n"
-    "  --help               this text\n";
+    "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] "
+    "[--whole-word] [--print-value] [--line N] [--styles] [--dialog find|replace] [--dialog-script STEPS] "
+    "[-h|--help] FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
 }  // namespace demo

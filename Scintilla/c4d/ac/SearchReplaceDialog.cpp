@@ -502,6 +502,10 @@ Bool SearchReplaceDialog::FindNextCommand() {
 	case FindInvalidSearch:
 		SetStatus(String("Invalid Search !!! "));
 		break;
+	case FindTooComplex:
+		// Never shown as "not found": the text may well hold a match.
+		SetStatus(String("Regex Too Complex !!! "));
+		break;
 	}
 	return true;
 }

@@ -72,8 +72,8 @@ void SetMousePosition(Int32 x, Int32 y);
 // Qualifier bits of the keys held (QSHIFT, QCTRL, QALT).
 Int32 CurrentQualifiers();
 
-// Folders. Defaults: the current working folder for start-up, resources and
-// preferences; no plugin folder.
+// Folders. Defaults: the current working folder for start-up and preferences, the
+// stand-in's own resource folder (host/resource: the COFFEE symbol file); no plugin folder.
 void SetStartupPath(const Filename& path);
 void SetResourcePath(const Filename& path);
 void SetPrefsPath(const Filename& path);
