@@ -58,7 +58,8 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool takesValue =
-        arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" || arg == "--find";
+        arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" || arg == "--find" ||
+        arg == "--menu" || arg == "--input";
     if (takesValue && i + 1 >= args.size()) return "option " + arg + " needs a value";
     if (arg == "--replace-all" && i + 2 >= args.size()) return "option --replace-all needs FIND and REPLACE";
     if (arg == "--language") {
@@ -82,6 +83,11 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
     } else if (arg == "--replace-all") {
       const std::string find = args[++i];
       options.searches.push_back({SearchCommand::Kind::ReplaceAll, find, args[++i]});
+    } else if (arg == "--menu") {
+      options.menuPicks.push_back(args[++i]);
+      if (options.menuPicks.back().empty()) return "option --menu needs an item's label";
+    } else if (arg == "--input") {
+      options.inputAnswers.push_back(args[++i]);
     } else if (arg == "--regex") {
       options.regex = true;
     } else if (arg == "--match-case") {

@@ -37,6 +37,10 @@ struct Options
   bool wholeWord = false;
   // Print the parameter's final text.
   bool printValue = false;
+  // Context-menu items to pick by label, in order, each from a menu opened by a right-click in
+  // the editor; and the answers the one-line input box gives, in order (then it is cancelled).
+  std::vector<std::string> menuPicks;
+  std::vector<std::string> inputAnswers;
 };
 
 // The language names the demo accepts, in the order of the editor's LANGUAGE setting.
@@ -51,7 +55,7 @@ host::DescriptionKeywords KeywordsFor(const Options& options);
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
     "[--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] [--whole-word] "
-    "[--print-value] FILE OUT.png";
+    "[--print-value] [--menu LABEL]... [--input TEXT]... FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
 }  // namespace demo

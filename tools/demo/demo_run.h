@@ -29,4 +29,11 @@ bool ShowInDialog(host::DescriptionDialog& dialog, const Options& options);
 // with the selection, the number of replacements) and reads the parameter's value back.
 // False when the dialog holds no editor.
 bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::ostream& out);
+
+// Opens the editor's context menu once per --menu label by a right-click in the editor and
+// picks the item with that label; writes to `out` the menu that was shown, what was picked and
+// the choosers the item opened, then reads the parameter's value back. The --input answers
+// are queued first for the input box. False when the dialog holds no editor or a label was
+// not an enabled item of its menu.
+bool RunMenuPicks(host::DescriptionDialog& dialog, const Options& options, std::ostream& out);
 }  // namespace demo

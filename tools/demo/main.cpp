@@ -35,6 +35,12 @@ std::string FolderOf(const std::string& path)
 
 int main(int argc, char** argv)
 {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--help") {
+      std::cout << demo::USAGE << "\n";
+      return 0;
+    }
+  }
   demo::Options options;
   const std::string problem = demo::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), options);
   if (!problem.empty()) return Fail(EXIT_BAD_INPUT, problem);
@@ -55,6 +61,8 @@ int main(int argc, char** argv)
     } else {
       if (!demo::RunSearches(dialog, options, std::cout))
         status = Fail(EXIT_FAILED, "the parameter shows no code editor");
+      if (!demo::RunMenuPicks(dialog, options, std::cout))
+        status = Fail(EXIT_FAILED, "a --menu item could not be picked");
       if (!host::WriteWindowPng(dialog, options.png))
         status = Fail(EXIT_FAILED, "cannot write '" + options.png + "'");
       std::cout << "console:\n";
