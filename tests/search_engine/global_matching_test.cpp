@@ -163,6 +163,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, UserReplaceTest, ::testing::Values(
 	UserCase{"after_invalid_byte", "a\xFF" "b cat", "cat", "dog", "a\xFF" "b dog"}
 ), [](const ::testing::TestParamInfo<UserCase>& info) { return std::string(info.param.name); });
 
+// "a??" matches empty at 0 and then "a" from the same place: both are matches to replace.
+TEST_F(SearchEngineTest, ReplaceOnceTakesTheMatchAfterAnEmptyOneAtTheSamePlace) {
+	SetText("ab");
+	SearchOptions options = Replace("a??", "X", true);
+	ASSERT_EQ(editor.FindNext(options), FindFound);
+	ASSERT_EQ(Selection(), (Selected{0, 0}));
+	ASSERT_EQ(editor.FindNext(options), FindFound);
+	ASSERT_EQ(Selection(), (Selected{0, 1}));
+	editor.ReplaceOnce(options);
+	EXPECT_EQ(Text(), "Xb");
+}
+
 TEST_F(SearchEngineTest, FindNextVisitsTheLineEndOfAnEmptyLine) {
 	SetText("a\n\n\nb");
 	SearchOptions options = Regex("\\n");
