@@ -214,3 +214,61 @@ TEST_F(SearchEngineTest, LongMatchesAreFoundAndExplodingPatternsSaySo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every match of a plain text as the component's own target search finds them one after the
+// other: the reference for the search that reads the text in place.
+std::vector<Span> ComponentMatches(CScintillaImpl& editor, const std::string& text, Int32 flags, bool down) {
+	std::vector<Span> spans;
+	editor.SetSearchFlags(flags);
+	Int32 from = down ? 0 : editor.GetLength();
+	for (;;) {
+		editor.SetTarget(from, down ? editor.GetLength() : 0);
+		const Int32 position = editor.SearchInTarget(static_cast<Int32>(text.size()), text.c_str());
+		if (position < 0)
+			return spans;
+		spans.push_back({position, editor.GetTargetEnd()});
+		from = down ? editor.GetTargetEnd() : position;
+	}
+}
+
+TEST_F(GlobalMatchingTest, PlainTextIsFoundAsTheComponentFindsIt) {
+	const char* pieces[] = {"ab", "AB", "a", "b_", " ", "\xC3\xA9", "\xC3\x89", "\n", "x"};
+	const char* needles[] = {"ab", "Ab", "a", "b", "\xC3\xA9", "a\xC3\xA9", "b_", "ab ab", "B\nA"};
+	const Int32 flagSets[] = {0, SCFIND_MATCHCASE, SCFIND_WHOLEWORD, SCFIND_WHOLEWORD | SCFIND_MATCHCASE};
+	unsigned seed = 7;
+	for (int round = 0; round < 40; ++round) {
+		std::string text;
+		for (int i = 0; i < 30; ++i) {
+			seed = seed * 1103515245u + 12345u;
+			text += pieces[(seed >> 16) % (sizeof pieces / sizeof pieces[0])];
+		}
+		SetText(text);
+		for (const char* needle : needles) {
+			for (const Int32 flags : flagSets) {
+				const std::vector<Span> expected = ComponentMatches(editor, needle, flags, true);
+				Select(0, 0);
+				editor.ResetLastSearch();
+				SearchOptions options = Find(needle);
+				options.wrap = false;
+				options.matchCase = (flags & SCFIND_MATCHCASE) != 0;
+				options.wholeWord = (flags & SCFIND_WHOLEWORD) != 0;
+				std::vector<Span> found;
+				while (editor.FindNext(options) == FindFound)
+					found.push_back({editor.GetSelectionStart(), editor.GetSelectionEnd()});
+				ASSERT_EQ(found, expected) << "text " << round << " needle " << needle << " flags " << flags;
+				// Up from the end, as the component searches backwards.
+				Select(editor.GetLength(), editor.GetLength());
+				editor.ResetLastSearch();
+				options.searchDown = false;
+				std::vector<Span> up;
+				while (editor.FindNext(options) == FindFound)
+					up.push_back({editor.GetSelectionStart(), editor.GetSelectionEnd()});
+				ASSERT_EQ(up, ComponentMatches(editor, needle, flags, false)) << "text " << round << " needle " << needle << " flags " << flags << " (up)";
+			}
+		}
+	}
+}
+
+}  // namespace
