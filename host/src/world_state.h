@@ -43,6 +43,7 @@ struct World
   std::function<Bool(BaseContainer&)> memoryStatHook;
 
   BaseContainer worldPrefs;
+  bool noWorldPrefs = false;  // GetWorldContainerInstance answers null
   Int32 interfaceUpdates = 0;  // UpdateHostInterface calls
 
   // Input state.

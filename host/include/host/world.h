@@ -78,6 +78,8 @@ void SetStartupPath(const Filename& path);
 void SetResourcePath(const Filename& path);
 void SetPrefsPath(const Filename& path);
 void SetPluginPath(const Filename& path);
+// Makes GetWorldContainerInstance answer null (as a host without preferences would) until reset.
+void SetWorldPreferencesMissing(bool missing);
 
 // Registry: a plugin record as the host would hold it, for tests.
 BasePlugin* RegisterTestPlugin(Int32 id, PLUGINTYPE type, const String& name, const Filename& file);
