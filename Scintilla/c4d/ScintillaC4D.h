@@ -163,7 +163,9 @@ public:
 		Bool rectangular, Bool line);
 
 	// Forwarders to the component's protected members that the host areas drive.
-	void PaintArea(Scintilla::Surface* surface, Scintilla::PRectangle area) { Paint(surface, area); }
+	void PaintArea(Scintilla::Surface* surface, Scintilla::PRectangle area);
+	// Reports the first visible line to the parent again (the scroll group's bar follows it).
+	void ReportVerticalPosition() { SetVerticalScrollPos(); }
 	void SizeChanged() { ChangeSize(); }
 	void ScrollToLine(Int32 line) { ScrollTo(line); }
 	void ScrollHorizontallyTo(Int32 xPos) { HorizontalScrollTo(xPos); }
