@@ -114,6 +114,19 @@ TEST_F(FindDialogTest, CtrlFAndCtrlHInAnEditorOpenTheDialogInTheirMode) {
 	EXPECT_FALSE(Hidden(SRD_REPLACE_FIELD));
 }
 
+TEST_F(FindDialogTest, TheContextMenusFindAndReplaceOpenTheDialogInTheirMode) {
+	const host::Box box = host::AreaBox(target->edit.m_area);
+	host::QueuePopupAnswer(900021);
+	RightClick(box.x + 100, box.y + 10);
+	ASSERT_NE(g_searchReplaceDialog, nullptr);
+	EXPECT_EQ(Dialog().m_mode, 1);
+	host::ActivateWindow(target);
+	host::QueuePopupAnswer(900020);
+	RightClick(box.x + 100, box.y + 10);
+	EXPECT_EQ(Dialog().m_mode, 0);
+	EXPECT_TRUE(Hidden(SRD_REPLACE_FIELD));
+}
+
 TEST_F(FindDialogTest, ADialogThatCannotBeMadeLeavesNothingBehind) {
 	host::FailAllocationAfter(1);
 	EXPECT_EQ(target->Editor().editor.OpenSearchReplaceDialog(0), 0);
