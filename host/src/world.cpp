@@ -22,6 +22,7 @@ void InitWorld(World& world)
   world.startupPath = folder;
   world.resourcePath = folder;
   world.prefsPath = folder;
+  world.pluginPath = DefaultPluginPath();
 }
 }  // namespace
 
@@ -64,4 +65,13 @@ void SetStartupPath(const Filename& path) { GetWorld().startupPath = path; }
 void SetResourcePath(const Filename& path) { GetWorld().resourcePath = path; }
 void SetPrefsPath(const Filename& path) { GetWorld().prefsPath = path; }
 void SetPluginPath(const Filename& path) { GetWorld().pluginPath = path; }
+
+Filename DefaultPluginPath()
+{
+#ifdef QUENZIL_PLUGIN_FOLDER
+  return Filename(QUENZIL_PLUGIN_FOLDER);
+#else
+  return Filename();
+#endif
+}
 }  // namespace host

@@ -13,7 +13,7 @@ constexpr const char* IDENTIFIER_CHARACTERS =
 CScintillaImpl::CScintillaImpl() : editor(this), wordProvider(false, true) {}
 
 CScintillaImpl::~CScintillaImpl() {
-	delete spellChecker;
+	DeleteObj(spellChecker);
 }
 
 sptr_t CScintillaImpl::SendEditorMessage(UInt32 message, uptr_t wParam, sptr_t lParam) {
@@ -55,6 +55,10 @@ Int32 CScintillaImpl::HandleNotification(const SCNotification& notification) {
 		break;
 	case SCN_ZOOM:
 		UpdateLineNumberMarginWidth();
+		break;
+	case SCN_UPDATEUI:
+		if (GetModEventMask() != 0 && editor.m_highlightOccurrences)
+			HighlightSelectionOccurrences();
 		break;
 	default:
 		break;

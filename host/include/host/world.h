@@ -73,11 +73,14 @@ void SetMousePosition(Int32 x, Int32 y);
 Int32 CurrentQualifiers();
 
 // Folders. Defaults: the current working folder for start-up, resources and
-// preferences; no plugin folder.
+// preferences; the build's plugin folder (the demo program's, holding res/en_US/) for the
+// plugin.
 void SetStartupPath(const Filename& path);
 void SetResourcePath(const Filename& path);
 void SetPrefsPath(const Filename& path);
 void SetPluginPath(const Filename& path);
+// The plugin folder the stand-in answers when none was set and no plugin is loaded.
+Filename DefaultPluginPath();
 
 // Registry: a plugin record as the host would hold it, for tests.
 BasePlugin* RegisterTestPlugin(Int32 id, PLUGINTYPE type, const String& name, const Filename& file);
