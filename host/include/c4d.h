@@ -19,7 +19,8 @@
 //   c4d_gui_services.h  popup menus, input box, colour and font choosers, clipboard,
 //                       screen, mouse pointer
 //   c4d_description.h   DescID and DescLevel (custom data CUSTOMDATATYPE_DESCID)
-// The stand-in's own controls for tests and tools are in host/world.h.
+//   c4d_basedraw.h      BaseDraw (the viewport's line call)
+// The stand-in's own controls for tests and tools are in host/world.h (and host/viewport.h).
 #pragma once
 
 #include "c4d_basetypes.h"
@@ -37,3 +38,4 @@
 #include "c4d_customgui.h"
 #include "c4d_gui_services.h"
 #include "c4d_description.h"
+#include "c4d_basedraw.h"

@@ -5,9 +5,19 @@
 #include "host/description.h"
 
 #include <string>
+#include <vector>
 
 namespace demo
 {
+// One search command run on the loaded file through the editor, as the find dialog runs it.
+struct SearchCommand
+{
+  enum class Kind { Find, ReplaceAll };
+  Kind kind;
+  std::string find;
+  std::string replace;
+};
+
 struct Options
 {
   std::string file;
@@ -20,6 +30,13 @@ struct Options
   std::string font;
   bool typeGiven = false;
   std::string typed;
+  // Search commands in the order given, with the dialog's check boxes.
+  std::vector<SearchCommand> searches;
+  bool regex = false;
+  bool matchCase = false;
+  bool wholeWord = false;
+  // Print the parameter's final text.
+  bool printValue = false;
 };
 
 // The language names the demo accepts, in the order of the editor's LANGUAGE setting.
@@ -33,7 +50,8 @@ host::DescriptionKeywords KeywordsFor(const Options& options);
 
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
-    "[--type TEXT] FILE OUT.png";
+    "[--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] [--whole-word] "
+    "[--print-value] FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
 }  // namespace demo

@@ -2,6 +2,9 @@
 
 #include "host/gui.h"
 
+#include "ScintillaGUI.h"
+#include "SearchOptions.h"
+
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -38,6 +41,18 @@ void TypeText(const std::string& utf8)
   }
 }
 
+const char* FindResultName(FindResult result)
+{
+  switch (result) {
+    case FindNotFound: return "not found";
+    case FindFound: return "found";
+    case FindReachedStart: return "reached the start";
+    case FindInvalidRegex: return "invalid regular expression";
+    case FindInvalidSearch: return "nothing to search for";
+  }
+  return "?";
+}
+
 }  // namespace
 
 bool ReadFile(const std::string& path, std::string& content)
@@ -64,6 +79,35 @@ bool ShowInDialog(host::DescriptionDialog& dialog, const Options& options)
       host::Pump();
     }
     TypeText(options.typed);
+  }
+  dialog.FetchValue();
+  host::Pump();
+  return true;
+}
+
+bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::ostream& out)
+{
+  if (options.searches.empty()) return true;
+  auto* gui = dynamic_cast<iScintillaGui*>(dialog.Gui());
+  if (!gui) return false;
+  CScintillaImpl& editor = gui->m_edit.m_scintilla;
+  for (const SearchCommand& command : options.searches) {
+    // What the find dialog sets before each command; the rest keeps the record's first values.
+    SearchOptions search;
+    search.findText = command.find;
+    search.regExp = options.regex;
+    search.matchCase = options.matchCase;
+    search.wholeWord = options.wholeWord;
+    search.keepSelection = true;
+    if (command.kind == SearchCommand::Kind::Find) {
+      const FindResult result = editor.FindNext(search);
+      out << "find: " << static_cast<int>(result) << " (" << FindResultName(result) << "), selection "
+          << editor.GetSelectionStart() << "-" << editor.GetSelectionEnd() << "\n";
+    } else {
+      search.replaceText = command.replace;
+      out << "replace all: " << editor.ReplaceAll(search) << "\n";
+    }
+    host::Pump();
   }
   dialog.FetchValue();
   host::Pump();

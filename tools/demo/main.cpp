@@ -53,12 +53,14 @@ int main(int argc, char** argv)
     if (!demo::ShowInDialog(dialog, options)) {
       status = Fail(EXIT_FAILED, "the description dialog did not open");
     } else {
+      if (!demo::RunSearches(dialog, options, std::cout))
+        status = Fail(EXIT_FAILED, "the parameter shows no code editor");
       if (!host::WriteWindowPng(dialog, options.png))
         status = Fail(EXIT_FAILED, "cannot write '" + options.png + "'");
       std::cout << "console:\n";
       for (const std::string& line : host::ConsoleLines()) std::cout << "  " << line << "\n";
-      std::cout << "value:\n" << dialog.Value().ToUtf8();
-      if (status == 0) std::cout << "\nquenzil-demo: wrote " << options.png << "\n";
+      if (options.printValue) std::cout << "value:\n" << dialog.Value().ToUtf8() << "\n";
+      if (status == 0) std::cout << "quenzil-demo: wrote " << options.png << "\n";
       dialog.Close();
       host::Pump();
     }

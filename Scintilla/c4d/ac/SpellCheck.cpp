@@ -102,15 +102,17 @@ Int32 CScintillaImpl::SpellCheck(SearchOptions& options) {
 		ReportNoChecker();
 		return NO_SPELL_CHECKER;
 	}
-	SetIndicatorCurrent(INDICATOR_SPELLING);
+	// Styled first: a lexer may make another indicator current (Python's marks of
+	// inconsistent indentation), and the walk fills whichever is current.
 	const Int32 length = GetLength();
+	if (options.searchIn != SearchInWholeText)
+		StyleUpTo(length);
+	SetIndicatorCurrent(INDICATOR_SPELLING);
 	IndicatorClearRange(0, length);
 	SetIndicatorValue(SPELLING_MARK_VALUE);
 	IndicSetStyle(INDICATOR_SPELLING, INDIC_SQUIGGLE);
 	IndicSetFore(INDICATOR_SPELLING, SPELLING_MARK_COLOUR);
 	matchCount = 0;
-	if (options.searchIn != SearchInWholeText)
-		StyleUpTo(length);
 
 	std::string word;
 	const Int32 searchIn = options.searchIn;
