@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarkAllTable, ::testing::Values(
 		{{10, 11}}, {}},
 	MarkCase{"PythonExcludeComments", LANGUAGE_PYTHON, "x = 'x' # x\n## x\n", Plain("x", SearchInExcludeComments), 3,
 		{{0, 1}}, {{5, 6}, {15, 16}}},
-	MarkCase{"LoneCaretMatchesTheStart", LANGUAGE_TEXT, "ab\ncd", Pattern("^"), 1, {}, {}},
+	// Empty matches count (nothing visible is marked): each line start.
+	MarkCase{"LoneCaretMatchesEachLineStart", LANGUAGE_TEXT, "ab\ncd", Pattern("^"), 2, {}, {}},
+	MarkCase{"EmptyMatchesBetweenOthers", LANGUAGE_TEXT, "baa b", Pattern("a*"), 5, {}, {{1, 3}}},
 	MarkCase{"EmptyFindText", LANGUAGE_TEXT, "a a", Plain(""), 0, {}, {}},
 	MarkCase{"InvalidPattern", LANGUAGE_TEXT, "a (a", Pattern("("), 0, {}, {}},
 	MarkCase{"EmptyDocument", LANGUAGE_CPP, "", Plain("x", SearchInCommentsOnly), 0, {}, {}},
@@ -139,7 +141,7 @@ TEST_F(MarksTest, AnUnusableSearchEndsTheWalk) {
 	std::vector<Span> walked;
 	const MatchAction record = [&walked](Int32 start, Int32 end) { walked.push_back({start, end}); };
 	SearchOptions warmUp = Pattern("a");
-	ASSERT_EQ(editor.MarkMatchesInRange(0, 8, warmUp, record), -1);  // the document has made its hook
+	ASSERT_EQ(editor.MarkMatchesInRange(0, 8, warmUp, record), WalkStep::End);  // the document has made its hook
 	walked.clear();
 	walked.reserve(8);
 
@@ -150,7 +152,7 @@ TEST_F(MarksTest, AnUnusableSearchEndsTheWalk) {
 	for (Int64 nth = 1; nth <= 20 && !hookFailed; ++nth) {
 		host::FailAllocationAfter(nth);
 		try {
-			hookFailed = editor.MarkMatchesInRange(0, 8, options, record) == -3;
+			hookFailed = editor.MarkMatchesInRange(0, 8, options, record) == WalkStep::InvalidPattern;
 		} catch (const std::bad_alloc&) {
 		}
 		host::FailAllocationAfter(0);
@@ -158,7 +160,7 @@ TEST_F(MarksTest, AnUnusableSearchEndsTheWalk) {
 	}
 	EXPECT_TRUE(hookFailed);
 
-	EXPECT_EQ(editor.MarkMatchesInRange(0, 8, options, record), -1);
+	EXPECT_EQ(editor.MarkMatchesInRange(0, 8, options, record), WalkStep::End);
 	EXPECT_EQ(walked, (std::vector<Span>{{1, 2}, {4, 5}, {7, 8}}));
 }
 

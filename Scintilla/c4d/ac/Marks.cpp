@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "MatchWalk.h"
 #include "SciLexer.h"
 #include "ScintillaImpl.h"
 #include "SearchOptions.h"
@@ -45,6 +46,35 @@ bool IsCppCommentStyle(Int32 style) {
 	if (style < CPP_FIRST_NON_COMMENT_STYLE)
 		return true;
 	return style < STYLE_MASK_BITS && ((CPP_COMMENT_STYLE_MASK >> style) & 1u) != 0;
+}
+
+WalkStep CScintillaImpl::WalkMatches(Int32 start, Int32 end, SearchOptions& options, const MatchAction& action) {
+	std::string text = options.findText;
+	if (PrepareSearchText(text, options.useEscapes, options.regExp) == 0)
+		return WalkStep::End;
+	options.found = false;
+	MatchWalk walk(*this, text, BuildSearchFlags(options), start, end);
+	Int32 matchStart = 0;
+	Int32 matchEnd = 0;
+	WalkStep step = WalkStep::End;
+	while ((step = walk.Next(matchStart, matchEnd)) == WalkStep::Match)
+		action(matchStart, matchEnd);
+	MatchWalk::Report(step, text);
+	return step;
+}
+
+WalkStep CScintillaImpl::MarkMatchesInRange(Int32 start, Int32 end, SearchOptions& options, const MatchAction& action) {
+	return WalkMatches(start, end, options, action);
+}
+
+WalkStep CScintillaImpl::MarkOccurrencesInRange(Int32 start, Int32 end, SearchOptions& options,
+	const MatchAction& action) {
+	return WalkMatches(start, end, options, action);
+}
+
+WalkStep CScintillaImpl::SpellCheckMatchesInRange(Int32 start, Int32 end, SearchOptions& options,
+	const MatchAction& action) {
+	return WalkMatches(start, end, options, action);
 }
 
 bool CScintillaImpl::IsCommentStyle(Int32 style) const {

@@ -11,6 +11,7 @@
 
 #include "CScintilla.h"
 #include "DefaultAutoComplete.h"
+#include "MatchWalk.h"
 #include "ScintillaC4D.h"
 #include "SearchOptions.h"
 
@@ -148,10 +149,10 @@ public:
 	// mark or select pass.
 	bool IsCommentStyle(Int32 style) const;
 
-	// The walk over the matches of [start, end], one member per action.
-	Int32 MarkMatchesInRange(Int32 start, Int32 end, SearchOptions& options, const MatchAction& action);
-	Int32 MarkOccurrencesInRange(Int32 start, Int32 end, SearchOptions& options, const MatchAction& action);
-	Int32 SpellCheckMatchesInRange(Int32 start, Int32 end, SearchOptions& options, const MatchAction& action);
+	// The walk over the matches of [start, end], one member per action; answers how it ended.
+	WalkStep MarkMatchesInRange(Int32 start, Int32 end, SearchOptions& options, const MatchAction& action);
+	WalkStep MarkOccurrencesInRange(Int32 start, Int32 end, SearchOptions& options, const MatchAction& action);
+	WalkStep SpellCheckMatchesInRange(Int32 start, Int32 end, SearchOptions& options, const MatchAction& action);
 
 	// Makes the spell checker from the plugin's dictionary on first use; false when it cannot.
 	bool EnsureSpellChecker();
@@ -192,10 +193,9 @@ public:
 	Hunspell* spellChecker = nullptr;
 
 private:
-	// The one walk behind every member above: each match of the prepared find text in
-	// [start, end] goes to `action`. Answers the search's answer that ended the walk: -1 when
-	// the matches ran out, another negative value when the search failed.
-	Int32 WalkMatches(Int32 start, Int32 end, SearchOptions& options, const MatchAction& action);
+	// Each match of the prepared find text in [start, end] (the shared MatchWalk) goes to
+	// `action`; a pattern that cannot be used is reported on the console.
+	WalkStep WalkMatches(Int32 start, Int32 end, SearchOptions& options, const MatchAction& action);
 	// EnsureSpellChecker's work; lets the host allocator's failures through.
 	bool MakeSpellChecker();
 	// Makes sure the lexer has styled the text up to `end`, so that styles can be read.
