@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 namespace demo
@@ -25,6 +26,22 @@ bool ParseZoom(const std::string& text, int& zoom)
   const long value = std::strtol(text.c_str(), &end, 10);
   if (errno != 0 || *end != '\0' || value < SMALLEST_ZOOM || value > LARGEST_ZOOM) return false;
   zoom = static_cast<int>(value);
+  return true;
+}
+
+// "FROM:TO", two byte positions.
+bool ParseSelection(const std::string& text, int& anchor, int& caret)
+{
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (i != colon && !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  errno = 0;
+  const long from = std::strtol(text.c_str(), nullptr, 10);
+  const long to = std::strtol(text.c_str() + colon + 1, nullptr, 10);
+  if (errno != 0 || from > INT32_MAX || to > INT32_MAX) return false;
+  anchor = static_cast<int>(from);
+  caret = static_cast<int>(to);
   return true;
 }
 
@@ -58,7 +75,8 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool takesValue =
-        arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" || arg == "--find";
+        arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" || arg == "--find" ||
+        arg == "--select";
     if (takesValue && i + 1 >= args.size()) return "option " + arg + " needs a value";
     if (arg == "--replace-all" && i + 2 >= args.size()) return "option --replace-all needs FIND and REPLACE";
     if (arg == "--language") {
@@ -77,6 +95,10 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
     } else if (arg == "--type") {
       options.typed = args[++i];
       options.typeGiven = true;
+    } else if (arg == "--select") {
+      if (!ParseSelection(args[++i], options.selectAnchor, options.selectCaret))
+        return "bad selection '" + args[i] + "' (FROM:TO, two byte positions)";
+      options.selectGiven = true;
     } else if (arg == "--find") {
       options.searches.push_back({SearchCommand::Kind::Find, args[++i], std::string()});
     } else if (arg == "--replace-all") {

@@ -30,6 +30,10 @@ struct Options
   std::string font;
   bool typeGiven = false;
   std::string typed;
+  // A selection made before typing, from the anchor to the caret (byte positions).
+  bool selectGiven = false;
+  int selectAnchor = 0;
+  int selectCaret = 0;
   // Search commands in the order given, with the dialog's check boxes.
   std::vector<SearchCommand> searches;
   bool regex = false;
@@ -50,7 +54,7 @@ host::DescriptionKeywords KeywordsFor(const Options& options);
 
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
-    "[--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] [--whole-word] "
+    "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] [--whole-word] "
     "[--print-value] FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
