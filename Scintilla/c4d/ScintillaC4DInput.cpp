@@ -298,7 +298,7 @@ Int32 ScintillaC4D::HandleShortcut(Int32 key, const BaseContainer&) {
 		GoToLineAsked();
 		return 1;
 	case SHORTCUT_COLOUR_REPORT:
-		// The colour report of the selection is not built into this editor yet.
+		ReportSelectionColor();
 		return 1;
 	case KEY_SPACE:
 		CompleteAtCaret();
@@ -341,8 +341,7 @@ void ScintillaC4D::CompleteAtCaret() {
 }
 
 void ScintillaC4D::ListCoffeeSymbolsWithValue(Int32 value) {
-	// The table holds what the COFFEE symbol file gave; without COFFEE support it stays empty
-	// and a selected number lists nothing.
+	LoadCoffeeSymbols();
 	std::string names;
 	for (const CoffeeSymbol& symbol : m_coffeeSymbols) {
 		if (symbol.value != value)

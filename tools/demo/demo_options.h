@@ -41,6 +41,13 @@ struct Options
   bool wholeWord = false;
   // Print the parameter's final text.
   bool printValue = false;
+  // Show this line (from 1) at the top instead of the end of the file.
+  bool lineGiven = false;
+  int line = 0;
+  // Print each line's runs of style numbers.
+  bool styles = false;
+  // Print the help and do nothing else.
+  bool help = false;
 };
 
 // The language names the demo accepts, in the order of the editor's LANGUAGE setting.
@@ -51,11 +58,13 @@ std::string LanguageForFile(const std::string& path);
 std::string ParseArguments(const std::vector<std::string>& args, Options& options);
 // The parameter's description keywords for the options.
 host::DescriptionKeywords KeywordsFor(const Options& options);
+// The usage line and what each option does.
+std::string HelpText();
 
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
-    "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] [--whole-word] "
-    "[--print-value] FILE OUT.png";
+    "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] "
+    "[--whole-word] [--print-value] [--line N] [--styles] [-h|--help] FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
 }  // namespace demo

@@ -87,7 +87,12 @@ bool SelectionIsMatch(CScintillaImpl& editor, const std::string& findText, const
 	MatchWalk walk(editor, findText, BuildSearchFlags(options), selection.start, editor.GetLength());
 	Int32 start = 0;
 	Int32 end = 0;
-	return walk.Next(start, end) == WalkStep::Match && start == selection.start && end == selection.end;
+	// An empty match there may come first and the selected one after it, from the same place.
+	for (int step = 0; step < 2 && walk.Next(start, end) == WalkStep::Match && start == selection.start; ++step) {
+		if (end == selection.end)
+			return true;
+	}
+	return false;
 }
 
 // Replaces the target. Answers the inserted length, or -1 when a regular-expression
