@@ -34,7 +34,6 @@ extern Scintilla::LexerModule stock_lmPython;
 namespace {
 
 constexpr Int32 EDITOR_GUI_ID = 1015694;
-constexpr Int32 PARAMETER_ID = 1000;
 constexpr Int32 VIEW_WIDTH = 800;
 constexpr Int32 VIEW_HEIGHT = 600;
 constexpr size_t LARGE_TEXT = 5u << 20;
@@ -89,6 +88,7 @@ const std::string& PythonText() {
 // A language as the plugin's settings name it and as the component alone runs it.
 struct Language {
 	const char* settingIndex;        // the 'lang' index: 0 Text, 1 C++, 3 Python
+	Int32 parameterId;               // one per language: the host restores a parameter's view state
 	const char* stockLexer;          // registered under this name; null for plain text
 	const std::string& (*text)();
 };
@@ -123,7 +123,7 @@ void EnsurePlugin() {
 double LoadThroughPlugin(const String& value, const Language& language) {
 	EnsurePlugin();
 	const double start = ThreadSeconds();
-	host::DescriptionDialog dialog(EDITOR_GUI_ID, PARAMETER_ID, {{"LANGUAGE", language.settingIndex}}, value);
+	host::DescriptionDialog dialog(EDITOR_GUI_ID, language.parameterId, {{"LANGUAGE", language.settingIndex}}, value);
 	dialog.Open(DLG_TYPE_ASYNC, 0, -1, -1, VIEW_WIDTH, VIEW_HEIGHT);
 	host::ResizeWindow(dialog, VIEW_WIDTH, VIEW_HEIGHT);
 	host::Pump();
@@ -169,6 +169,10 @@ void LoadAgainstComponent(benchmark::State& state, const Language& language) {
 		return;
 	}
 	const String value(text.c_str(), static_cast<Int32>(text.size()), STRINGENCODING_UTF8);
+	// The first load of each side pays for fresh memory; later ones reuse it, as an editor that
+	// stays open does.
+	LoadThroughPlugin(value, language);
+	LoadComponentAlone(text, language);
 	double plugin = 0;
 	double component = 0;
 	bool pluginFirst = true;
@@ -189,9 +193,9 @@ void LoadAgainstComponent(benchmark::State& state, const Language& language) {
 	state.counters["MB"] = static_cast<double>(text.size()) / (1 << 20);
 }
 
-const Language CPP{"1", "stockcpp", CppText};
-const Language PYTHON{"3", "stockpython", PythonText};
-const Language PLAIN_TEXT{"0", nullptr, CppText};
+const Language CPP{"1", 1001, "stockcpp", CppText};
+const Language PYTHON{"3", 1002, "stockpython", PythonText};
+const Language PLAIN_TEXT{"0", 1003, nullptr, CppText};
 
 void BM_LoadAgainstComponent_Cpp(benchmark::State& state) { LoadAgainstComponent(state, CPP); }
 void BM_LoadAgainstComponent_Python(benchmark::State& state) { LoadAgainstComponent(state, PYTHON); }
@@ -207,6 +211,7 @@ void LoadTenTimesTheText(benchmark::State& state, const Language& language) {
 	small.resize(small.rfind('\n') + 1);
 	const String smallValue(small.c_str(), static_cast<Int32>(small.size()), STRINGENCODING_UTF8);
 	const String largeValue(large.c_str(), static_cast<Int32>(large.size()), STRINGENCODING_UTF8);
+	LoadThroughPlugin(largeValue, language);  // fresh memory, as above
 	double smallTime = 0;
 	double largeTime = 0;
 	for (auto _ : state) {
@@ -270,6 +275,8 @@ void BM_SetTextGetText(benchmark::State& state) {
 	WidgetDialog dialog;
 	dialog.Open(DLG_TYPE_ASYNC, 0, -1, -1, VIEW_WIDTH, VIEW_HEIGHT);
 	host::Pump();
+	dialog.edit.SetText(value, false, false);  // fresh memory, as above
+	dialog.edit.GetText();
 	double editor = 0;
 	double copy = 0;
 	for (auto _ : state) {

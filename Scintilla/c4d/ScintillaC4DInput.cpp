@@ -120,6 +120,17 @@ Int32 WheelLines(Float amount) {
 	return std::max<Int32>(1, static_cast<Int32>(steps));
 }
 
+// Keys that wrap a selection in every language, with the texts put before and after it.
+struct WrapPair {
+	char key;
+	const char* before;
+	const char* after;
+};
+
+constexpr WrapPair WRAP_PAIRS[] = {
+	{'"', "\"", "\""}, {'\'', "'", "'"}, {'(', "(", ")"}, {'<', "<", ">"}, {'[', "[", "]"},
+};
+
 // The marker set for one key typed over a selection, and how the key toggles or wraps.
 enum class TypingAid { None, SlashComment, StarComment, HashComment, Wrap };
 
@@ -141,16 +152,18 @@ TypingAid AidFor(char typed, Int32 language, bool oneLine, CommentMarkers& marke
 		CommentMarkers::Set(markers.lineComment, "#");
 		CommentMarkers::Set(markers.boxMiddle, "#");
 		return TypingAid::HashComment;
-	case '"': CommentMarkers::Set(markers.streamStart, "\""); CommentMarkers::Set(markers.streamEnd, "\""); return TypingAid::Wrap;
-	case '\'': CommentMarkers::Set(markers.streamStart, "'"); CommentMarkers::Set(markers.streamEnd, "'"); return TypingAid::Wrap;
-	case '(': CommentMarkers::Set(markers.streamStart, "("); CommentMarkers::Set(markers.streamEnd, ")"); return TypingAid::Wrap;
-	case '<': CommentMarkers::Set(markers.streamStart, "<"); CommentMarkers::Set(markers.streamEnd, ">"); return TypingAid::Wrap;
-	case '[': CommentMarkers::Set(markers.streamStart, "["); CommentMarkers::Set(markers.streamEnd, "]"); return TypingAid::Wrap;
 	case '{':
 		CommentMarkers::Set(markers.streamStart, oneLine ? "{ " : "{\n");
 		CommentMarkers::Set(markers.streamEnd, oneLine ? " }" : "\n}");
 		return TypingAid::Wrap;
 	default:
+		for (const WrapPair& pair : WRAP_PAIRS) {
+			if (pair.key == typed) {
+				CommentMarkers::Set(markers.streamStart, pair.before);
+				CommentMarkers::Set(markers.streamEnd, pair.after);
+				return TypingAid::Wrap;
+			}
+		}
 		return TypingAid::None;
 	}
 }
@@ -215,10 +228,18 @@ Bool ScintillaC4D::DispatchInputEvent(const BaseContainer& msg, SciUserArea* are
 			}
 			break;
 		}
-		case CHANNEL_RIGHT_BUTTON:
-			// The context menu's tools are not part of this editor yet: the click only repaints.
+		case CHANNEL_RIGHT_BUTTON: {
+			// (-1, -1) is how a keyboard-opened menu arrives: it opens at the caret.
+			if (x == -1 && y == -1) {
+				const Point caret = PointMainCaret();
+				x = static_cast<Int32>(caret.x);
+				y = static_cast<Int32>(caret.y);
+			}
+			area->Local2Screen(&x, &y);
+			ShowContextMenu(x, y);
 			RedrawAndNotify(area);
 			break;
+		}
 		case CHANNEL_WHEEL: {
 			const Float amount = msg.GetFloat(INPUT_WHEEL_AMOUNT);
 			const Int32 lines = WheelLines(amount);
