@@ -19,6 +19,7 @@
 //   c4d_gui_services.h  popup menus, input box, colour and font choosers, clipboard,
 //                       screen, mouse pointer
 //   c4d_description.h   DescID and DescLevel (custom data CUSTOMDATATYPE_DESCID)
+//   c4d_python.h        the Python library: PythonScript, syntax check, lock, calls, errors
 // The stand-in's own controls for tests and tools are in host/world.h.
 #pragma once
 
@@ -37,3 +38,4 @@
 #include "c4d_customgui.h"
 #include "c4d_gui_services.h"
 #include "c4d_description.h"
+#include "c4d_python.h"

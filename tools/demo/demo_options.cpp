@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace demo
@@ -26,6 +27,22 @@ bool ParseZoom(const std::string& text, int& zoom)
   if (errno != 0 || *end != '\0' || value < SMALLEST_ZOOM || value > LARGEST_ZOOM) return false;
   zoom = static_cast<int>(value);
   return true;
+}
+
+// "FROM:TO", two document positions.
+bool ParseRange(const std::string& text, int& from, int& to)
+{
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  const auto position = [](const std::string& digits, int& out) {
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    const long value = std::strtol(digits.c_str(), nullptr, 10);
+    if (errno != 0 || value > INT_MAX) return false;
+    out = static_cast<int>(value);
+    return true;
+  };
+  return position(text.substr(0, colon), from) && position(text.substr(colon + 1), to);
 }
 
 }  // namespace
@@ -57,7 +74,8 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool takesValue = arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type";
+    const bool takesValue = arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" ||
+                            arg == "--select";
     if (takesValue && i + 1 >= args.size()) return "option " + arg + " needs a value";
     if (arg == "--language") {
       const std::string name = Lower(args[++i]);
@@ -75,6 +93,12 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
     } else if (arg == "--type") {
       options.typed = args[++i];
       options.typeGiven = true;
+    } else if (arg == "--select") {
+      if (!ParseRange(args[++i], options.selectFrom, options.selectTo))
+        return "bad selection '" + args[i] + "' (FROM:TO, two document positions)";
+      options.selectGiven = true;
+    } else if (arg == "--run") {
+      options.run = true;
     } else if (arg == "--line-numbers") {
       options.lineNumbers = true;
     } else if (arg == "--wrap") {

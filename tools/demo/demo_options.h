@@ -20,6 +20,12 @@ struct Options
   std::string font;
   bool typeGiven = false;
   std::string typed;
+  // --select FROM:TO: document positions (bytes of the UTF-8 text) of the selection's anchor
+  // and caret; --run runs the selection (the whole text without --select).
+  bool selectGiven = false;
+  int selectFrom = 0;
+  int selectTo = 0;
+  bool run = false;
 };
 
 // The language names the demo accepts, in the order of the editor's LANGUAGE setting.
@@ -33,7 +39,7 @@ host::DescriptionKeywords KeywordsFor(const Options& options);
 
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
-    "[--type TEXT] FILE OUT.png";
+    "[--type TEXT] [--select FROM:TO] [--run] FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
 }  // namespace demo
