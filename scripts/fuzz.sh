@@ -8,7 +8,7 @@ SECONDS_EACH=${1:-30}
 ./scripts/setup.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQUENZIL_FUZZ=ON -DQUENZIL_SANITIZE=ON \
   -DQUENZIL_BENCH=OFF
-cmake --build build-fuzz
+cmake --build build-fuzz --target fuzz_all
 shopt -s nullglob
 for target in build-fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue

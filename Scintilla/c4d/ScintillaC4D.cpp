@@ -1,6 +1,7 @@
 #include "ScintillaC4D.h"
 
 #include <cstring>
+#include <exception>
 #include <memory>
 
 #include "ScintillaImpl.h"
@@ -214,7 +215,12 @@ void ScintillaC4D::NotifyFocus(bool focus) {
 void ScintillaC4D::NotifyParent(SCNotification scn) {
 	if (!m_wrapper || HasFlag(SCIFLAG_BUSY))
 		return;
-	m_wrapper->HandleNotification(scn);
+	// A typing aid that fails (a word list out of memory) must not unwind through the component.
+	try {
+		m_wrapper->HandleNotification(scn);
+	} catch (const std::exception& error) {
+		GePrint(String("Quenzil: notification failed: ") + String(error.what()));
+	}
 }
 
 void ScintillaC4D::StartDrag() {

@@ -99,6 +99,8 @@ public:
 
 	// Host input reaching the editor area: keys, shortcuts, typing aids, mouse and wheel.
 	Bool HandleInputEvent(const BaseContainer& msg, SciUserArea* area);
+	// The editor's Ctrl shortcuts (Ctrl held alone): 1 when `key` is one and was carried out.
+	Int32 HandleShortcut(Int32 key, const BaseContainer& msg);
 	// The host asks the editor area which cursor to show.
 	Int32 HandleCursorInfo(const BaseContainer& msg, BaseContainer& result, SciUserArea* area);
 
@@ -197,6 +199,14 @@ protected:
 	void AddToPopUp(const char* label, int command = 0, bool enabled = true) override;
 
 private:
+	Bool DispatchInputEvent(const BaseContainer& msg, SciUserArea* area);
+	// A key typed over a selection that wraps it or toggles its comments: true when it acted.
+	Bool ApplyTypingAid(char typed);
+	// Ctrl+G: asks for a line number and moves the caret there.
+	void GoToLineAsked();
+	// Ctrl+Space: the COFFEE names of a selected number, else the completion list.
+	void CompleteAtCaret();
+	void ListCoffeeSymbolsWithValue(Int32 value);
 	// Sends one scroll report to the parent dialog's message handler.
 	Bool ReportToParent(const BaseContainer& report);
 };

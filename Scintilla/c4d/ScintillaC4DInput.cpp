@@ -2,8 +2,12 @@
 // component's key codes, typed text, and the cursor the host asks for.
 #include "ScintillaC4D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <limits>
+#include <string>
 
 #include "SciUserArea.h"
 #include "ScintillaImpl.h"
@@ -23,6 +27,19 @@ constexpr Int32 CURSOR_ANSWER_FLAG = 3;
 constexpr Int32 CURSOR_REQUEST_X = 3;
 constexpr Int32 CURSOR_REQUEST_Y = 4;
 constexpr Int32 CURSOR_MARGIN = 4;
+// One scrolled line per this much wheel amount.
+constexpr Float WHEEL_STEP = 50;
+// Never more lines per wheel event than a document can hold.
+constexpr Float WHEEL_MOST_LINES = 1e9;
+constexpr Int32 LANGUAGE_CPP = 3;
+constexpr Int32 LANGUAGE_COFFEE = 102;
+// The shortcut letters arrive as their upper-case key codes.
+constexpr Int32 SHORTCUT_FIND = 'F';
+constexpr Int32 SHORTCUT_GO_TO_LINE = 'G';
+constexpr Int32 SHORTCUT_REPLACE = 'H';
+constexpr Int32 SHORTCUT_COLOUR_REPORT = 'Q';
+// Room the selected text's buffer gets beyond its terminating zero.
+constexpr Int32 SELECTION_BUFFER_SLACK = 4;
 
 // The component's key codes of the host's navigation and editing keys, indexed from KEY_DELETE.
 constexpr Int32 NAVIGATION_KEYS[] = {
@@ -79,6 +96,63 @@ KeyText ReadKeyText(const BaseContainer& msg) {
 	return text;
 }
 
+// Text a key may put into the document: a Ctrl or Alt combination that the key map did not
+// take can carry a control character, which must not land in the text.
+bool IsInsertableText(const KeyText& text) {
+	if (text.length < 1)
+		return false;
+	for (Int32 i = 0; i < text.length; ++i) {
+		const unsigned char c = static_cast<unsigned char>(text.bytes[i]);
+		if ((c < 0x20 && c != '\t') || c == 0x7F)
+			return false;
+	}
+	return true;
+}
+
+// Lines one wheel event scrolls: the amount over the step, at least 1; a NaN or vast amount
+// counts as the largest.
+Int32 WheelLines(Float amount) {
+	const Float steps = std::fabs(amount) / WHEEL_STEP;
+	if (!(steps < WHEEL_MOST_LINES))
+		return static_cast<Int32>(WHEEL_MOST_LINES);
+	return std::max<Int32>(1, static_cast<Int32>(steps));
+}
+
+// The marker set for one key typed over a selection, and how the key toggles or wraps.
+enum class TypingAid { None, SlashComment, StarComment, HashComment, Wrap };
+
+TypingAid AidFor(char typed, Int32 language, bool oneLine, CommentMarkers& markers) {
+	const bool cStyle = language == LANGUAGE_CPP || language == LANGUAGE_COFFEE;
+	switch (typed) {
+	case '/':
+	case '*':
+		if (!cStyle)
+			return TypingAid::None;
+		CommentMarkers::Set(markers.lineComment, "//");
+		CommentMarkers::Set(markers.streamStart, "/*");
+		CommentMarkers::Set(markers.streamEnd, "*/");
+		CommentMarkers::Set(markers.boxMiddle, "*");
+		CommentMarkers::Set(markers.boxStart, "/*");
+		CommentMarkers::Set(markers.boxEnd, "*/");
+		return typed == '/' ? TypingAid::SlashComment : TypingAid::StarComment;
+	case '#':
+		CommentMarkers::Set(markers.lineComment, "#");
+		CommentMarkers::Set(markers.boxMiddle, "#");
+		return TypingAid::HashComment;
+	case '"': CommentMarkers::Set(markers.streamStart, "\""); CommentMarkers::Set(markers.streamEnd, "\""); return TypingAid::Wrap;
+	case '\'': CommentMarkers::Set(markers.streamStart, "'"); CommentMarkers::Set(markers.streamEnd, "'"); return TypingAid::Wrap;
+	case '(': CommentMarkers::Set(markers.streamStart, "("); CommentMarkers::Set(markers.streamEnd, ")"); return TypingAid::Wrap;
+	case '<': CommentMarkers::Set(markers.streamStart, "<"); CommentMarkers::Set(markers.streamEnd, ">"); return TypingAid::Wrap;
+	case '[': CommentMarkers::Set(markers.streamStart, "["); CommentMarkers::Set(markers.streamEnd, "]"); return TypingAid::Wrap;
+	case '{':
+		CommentMarkers::Set(markers.streamStart, oneLine ? "{ " : "{\n");
+		CommentMarkers::Set(markers.streamEnd, oneLine ? " }" : "\n}");
+		return TypingAid::Wrap;
+	default:
+		return TypingAid::None;
+	}
+}
+
 }  // namespace
 
 // The component's key code for a host key code; others pass unchanged.
@@ -95,6 +169,18 @@ Int32 TranslateHostKey(Int32 key) {
 }
 
 Bool ScintillaC4D::HandleInputEvent(const BaseContainer& msg, SciUserArea* area) {
+	// Nothing thrown while the component handles the event may unwind into the host.
+	try {
+		return DispatchInputEvent(msg, area);
+	} catch (const std::exception& error) {
+		GePrint(String("Quenzil: input event failed: ") + String(error.what()));
+	} catch (...) {
+		GePrint(String("Quenzil: input event failed"));
+	}
+	return true;
+}
+
+Bool ScintillaC4D::DispatchInputEvent(const BaseContainer& msg, SciUserArea* area) {
 	const Int32 device = msg.GetInt32(BFM_INPUT_DEVICE);
 	const Int32 channel = msg.GetInt32(BFM_INPUT_CHANNEL);
 	if (device == BFM_INPUT_MOUSE) {
@@ -107,12 +193,17 @@ Bool ScintillaC4D::HandleInputEvent(const BaseContainer& msg, SciUserArea* area)
 			ButtonDown(Point(x, y), GeGetTimer(), keys.shift, keys.ctrl, keys.alt);
 			NotifyParentDialog(area);
 			area->MouseDragStart(KEY_MLEFT, x, y, DRAG_FLAGS);
+			// The pointer is followed in floating point and truncated only for each call, so
+			// that fractional steps add up instead of being dropped one by one.
+			Float pointerX = x, pointerY = y;
 			Float dx = 0, dy = 0;
 			while (area->MouseDrag(&dx, &dy, nullptr) == MOUSEDRAGRESULT_CONTINUE) {
 				if (dx == 0 && dy == 0)
 					continue;
-				x = static_cast<Int32>(x - dx);
-				y = static_cast<Int32>(y - dy);
+				pointerX -= dx;
+				pointerY -= dy;
+				x = static_cast<Int32>(pointerX);
+				y = static_cast<Int32>(pointerY);
 				ButtonMove(Point(x, y));
 				NotifyParentDialog(area);
 			}
@@ -128,14 +219,13 @@ Bool ScintillaC4D::HandleInputEvent(const BaseContainer& msg, SciUserArea* area)
 			break;
 		case CHANNEL_WHEEL: {
 			const Float amount = msg.GetFloat(INPUT_WHEEL_AMOUNT);
-			Int32 lines = static_cast<Int32>(std::fabs(amount) / 50);
-			if (lines < 1)
-				lines = 1;
+			const Int32 lines = WheelLines(amount);
 			if (keys.ctrl) {
 				if (WndProc(SCI_GETBUFFEREDDRAW, 0, 0))
 					KeyCommand(amount > 0 ? SCI_ZOOMIN : SCI_ZOOMOUT);
 			} else {
-				ScrollTo(amount > 0 ? topLine - lines : topLine + lines);
+				ScrollTo(amount > 0 ? std::max<Int32>(0, topLine - lines) : static_cast<Int32>(std::min<Int64>(
+					static_cast<Int64>(topLine) + lines, std::numeric_limits<Int32>::max())));
 			}
 			NotifyParentDialog(area);
 			break;
@@ -150,12 +240,116 @@ Bool ScintillaC4D::HandleInputEvent(const BaseContainer& msg, SciUserArea* area)
 
 	const Qualifiers keys = SampleQualifiers(area);
 	const KeyText text = ReadKeyText(msg);
+	if (keys.ctrl && !keys.alt && !keys.shift && HandleShortcut(channel, msg) == 1)
+		return true;
+	if (ApplyTypingAid(text.bytes[0])) {
+		RedrawAndNotify(area);
+		return true;
+	}
 	bool consumed = false;
 	const int handled = KeyDown(TranslateHostKey(channel), keys.shift, keys.ctrl, keys.alt, &consumed);
-	if (handled == 0 && !consumed && text.length > 0)
+	if (handled == 0 && !consumed && IsInsertableText(text))
 		AddCharUTF(const_cast<char*>(text.bytes), static_cast<unsigned int>(text.length));
 	NotifyParentDialog(area);
 	return true;
+}
+
+Bool ScintillaC4D::ApplyTypingAid(char typed) {
+	if (!m_wrapper)
+		return false;
+	CScintillaImpl& editor = *m_wrapper;
+	// The selection as it is now: a key that collapsed it since the last paint has not been
+	// painted yet.
+	::SelectionRange range;
+	editor.GetSelectionRange(range);
+	if (range.start == range.end || editor.SelectionIsRectangle())
+		return false;
+	const bool oneLine = editor.LineFromPosition(range.start) == editor.LineFromPosition(range.end);
+	CommentMarkers markers;
+	switch (AidFor(typed, m_language, oneLine, markers)) {
+	case TypingAid::SlashComment:
+		if (editor.Uncomment(markers) == 0)
+			return true;
+		return (oneLine ? editor.StreamComment(markers) : editor.CommentLines(markers)) == 0;
+	case TypingAid::StarComment:
+		return editor.Uncomment(markers) == 0 || editor.StreamComment(markers) == 0;
+	case TypingAid::HashComment:
+		return editor.Uncomment(markers) == 0 || editor.CommentLines(markers) == 0;
+	case TypingAid::Wrap:
+		return editor.StreamComment(markers) == 0;
+	case TypingAid::None:
+		break;
+	}
+	return false;
+}
+
+Int32 ScintillaC4D::HandleShortcut(Int32 key, const BaseContainer&) {
+	if (HasFlag(SCIFLAG_MINIMAL_MODE) || key == KEY_ENTER || !m_wrapper)
+		return 0;
+	switch (key) {
+	case SHORTCUT_FIND:
+	case SHORTCUT_REPLACE:
+		// The shared find and replace dialog is not built into this editor yet: the shortcut
+		// is taken and nothing further happens, as when the dialog cannot be made.
+		return 1;
+	case SHORTCUT_GO_TO_LINE:
+		GoToLineAsked();
+		return 1;
+	case SHORTCUT_COLOUR_REPORT:
+		// The colour report of the selection is not built into this editor yet.
+		return 1;
+	case KEY_SPACE:
+		CompleteAtCaret();
+		return 1;
+	default:
+		return 0;
+	}
+}
+
+void ScintillaC4D::GoToLineAsked() {
+	CScintillaImpl& editor = *m_wrapper;
+	const Int32 caretLine = editor.LineFromPosition(editor.GetCurrentPos());
+	String answer = String::IntToString(caretLine + 1);
+	if (!RenameDialog(&answer))
+		return;
+	// A text that is not a number reads as 0, which no line has.
+	const Int32 line = answer.ToInt32() - 1;
+	if (line >= 0 && line < editor.GetLineCount())
+		editor.GotoLineEnsureVisible(line);
+}
+
+void ScintillaC4D::CompleteAtCaret() {
+	CScintillaImpl& editor = *m_wrapper;
+	if (SelectionStart().Position() != SelectionEnd().Position()) {
+		const Int32 size = editor.GetSelText(nullptr);
+		char* buffer = size > 0 ? NewMemClear(char, size + SELECTION_BUFFER_SLACK) : nullptr;
+		if (buffer) {
+			editor.GetSelText(buffer);
+			const String selected(buffer, size - 1, STRINGENCODING_UTF8);
+			DeleteMem(buffer);
+			Bool notNumber = true;
+			const Int32 value = selected.Content() ? selected.ToInt32(&notNumber) : 0;
+			if (selected.Content() && !notNumber) {
+				ListCoffeeSymbolsWithValue(value);
+				return;
+			}
+		}
+	}
+	editor.ShowAutoComplete(true);
+}
+
+void ScintillaC4D::ListCoffeeSymbolsWithValue(Int32 value) {
+	// The table holds what the COFFEE symbol file gave; without COFFEE support it stays empty
+	// and a selected number lists nothing.
+	std::string names;
+	for (const CoffeeSymbol& symbol : m_coffeeSymbols) {
+		if (symbol.value != value)
+			continue;
+		names += symbol.name.ToUtf8();
+		names += ' ';
+	}
+	if (!names.empty())
+		m_wrapper->AutoCShow(0, names.c_str());
 }
 
 Int32 ScintillaC4D::HandleCursorInfo(const BaseContainer& msg, BaseContainer& result, SciUserArea* area) {

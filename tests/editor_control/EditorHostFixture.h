@@ -21,6 +21,9 @@ public:
 		wrapper.editor.CallTipWindow() = &record;
 		wrapper.SetCodePage(SC_CP_UTF8);
 		wrapper.SetEOLMode(SC_EOL_LF);
+		// The typing aids' character sets, as every language set-up gives them; no list
+		// opens by itself.
+		wrapper.SetAutoCompleteDefaults(false, 0);
 	}
 
 	Bool CreateLayout() override {

@@ -75,8 +75,9 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool takesValue = arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" ||
-                            arg == "--select";
+                            arg == "--find" || arg == "--select";
     if (takesValue && i + 1 >= args.size()) return "option " + arg + " needs a value";
+    if (arg == "--replace-all" && i + 2 >= args.size()) return "option --replace-all needs FIND and REPLACE";
     if (arg == "--language") {
       const std::string name = Lower(args[++i]);
       const auto& names = LanguageNames();
@@ -99,6 +100,19 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
       options.selectGiven = true;
     } else if (arg == "--run") {
       options.run = true;
+    } else if (arg == "--find") {
+      options.searches.push_back({SearchCommand::Kind::Find, args[++i], std::string()});
+    } else if (arg == "--replace-all") {
+      const std::string find = args[++i];
+      options.searches.push_back({SearchCommand::Kind::ReplaceAll, find, args[++i]});
+    } else if (arg == "--regex") {
+      options.regex = true;
+    } else if (arg == "--match-case") {
+      options.matchCase = true;
+    } else if (arg == "--whole-word") {
+      options.wholeWord = true;
+    } else if (arg == "--print-value") {
+      options.printValue = true;
     } else if (arg == "--line-numbers") {
       options.lineNumbers = true;
     } else if (arg == "--wrap") {

@@ -5,9 +5,19 @@
 #include "host/description.h"
 
 #include <string>
+#include <vector>
 
 namespace demo
 {
+// One search command run on the loaded file through the editor, as the find dialog runs it.
+struct SearchCommand
+{
+  enum class Kind { Find, ReplaceAll };
+  Kind kind;
+  std::string find;
+  std::string replace;
+};
+
 struct Options
 {
   std::string file;
@@ -20,6 +30,13 @@ struct Options
   std::string font;
   bool typeGiven = false;
   std::string typed;
+  // Search commands in the order given, with the dialog's check boxes.
+  std::vector<SearchCommand> searches;
+  bool regex = false;
+  bool matchCase = false;
+  bool wholeWord = false;
+  // Print the parameter's final text.
+  bool printValue = false;
   // --select FROM:TO: document positions (bytes of the UTF-8 text) of the selection's anchor
   // and caret; --run runs the selection (the whole text without --select).
   bool selectGiven = false;
@@ -39,7 +56,27 @@ host::DescriptionKeywords KeywordsFor(const Options& options);
 
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
-    "[--type TEXT] [--select FROM:TO] [--run] FILE OUT.png";
+    "[--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] [--whole-word] "
+    "[--print-value] [--select FROM:TO] [--run] FILE OUT.png";
+// What --help prints after the usage line.
+constexpr const char* OPTIONS_HELP =
+    "  --language NAME       text, cpp, coffee, python, html, seexpr, errorlist, regexp or lua\n"
+    "                        (default: from the file's extension)\n"
+    "  --line-numbers        show the line-number margin\n"
+    "  --wrap                wrap long lines at words\n"
+    "  --zoom N              zoom from -10 to 30\n"
+    "  --font NAME           the editor's font\n"
+    "  --type TEXT           type TEXT at the end of the file\n"
+    "  --find TEXT           one find next; prints the result and the selection\n"
+    "  --replace-all F R     replace every match of F with R; prints the count\n"
+    "  --regex, --match-case, --whole-word\n"
+    "                        the find dialog's check boxes for --find and --replace-all\n"
+    "  --print-value         print the parameter's final text\n"
+    "  --select FROM:TO      select from document position FROM to TO (bytes of the UTF-8 text)\n"
+    "  --run                 run the selection (the whole text without --select) with the\n"
+    "                        editor's command for its language (Python Execute), then print\n"
+    "                        the console\n"
+    "  --help                print this text\n";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
 }  // namespace demo

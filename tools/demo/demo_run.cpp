@@ -2,7 +2,11 @@
 
 #include "host/gui.h"
 
+#include "ScintillaGUI.h"
+#include "SearchOptions.h"
+
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -38,6 +42,29 @@ void TypeText(const std::string& utf8)
   }
 }
 
+const char* FindResultName(FindResult result)
+{
+  switch (result) {
+    case FindNotFound: return "not found";
+    case FindFound: return "found";
+    case FindReachedStart: return "reached the start";
+    case FindInvalidRegex: return "invalid regular expression";
+    case FindInvalidSearch: return "nothing to search for";
+  }
+  return "?";
+}
+
+// The editor's command that runs its selection, per language: what the context menu's
+// "... Execute" entry runs for text of that language.
+using RunCommand = Int32 (*)(ScintillaC4D& editor);
+const std::map<std::string, RunCommand>& RunCommands()
+{
+  static const std::map<std::string, RunCommand> commands = {
+      {"python", [](ScintillaC4D& editor) { return editor.ExecutePython(); }},
+  };
+  return commands;
+}
+
 }  // namespace
 
 bool ReadFile(const std::string& path, std::string& content)
@@ -68,5 +95,58 @@ bool ShowInDialog(host::DescriptionDialog& dialog, const Options& options)
   dialog.FetchValue();
   host::Pump();
   return true;
+}
+
+bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::ostream& out)
+{
+  if (options.searches.empty()) return true;
+  auto* gui = dynamic_cast<iScintillaGui*>(dialog.Gui());
+  if (!gui) return false;
+  CScintillaImpl& editor = gui->m_edit.m_scintilla;
+  for (const SearchCommand& command : options.searches) {
+    // What the find dialog sets before each command; the rest keeps the record's first values.
+    SearchOptions search;
+    search.findText = command.find;
+    search.regExp = options.regex;
+    search.matchCase = options.matchCase;
+    search.wholeWord = options.wholeWord;
+    search.keepSelection = true;
+    if (command.kind == SearchCommand::Kind::Find) {
+      const FindResult result = editor.FindNext(search);
+      out << "find: " << static_cast<int>(result) << " (" << FindResultName(result) << "), selection "
+          << editor.GetSelectionStart() << "-" << editor.GetSelectionEnd() << "\n";
+    } else {
+      search.replaceText = command.replace;
+      out << "replace all: " << editor.ReplaceAll(search) << "\n";
+    }
+    host::Pump();
+  }
+  dialog.FetchValue();
+  host::Pump();
+  return true;
+}
+
+std::string SelectAndRun(host::DescriptionDialog& dialog, const Options& options)
+{
+  if (!options.selectGiven && !options.run) return std::string();
+  auto* gui = dynamic_cast<iScintillaGui*>(dialog.Gui());
+  if (!gui) return "the parameter shows no code editor";
+  CScintillaImpl& editor = gui->m_edit.m_scintilla;
+  RunCommand command = nullptr;
+  if (options.run) {
+    const auto found = RunCommands().find(options.language);
+    if (found == RunCommands().end()) return "--run has no command for " + options.language + " text";
+    command = found->second;
+  }
+  if (options.selectGiven)
+    editor.SetSel(options.selectFrom, options.selectTo);
+  else
+    editor.SelectAll();
+  host::Pump();
+  if (command) {
+    command(editor.editor);
+    host::Pump();
+  }
+  return std::string();
 }
 }  // namespace demo

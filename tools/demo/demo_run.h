@@ -5,6 +5,7 @@
 
 #include "demo_options.h"
 
+#include <ostream>
 #include <string>
 
 namespace demo
@@ -22,4 +23,16 @@ bool ReadFile(const std::string& path, std::string& content);
 // plays the typed text on the editor and reads the parameter's value back. False when the
 // dialog did not open.
 bool ShowInDialog(host::DescriptionDialog& dialog, const Options& options);
+
+// Runs the options' search commands, in order, on the editor of the opened dialog with the
+// options the find dialog gives them, writes one line per command to `out` (the find result
+// with the selection, the number of replacements) and reads the parameter's value back.
+// False when the dialog holds no editor.
+bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::ostream& out);
+
+// Selects the options' range (the whole text when none was given) on the editor of the opened
+// dialog; with --run, runs the selection through the editor's command for the options'
+// language. Answers an empty text, or what went wrong (no editor, no command for the
+// language).
+std::string SelectAndRun(host::DescriptionDialog& dialog, const Options& options);
 }  // namespace demo

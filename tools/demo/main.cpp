@@ -35,6 +35,12 @@ std::string FolderOf(const std::string& path)
 
 int main(int argc, char** argv)
 {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--help") {
+      std::cout << demo::USAGE << "\n" << demo::OPTIONS_HELP;
+      return 0;
+    }
+  }
   demo::Options options;
   const std::string problem = demo::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), options);
   if (!problem.empty()) return Fail(EXIT_BAD_INPUT, problem);
@@ -53,12 +59,16 @@ int main(int argc, char** argv)
     if (!demo::ShowInDialog(dialog, options)) {
       status = Fail(EXIT_FAILED, "the description dialog did not open");
     } else {
+      if (!demo::RunSearches(dialog, options, std::cout))
+        status = Fail(EXIT_FAILED, "the parameter shows no code editor");
+      const std::string runProblem = demo::SelectAndRun(dialog, options);
+      if (!runProblem.empty()) status = Fail(EXIT_FAILED, runProblem);
       if (!host::WriteWindowPng(dialog, options.png))
         status = Fail(EXIT_FAILED, "cannot write '" + options.png + "'");
       std::cout << "console:\n";
       for (const std::string& line : host::ConsoleLines()) std::cout << "  " << line << "\n";
-      std::cout << "value:\n" << dialog.Value().ToUtf8();
-      if (status == 0) std::cout << "\nquenzil-demo: wrote " << options.png << "\n";
+      if (options.printValue) std::cout << "value:\n" << dialog.Value().ToUtf8() << "\n";
+      if (status == 0) std::cout << "quenzil-demo: wrote " << options.png << "\n";
       dialog.Close();
       host::Pump();
     }

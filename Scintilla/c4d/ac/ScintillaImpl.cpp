@@ -8,6 +8,9 @@ namespace {
 constexpr const char* IDENTIFIER_CHARACTERS =
 	"_abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
+// The line-number margin's width beyond its digits.
+constexpr Int32 LINE_NUMBER_MARGIN_PADDING = 4;
+
 }  // namespace
 
 CScintillaImpl::CScintillaImpl() : editor(this), wordProvider(false, true) {}
@@ -49,12 +52,27 @@ void CScintillaImpl::SetAutoCompleteDefaults(bool enabled, Int32 minChars) {
 Int32 CScintillaImpl::HandleNotification(const SCNotification& notification) {
 	const Int32 code = CScintilla::HandleNotification(notification);
 	switch (code) {
+	case SCN_CHARADDED:
+		CharacterAdded(static_cast<char>(notification.ch));
+		break;
+	case SCN_UPDATEUI:
+		UpdateBraceHighlight();
+		break;
 	case SCN_MODIFIED:
 		if (notification.linesAdded != 0 && GetMarginWidthN(0) > 0)
 			UpdateLineNumberMarginWidth();
 		break;
+	case SCN_DWELLSTART:
+		ShowDwellWord(notification.position);
+		break;
+	case SCN_DWELLEND:
+		CallTipCancel();
+		break;
 	case SCN_ZOOM:
 		UpdateLineNumberMarginWidth();
+		break;
+	case SCN_CALLTIPCLICK:
+		StepCallTipOverload(notification.position);
 		break;
 	default:
 		break;
@@ -70,7 +88,7 @@ void CScintillaImpl::UpdateLineNumberMarginWidth() {
 	Int32 digits = 1;
 	for (Int32 lines = GetLineCount(); lines >= 10; lines /= 10)
 		++digits;
-	SetMarginWidthN(0, digits * TextWidth(STYLE_LINENUMBER, "9") + 4);
+	SetMarginWidthN(0, digits * TextWidth(STYLE_LINENUMBER, "9") + LINE_NUMBER_MARGIN_PADDING);
 }
 
 Int32 CScintillaImpl::GetCaretColumnBytes() {

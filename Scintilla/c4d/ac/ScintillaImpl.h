@@ -15,6 +15,25 @@
 
 class Hunspell;
 
+// The marker texts of one comment or wrapping command; an empty text is an absent marker.
+struct CommentMarkers {
+	static constexpr size_t MarkerSize = 11;
+
+	char lineComment[MarkerSize] = {};
+	char streamStart[MarkerSize] = {};
+	char streamEnd[MarkerSize] = {};
+	char boxMiddle[MarkerSize] = {};
+	char boxStart[MarkerSize] = {};
+	char boxEnd[MarkerSize] = {};
+
+	// Copies at most 10 bytes of `text` into `marker`.
+	static void Set(char (&marker)[MarkerSize], const char* text);
+};
+
+// True for the bytes of a word under the resting mouse: everything but white space, ASCII
+// punctuation other than the underscore, and zero.
+bool IsDwellWordChar(char character);
+
 // Start and end of the document with the wrapper they belong to.
 struct DocumentPosition {
 	Int32 position;
@@ -40,6 +59,49 @@ public:
 
 	// Keeps a showing line-number margin wide enough for the line count.
 	void UpdateLineNumberMarginWidth();
+
+	// Comment toggling and wrapping of the selection. Results: 0 done, -1 nothing to do (a
+	// marker is absent or nothing is selected), -2 not commented (Uncomment only). Each edit
+	// is one undo step.
+	Int32 CommentLines(const CommentMarkers& markers);
+	Int32 StreamComment(const CommentMarkers& markers);
+	Int32 Uncomment(const CommentMarkers& markers);
+	bool StreamUncomment(const CommentMarkers& markers);
+	Int32 BoxComment(const CommentMarkers& markers);
+	bool RemoveTextAt(const char* text, Int32 line);
+	bool RemoveTextAtLineIndent(const char* text);
+
+	// Completion for the word before the caret: false when completion is off or the word is
+	// too short for a list that opens by itself (force false); true when the words were asked for.
+	bool ShowAutoComplete(bool force);
+	bool ShowCompletionList();
+	// The whole text of `line` (the caret's line when negative), line end included.
+	void GetCaretLineText(std::string& out, Int32 line);
+	void ShowCallTip();
+	void UpdateCallTipHighlight();
+	void AutoIndent(char character);
+	// Gives `line` the indentation `indentation`, moving the selection with the line's text.
+	void SetLineIndentKeepSelection(Int32 line, Int32 indentation);
+
+	// Brackets around the caret.
+	void UpdateBraceHighlight();
+	bool FindBraceAtCaret(Int32& brace);
+	bool FindBraceMatch(Int32& brace, Int32& match);
+	Int32 FindEnclosingBracket();
+	Int32 FindUnmatchedBracket(bool forward);
+	void GoToMatchingBrace();
+	Int32 LeastIndentedLine(Int32 firstLine, Int32 lastLine);
+
+	// Folds.
+	void ToggleFoldAtCaret();
+	void CollapseTopLevelFolds();
+	void ExpandTopLevelFolds();
+
+	// Copies [start, end) into `buffer` (at most size - 1 bytes, zero-terminated); with
+	// start == end and a character test the range first widens over the characters it accepts,
+	// never beyond `limit`. With `trimLineEnd` one trailing line end is cut. Answers the bytes kept.
+	Int32 GetWordTextAt(char* buffer, Int32 size, Int32 start, Int32 end, Int32 limit,
+		bool (*isWordChar)(char), bool trimLineEnd);
 
 	Int32 GetCaretColumnBytes();
 	void InsertChar(Int32 position, char character);
@@ -85,6 +147,15 @@ public:
 	Int32 lexerId = 0;
 	DefaultAutoComplete wordProvider;
 	Hunspell* spellChecker = nullptr;
+
+private:
+	// The aids of SCN_CHARADDED: auto-indent after a line end, then call-tip tracking and the
+	// completion triggers.
+	void CharacterAdded(char typed);
+	// The word under the resting mouse as a call tip.
+	void ShowDwellWord(Int32 position);
+	// A click on a call tip's arrow (1 up, 2 down).
+	void StepCallTipOverload(Int32 arrow);
 };
 
 #endif

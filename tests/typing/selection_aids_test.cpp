@@ -1,0 +1,116 @@
+// Keys typed over a selection: brackets and quotes wrap it, '/', '*' and '#' toggle comments
+// by language; each result is one undo step.
+#include "TypingFixture.h"
+
+namespace {
+
+struct AidCase {
+	const char* name;
+	Int32 language;
+	const char* text;
+	Int32 anchor, caret;
+	const char* typed;
+	const char* expected;
+	// The selection afterwards; nullptr when the aid leaves it to the component.
+	const char* selectedAfter;
+};
+
+std::ostream& operator<<(std::ostream& os, const AidCase& c) {
+	return os << c.name;
+}
+
+class SelectionAid : public TypingTest, public ::testing::WithParamInterface<AidCase> {};
+
+TEST_P(SelectionAid, ActsOnTheSelectionAndUndoesInOneStep) {
+	const AidCase& c = GetParam();
+	OpenEditor(c.language);
+	Show(c.text, c.anchor, c.caret);
+	Type(c.typed);
+	EXPECT_EQ(Text(), c.expected);
+	if (c.selectedAfter) {
+		EXPECT_EQ(Selected(), c.selectedAfter);
+	}
+	Undo();
+	EXPECT_EQ(Text(), c.text);
+	EXPECT_FALSE(Editor().CanUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Wrapping, SelectionAid, ::testing::Values(
+	AidCase{"Parenthesis", LANGUAGE_INDEX_TEXT, "x abc y", 2, 5, "(", "x (abc) y", "(abc)"},
+	AidCase{"BackwardSelection", LANGUAGE_INDEX_TEXT, "x abc y", 5, 2, "(", "x (abc) y", "(abc)"},
+	AidCase{"Bracket", LANGUAGE_INDEX_CPP, "abc", 0, 3, "[", "[abc]", "[abc]"},
+	AidCase{"Angle", LANGUAGE_INDEX_PYTHON, "abc", 0, 3, "<", "<abc>", "<abc>"},
+	AidCase{"DoubleQuote", LANGUAGE_INDEX_LUA, "abc", 0, 3, "\"", "\"abc\"", "\"abc\""},
+	AidCase{"SingleQuote", LANGUAGE_INDEX_TEXT, "abc", 0, 3, "'", "'abc'", "'abc'"},
+	AidCase{"BraceOnOneLine", LANGUAGE_INDEX_CPP, "abc", 0, 3, "{", "{ abc }", "{ abc }"},
+	AidCase{"BraceOverTwoLines", LANGUAGE_INDEX_CPP, "a\nb", 0, 3, "{", "{\na\nb\n}", "{\na\nb\n}"},
+	AidCase{"MultiByteText", LANGUAGE_INDEX_TEXT, "\xC3\xA9t\xC3\xA9", 0, 5, "(", "(\xC3\xA9t\xC3\xA9)", nullptr}),
+	[](const ::testing::TestParamInfo<AidCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(CommentToggles, SelectionAid, ::testing::Values(
+	AidCase{"CppSlashOneLine", LANGUAGE_INDEX_CPP, "int a;", 0, 6, "/", "/*int a;*/", "/*int a;*/"},
+	AidCase{"CppSlashLines", LANGUAGE_INDEX_CPP, "a\nb\nc", 0, 3, "/", "//a\n//b\nc", nullptr},
+	AidCase{"CppSlashEndsAtLineStart", LANGUAGE_INDEX_CPP, "a\nb\nc", 0, 4, "/", "//a\n//b\nc", nullptr},
+	AidCase{"CppSlashUncommentsLines", LANGUAGE_INDEX_CPP, "//a\n  //b\nc", 0, 9, "/", "a\n  b\nc", nullptr},
+	// A selection that ends at the start of a commented line leaves that line commented,
+	// as commenting the same selection would have left it alone.
+	AidCase{"CppUncommentStopsAtLineStart", LANGUAGE_INDEX_CPP, "//a\n//b\n", 0, 4, "/", "a\n//b\n", nullptr},
+	AidCase{"CppSlashUncommentsStream", LANGUAGE_INDEX_CPP, "x /*abc*/ y", 2, 9, "/", "x abc y", nullptr},
+	AidCase{"CppStarOneLine", LANGUAGE_INDEX_CPP, "abc", 0, 3, "*", "/*abc*/", "/*abc*/"},
+	AidCase{"CppStarLines", LANGUAGE_INDEX_CPP, "a\nb", 0, 3, "*", "/*a\nb*/", "/*a\nb*/"},
+	AidCase{"CoffeeSlash", LANGUAGE_INDEX_COFFEE, "a\nb", 0, 3, "/", "//a\n//b", nullptr},
+	AidCase{"CppHash", LANGUAGE_INDEX_CPP, "a\nb", 0, 3, "#", "#a\n#b", nullptr},
+	AidCase{"PythonHashComments", LANGUAGE_INDEX_PYTHON, "x = 1\ny = 2", 0, 11, "#", "#x = 1\n#y = 2", nullptr},
+	AidCase{"PythonHashUncomments", LANGUAGE_INDEX_PYTHON, "    #x = 1\n#y = 2", 0, 17, "#", "    x = 1\ny = 2", nullptr},
+	AidCase{"PythonSlashReplaces", LANGUAGE_INDEX_PYTHON, "a / b", 0, 5, "/", "/", nullptr},
+	AidCase{"PythonStarReplaces", LANGUAGE_INDEX_PYTHON, "ab", 0, 2, "*", "*", nullptr},
+	AidCase{"TextHashOnOneLine", LANGUAGE_INDEX_TEXT, "note", 0, 4, "#", "#note", nullptr},
+	AidCase{"LuaSlashReplaces", LANGUAGE_INDEX_LUA, "abc", 0, 3, "/", "/", nullptr}),
+	[](const ::testing::TestParamInfo<AidCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TypingTest, ASelectionCollapsedByAKeyBeforeAnyPaintIsNotWrapped) {
+	OpenEditor(LANGUAGE_INDEX_TEXT);
+	Show("abc", 0, 3);
+	// The arrow key and the bracket arrive before the event loop paints again.
+	host::SendKey(KEY_RIGHT, String(), 0);
+	host::SendKey('(', String("("), 0);
+	Pump();
+	EXPECT_EQ(Text(), "abc(");
+}
+
+TEST_F(TypingTest, ASelectionMadeWithTheKeyboardIsWrapped) {
+	OpenEditor(LANGUAGE_INDEX_TEXT);
+	Show("abc def");
+	Key(KEY_HOME);
+	for (int i = 0; i < 3; ++i)
+		Key(KEY_RIGHT, host::QUALIFIER_SHIFT);
+	Type("[");
+	EXPECT_EQ(Text(), "[abc] def");
+}
+
+TEST_F(TypingTest, NoAidWithoutASelectionOrOnARectangle) {
+	OpenEditor(LANGUAGE_INDEX_CPP);
+	Show("ab\ncd", 1, 1);
+	Type("(");
+	EXPECT_EQ(Text(), "a(b\ncd");
+
+	Show("abc\ndef", 0, 0);
+	Key(KEY_HOME);
+	Key(KEY_DOWN, host::QUALIFIER_SHIFT | host::QUALIFIER_ALT);
+	Key(KEY_RIGHT, host::QUALIFIER_SHIFT | host::QUALIFIER_ALT);
+	ASSERT_TRUE(Editor().SelectionIsRectangle());
+	Type("/");
+	EXPECT_EQ(Text(), "/bc\n/ef");
+}
+
+TEST_F(TypingTest, AnAidRepaintsAndTellsTheParentOnce) {
+	OpenEditor(LANGUAGE_INDEX_TEXT);
+	Show("abc", 0, 3);
+	const Int32 paints = host::PaintCount(dialog->edit.m_area);
+	dialog->actions = 0;
+	Type("(");
+	EXPECT_EQ(dialog->actions, 1);
+	EXPECT_GT(host::PaintCount(dialog->edit.m_area), paints);
+}
+
+}  // namespace
