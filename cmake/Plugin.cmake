@@ -39,6 +39,20 @@ add_custom_command(OUTPUT ${WRAPPER_GENERATED}
   VERBATIM)
 target_sources(quenzil PRIVATE ${WRAPPER_GENERATED})
 
+# The stroke vector font's block, converted from Debian's Hershey simplex font.
+find_file(HERSHEY_SIMPLEX_FONT futural.jhf PATHS /usr/share/hershey-fonts NO_DEFAULT_PATH)
+if(NOT HERSHEY_SIMPLEX_FONT)
+  message(FATAL_ERROR "The Hershey fonts (hershey-fonts-data) are missing: run scripts/setup.sh first.")
+endif()
+set(VECTOR_FONT_GENERATED ${CMAKE_BINARY_DIR}/generated/VectorFontBlock.cpp)
+add_custom_command(OUTPUT ${VECTOR_FONT_GENERATED}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/gen_vector_font.py
+    --jhf ${HERSHEY_SIMPLEX_FONT} --out ${VECTOR_FONT_GENERATED}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_vector_font.py ${HERSHEY_SIMPLEX_FONT}
+  COMMENT "Converting the Hershey simplex font into the stroke font block"
+  VERBATIM)
+target_sources(quenzil PRIVATE ${VECTOR_FONT_GENERATED})
+
 # The component calls back into the program (the regular-expression hook CreateRegexSearch, its
 # platform layer): whatever links the component links the plugin library too. Static libraries
 # may depend on each other in a cycle; the linker line repeats them (often enough for a

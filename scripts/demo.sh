@@ -9,6 +9,7 @@ cmake --build build -j4
 mkdir -p out
 ./build/tools/quenzil-smoke out/smoke.png
 echo "demo: wrote out/smoke.png"
+./build/tools/quenzil-strokes out/strokes.png
 for sample in sample.cpp sample.py sample.re sample.lua; do
   ./build/tools/quenzil-demo --line-numbers "tools/samples/$sample" "out/${sample/./-}.png"
 done

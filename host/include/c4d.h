@@ -20,7 +20,9 @@
 //                       screen, mouse pointer
 //   c4d_description.h   DescID and DescLevel (custom data CUSTOMDATATYPE_DESCID)
 //   c4d_python.h        the Python library: PythonScript, syntax check, lock, calls, errors
-// The stand-in's own controls for tests and tools are in host/world.h.
+//   c4d_basedraw.h      BaseDraw (the viewport's line call)
+// The stand-in's own controls for tests and tools are in host/world.h (and host/viewport.h,
+// host/python.h).
 #pragma once
 
 #include "c4d_basetypes.h"
@@ -39,3 +41,4 @@
 #include "c4d_gui_services.h"
 #include "c4d_description.h"
 #include "c4d_python.h"
+#include "c4d_basedraw.h"
