@@ -91,10 +91,49 @@ void BM_Ratio(benchmark::State &state) {
 	state.counters["Bytes"] = static_cast<double>(Text().size());
 }
 
+// Long "#if" conditions: a sum of `terms` ones, or one value inside `terms` nested brackets.
+std::string LongConditions(int terms) {
+	std::string sum = "#if 1";
+	for (int i = 1; i < terms; i++)
+		sum += "+1";
+	return sum + "\nint a;\n#endif\n#if " + std::string(terms, '(') + "1" + std::string(terms, ')') +
+		"\nint b;\n#endif\n";
+}
+
+double TimeLexing(const Scintilla::LexerModule &module, const std::string &text) {
+	LexerTestDocument doc(text);
+	const auto start = std::chrono::steady_clock::now();
+	LexOnce(module, doc);
+	benchmark::DoNotOptimize(doc.Styles().data());
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Evaluation must grow linearly with a condition's length: "Scaling" is the time for conditions
+// four times as long divided by four times the time for the short ones (about 1 when linear,
+// about 4 when quadratic). "Ratio" holds deeply nested brackets against the stock lexer.
+void BM_LongConditions(benchmark::State &state) {
+	const std::string shortText = LongConditions(20000);
+	const std::string longText = LongConditions(80000);
+	const std::string bracketsOnly = "#if " + std::string(20000, '(') + "1" + std::string(20000, ')') + "\n#endif\n";
+	double shortTime = 0;
+	double longTime = 0;
+	double program = 0;
+	double stock = 0;
+	for (auto _ : state) {
+		shortTime += TimeLexing(lmCPP, shortText);
+		longTime += TimeLexing(lmCPP, longText);
+		program += TimeLexing(lmCPP, bracketsOnly);
+		stock += TimeLexing(stock_lmCPP, bracketsOnly);
+	}
+	state.counters["Scaling"] = shortTime > 0 ? longTime / (4 * shortTime) : 0;
+	state.counters["Ratio"] = stock > 0 ? program / stock : 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ProgramLexer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockLexer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ratio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LongConditions)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

@@ -1,10 +1,12 @@
 // Fuzz target for the program's C/C++ lexer. The first two bytes choose the module and the
-// options, the rest is the text. Checks: no crash, every byte styled in a full pass and again
-// when restyling from a line inside the text, styles within 7 bits.
+// options, the third the line to restyle from; the rest is the text. Checks: no crash, every
+// byte styled within 7 bits, and restyling from a line start after a whole pass gives the
+// styles and fold levels of the whole pass.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "LexCPP.h"
 #include "../tests/lexers/LexerTestDocument.h"
@@ -28,14 +30,14 @@ void CheckAllStyled(const LexerTestDocument &doc) {
 		Check(doc.Style(i) < 0x80);
 }
 
-}  // namespace
+struct Output {
+	std::vector<int> styles;
+	std::vector<int> levels;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-	if (size < 2)
-		return 0;
-	const unsigned options = data[0] | (data[1] << 8);
-	const std::string text(reinterpret_cast<const char *>(data) + 2, size - 2);
-
+// A whole pass, then, for a restart line above 0, the text from that line restyled by the same
+// lexer (as the editor restyles after an edit there) with its old styles wiped.
+Output Lex(const std::string &text, unsigned options, int restartLine) {
 	Scintilla::ILexer *lexer = (options & 0x8000) ? lmCPPNoCase.Create() : lmCPP.Create();
 	lexer->PropertySet("fold", "1");
 	for (size_t i = 0; i < sizeof(booleanOptions) / sizeof(booleanOptions[0]); i++)
@@ -51,11 +53,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 	LexerTestDocument doc(text);
 	doc.Colourise(lexer, 0);
 	CheckAllStyled(doc);
-	if (doc.LineCount() > 1) {
-		const int line = 1 + static_cast<int>(options % static_cast<unsigned>(doc.LineCount() - 1));
-		doc.Colourise(lexer, doc.LineStart(line));
+	if (restartLine > 0 && restartLine < doc.LineCount()) {
+		const int start = doc.LineStart(restartLine);
+		for (int i = start; i < doc.Length(); i++)
+			doc.MutableStyles()[i] = 0;
+		doc.Colourise(lexer, start);
 		CheckAllStyled(doc);
 	}
 	lexer->Release();
+
+	Output output;
+	output.styles = doc.StylesOf(0, doc.Length());
+	for (int line = 0; line < doc.LineCount(); line++)
+		output.levels.push_back(doc.GetLevel(line));
+	return output;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+	if (size < 3)
+		return 0;
+	const unsigned options = data[0] | (data[1] << 8);
+	const int restartLine = data[2] % 32;
+	const std::string text(reinterpret_cast<const char *>(data) + 3, size - 3);
+	const Output whole = Lex(text, options, 0);
+	const Output restyled = Lex(text, options, restartLine);
+	Check(whole.styles == restyled.styles);
+	Check(whole.levels == restyled.levels);
 	return 0;
 }

@@ -231,20 +231,30 @@ void SCI_METHOD LexerCPP::Lex(unsigned int startPos, int length, int initStyle, 
 	LexAccessor styler(pAccess);
 	const int firstLine = styler.GetLine(startPos);
 
+	// Inactive text carries a flag on its style: a continued line of a greyed-out section
+	// continues all the same.
 	bool continuationLine = false;
-	if ((initStyle == SCE_C_PREPROCESSOR || IsLineCommentStyle(initStyle)) && firstLine > 0)
+	const int initStyleActive = MaskActive(initStyle);
+	if ((initStyleActive == SCE_C_PREPROCESSOR || IsLineCommentStyle(initStyleActive)) && firstLine > 0)
 		continuationLine = PreviousLineContinues(styler, firstLine);
 
+	// The last non-blank character is the one a whole pass would have left: any character
+	// that counted there (a marker comment's, a preprocessor line's, inactive text's), not
+	// only an operator, so that a restyle reads '/' as the whole pass did.
 	int chPrevNonWhite = ' ';
-	if (startPos > 0) {
-		int back = startPos - 1;
-		while (back > 0 && IsSpaceEquiv(styler.StyleAt(back)))
-			back--;
-		if (styler.StyleAt(back) == SCE_C_OPERATOR)
-			chPrevNonWhite = static_cast<unsigned char>(styler.SafeGetCharAt(back));
+	for (int back = static_cast<int>(startPos) - 1; back >= 0; back--) {
+		const int ch = static_cast<unsigned char>(styler.SafeGetCharAt(back));
+		if (!IsASpace(ch) && !IsSpaceEquiv(styler.StyleAt(back))) {
+			chPrevNonWhite = ch;
+			break;
+		}
 	}
 
 	StyleContext sc(startPos, length, initStyle, styler, styleMask);
+	// The context starts with no previous character; a whole pass would have the line end
+	// before this line there (a documentation keyword at a line start depends on it).
+	if (startPos > 0)
+		sc.chPrev = static_cast<unsigned char>(styler.SafeGetCharAt(startPos - 1));
 	LexPass pass(styler, sc, firstLine);
 	pass.continuationLine = continuationLine;
 	pass.chPrevNonWhite = chPrevNonWhite;

@@ -104,7 +104,7 @@ public:
 
 	// The value of an "#if" condition under the given definitions.
 	bool EvaluateExpression(const std::string &expr, const PPDefinitionMap &definitions) const;
-	// Reduces a condition's token list in place.
+	// Reduces a condition's token list in place, in time linear in its length.
 	void EvaluateTokens(std::vector<std::string> &tokens) const;
 
 private:
@@ -119,6 +119,7 @@ private:
 	void EndState(LexPass &pass);
 	void StartState(LexPass &pass);
 	bool IsWordCharacter(int ch) const { return setWord->Contains(ch); }
+	size_t ReduceGroup(std::vector<std::string> &tokens, size_t from, size_t to) const;
 
 	const bool caseSensitive;
 	std::unique_ptr<Scintilla::CharacterSet> setWord;

@@ -106,6 +106,36 @@ void LexerCPP::PrepareDefinitions(LexPass &pass) {
 	pass.activitySet = pass.preproc.IsInactive() ? SCE_C_INACTIVEFLAG : 0;
 }
 
+namespace {
+
+// Cuts the comments out of a condition: "//" to the end, "/*" to "*/" (or to the end).
+std::string WithoutComments(const std::string &expr) {
+	std::string result;
+	for (size_t i = 0; i < expr.size(); i++) {
+		if (expr.compare(i, 2, "//") == 0)
+			break;
+		if (expr.compare(i, 2, "/*") == 0) {
+			const size_t end = expr.find("*/", i + 2);
+			if (end == std::string::npos)
+				break;
+			result += ' ';
+			i = end + 1;
+			continue;
+		}
+		result += expr[i];
+	}
+	return result;
+}
+
+// The name an "#ifdef" or "#ifndef" tests: the first word after the directive, without the
+// blanks and comments around it.
+std::string DirectiveName(LexAccessor &styler, int start) {
+	const std::vector<std::string> words = Tokenize(WithoutComments(GetRestOfLine(styler, start, true)));
+	return words.empty() ? std::string() : words.front();
+}
+
+}  // namespace
+
 // The cursor stands on a directive word of a preprocessor line.
 void LexerCPP::TrackDirective(LexPass &pass) {
 	StyleContext &sc = pass.sc;
@@ -121,7 +151,7 @@ void LexerCPP::TrackDirective(LexPass &pass) {
 	};
 	if (sc.Match("ifdef") || sc.Match("ifndef")) {
 		const bool isIfDef = sc.Match("ifdef");
-		const std::string name = GetRestOfLine(pass.styler, sc.currentPos + (isIfDef ? 6 : 7), false);
+		const std::string name = DirectiveName(pass.styler, sc.currentPos + (isIfDef ? 6 : 7));
 		const bool found = pass.definitions.find(name) != pass.definitions.end();
 		preproc.StartSection(isIfDef == found);
 	} else if (sc.Match("if")) {
@@ -161,11 +191,48 @@ void LexerCPP::TrackDirective(LexPass &pass) {
 
 namespace {
 
-// A token's number: its leading decimal integer with an optional sign (0 without one),
-// limited to the range of int.
+// The value of one digit character in bases up to 16, or -1.
+int DigitValue(char ch) {
+	if (ch >= '0' && ch <= '9')
+		return ch - '0';
+	if (ch >= 'a' && ch <= 'f')
+		return ch - 'a' + 10;
+	if (ch >= 'A' && ch <= 'F')
+		return ch - 'A' + 10;
+	return -1;
+}
+
+// A token's number: the C integer literal it starts with (decimal, "0x" hexadecimal, "0b"
+// binary or octal after a leading 0, any 'u' and 'l' suffix left behind), after an optional
+// sign; 0 when it starts with no number. Values beyond int are held at its limits.
 int TokenValue(const std::string &token) {
-	const long long value = strtoll(token.c_str(), nullptr, 10);
-	return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+	const size_t n = token.size();
+	size_t i = 0;
+	bool negative = false;
+	if (i < n && (token[i] == '+' || token[i] == '-')) {
+		negative = token[i] == '-';
+		i++;
+	}
+	int base = 10;
+	if (i + 2 < n && token[i] == '0' && (token[i + 1] == 'x' || token[i + 1] == 'X') && DigitValue(token[i + 2]) >= 0) {
+		base = 16;
+		i += 2;
+	} else if (i + 2 < n && token[i] == '0' && (token[i + 1] == 'b' || token[i + 1] == 'B') &&
+		(token[i + 2] == '0' || token[i + 2] == '1')) {
+		base = 2;
+		i += 2;
+	} else if (i < n && token[i] == '0') {
+		base = 8;
+	}
+	const unsigned long long limit = negative ? 1ULL + INT_MAX : static_cast<unsigned long long>(INT_MAX);
+	unsigned long long value = 0;
+	for (; i < n; i++) {
+		const int digit = DigitValue(token[i]);
+		if (digit < 0 || digit >= base)
+			break;
+		value = std::min(limit, value * base + digit);  // held below the limit, so it never overflows
+	}
+	return static_cast<int>(negative ? -static_cast<long long>(value) : static_cast<long long>(value));
 }
 
 // Integer operations wrap around instead of overflowing; a divisor of 0 counts as 1.
@@ -205,103 +272,143 @@ int ApplyOperator(const std::string &op, int a, int b) {
 	return 0;
 }
 
-// Cuts the comments out of a condition: "//" to the end, "/*" to "*/" (or to the end).
-std::string WithoutComments(const std::string &expr) {
-	std::string result;
-	for (size_t i = 0; i < expr.size(); i++) {
-		if (expr.compare(i, 2, "//") == 0)
-			break;
-		if (expr.compare(i, 2, "/*") == 0) {
-			const size_t end = expr.find("*/", i + 2);
-			if (end == std::string::npos)
-				break;
-			result += ' ';
-			i = end + 1;
-			continue;
+bool StartsWithOneOf(const std::string &token, const CharacterSet &set) {
+	return !token.empty() && set.Contains(static_cast<unsigned char>(token[0]));
+}
+
+size_t SkipBlanks(const std::string &text, size_t i) {
+	while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+		i++;
+	return i;
+}
+
+// For each '(' of a text the position of its partner ')', npos for one without.
+std::vector<size_t> MatchingBrackets(const std::string &text) {
+	std::vector<size_t> partner(text.size(), std::string::npos);
+	std::vector<size_t> open;
+	for (size_t i = 0; i < text.size(); i++) {
+		if (text[i] == '(') {
+			open.push_back(i);
+		} else if (text[i] == ')' && !open.empty()) {
+			partner[open.back()] = i;
+			open.pop_back();
 		}
-		result += expr[i];
 	}
-	return result;
+	return partner;
+}
+
+// Every operator of one class standing between two tokens of [from, to), left to right: the
+// three tokens become the result. One pass, writing behind the reading position; answers the
+// new end of the range.
+template <typename Applies, typename Result>
+size_t ReduceLeftToRight(std::vector<std::string> &tokens, size_t from, size_t to, Applies applies, Result result) {
+	if (to - from < 3)
+		return to;
+	size_t last = from;  // the token written last
+	for (size_t i = from + 1; i < to; i++) {
+		if (i + 1 < to && applies(tokens[i])) {
+			tokens[last] = result(tokens[i], tokens[last], tokens[i + 1]);
+			i++;
+		} else if (++last != i) {
+			tokens[last] = std::move(tokens[i]);
+		}
+	}
+	return last + 1;
 }
 
 }  // namespace
 
-void LexerCPP::EvaluateTokens(std::vector<std::string> &tokens) const {
-	// "defined" "(" NAME ")" -> "1"; "defined" "(" ")" -> "0" (an undefined name left no token).
-	for (size_t i = 0; i + 2 < tokens.size();) {
-		if (tokens[i] == "defined" && tokens[i + 1] == "(") {
-			const char *value = "0";
-			if (tokens[i + 2] == ")") {
-				tokens.erase(tokens.begin() + i + 1, tokens.begin() + i + 3);
-			} else if (i + 3 < tokens.size() && tokens[i + 3] == ")") {
-				tokens.erase(tokens.begin() + i + 1, tokens.begin() + i + 4);
-				value = "1";
-			}
-			tokens[i] = value;
-		} else {
-			i++;
-		}
-	}
-
-	// Innermost bracketed groups first.
-	for (;;) {
-		size_t open = tokens.size();
-		size_t close = tokens.size();
-		for (size_t i = 0; i < tokens.size(); i++) {
-			if (tokens[i] == "(") {
-				open = i;
-			} else if (tokens[i] == ")" && open < tokens.size()) {
-				close = i;
-				break;
-			}
-		}
-		if (close == tokens.size())
-			break;
-		std::vector<std::string> inner(tokens.begin() + open + 1, tokens.begin() + close);
-		EvaluateTokens(inner);
-		tokens.erase(tokens.begin() + open, tokens.begin() + close + 1);
-		tokens.insert(tokens.begin() + open, inner.begin(), inner.end());
-	}
-
-	// Negation: "!" X -> not X.
-	for (size_t j = 0; j + 1 < tokens.size();) {
-		if (!tokens[j].empty() && setNegationOp.Contains(static_cast<unsigned char>(tokens[j][0])) &&
-			tokens[j] != "!=") {
+// Negation, then the operator classes by falling precedence, over the tokens of [from, to)
+// (no brackets among them); answers the new end of the range.
+size_t LexerCPP::ReduceGroup(std::vector<std::string> &tokens, size_t from, size_t to) const {
+	// "!" X -> not X; any other token that begins with '!' (but "!=") takes the truth of X.
+	size_t end = from;
+	for (size_t j = from; j < to; j++, end++) {
+		if (j + 1 < to && StartsWithOneOf(tokens[j], setNegationOp) && tokens[j] != "!=") {
 			bool isTrue = TokenValue(tokens[j + 1]) != 0;
 			if (tokens[j] == "!")
 				isTrue = !isTrue;
-			tokens.erase(tokens.begin() + j, tokens.begin() + j + 2);
-			tokens.insert(tokens.begin() + j, isTrue ? "1" : "0");
-		} else {
+			tokens[end] = isTrue ? "1" : "0";
 			j++;
+		} else if (end != j) {
+			tokens[end] = std::move(tokens[j]);
+		}
+	}
+	auto apply = [](const std::string &op, const std::string &a, const std::string &b) {
+		return std::to_string(ApplyOperator(op, TokenValue(a), TokenValue(b)));
+	};
+	const CharacterSet *const classes[] = {&setArithmeticOp, &setRelOp, &setLogicalOp};
+	for (const CharacterSet *operatorClass : classes) {
+		end = ReduceLeftToRight(tokens, from, end,
+			[operatorClass](const std::string &op) { return StartsWithOneOf(op, *operatorClass); }, apply);
+	}
+	return end;
+}
+
+void LexerCPP::EvaluateTokens(std::vector<std::string> &tokens) const {
+	// "defined" "(" NAME ")" -> "1"; "defined" "(" ")" -> "0" (an undefined name left no token).
+	size_t end = 0;
+	for (size_t i = 0; i < tokens.size(); i++, end++) {
+		if (tokens[i] == "defined" && i + 2 < tokens.size() && tokens[i + 1] == "(") {
+			if (tokens[i + 2] == ")") {
+				tokens[end] = "0";
+				i += 2;
+			} else if (i + 3 < tokens.size() && tokens[i + 3] == ")") {
+				tokens[end] = "1";
+				i += 3;
+			} else {
+				tokens[end] = "0";
+			}
+		} else if (end != i) {
+			tokens[end] = std::move(tokens[i]);
 		}
 	}
 
-	// Binary operators by falling precedence, each class left to right.
-	const CharacterSet *const classes[] = {&setArithmeticOp, &setRelOp, &setLogicalOp};
-	for (const CharacterSet *operatorClass : classes) {
-		for (size_t k = 0; k + 2 < tokens.size();) {
-			const std::string &op = tokens[k + 1];
-			if (!op.empty() && operatorClass->Contains(static_cast<unsigned char>(op[0]))) {
-				const int result = ApplyOperator(op, TokenValue(tokens[k]), TokenValue(tokens[k + 2]));
-				tokens.erase(tokens.begin() + k, tokens.begin() + k + 3);
-				tokens.insert(tokens.begin() + k, std::to_string(result));
-			} else {
-				k++;
+	// Bracketed groups, innermost first: a group is reduced where it closes and its tokens take
+	// the place of the group, brackets included. A bracket without a partner stays a token.
+	// A reduced group keeps no operator between its tokens (a negative number aside), so only
+	// the two tokens at each end can still meet the tokens around it: the ones between count
+	// only as "more than one token" and one stands in for them all, which keeps deep nesting
+	// linear.
+	std::vector<size_t> openBrackets;
+	const size_t count = end;
+	end = 0;
+	for (size_t i = 0; i < count; i++) {
+		if (tokens[i] == ")" && !openBrackets.empty()) {
+			const size_t open = openBrackets.back();
+			openBrackets.pop_back();
+			size_t groupEnd = ReduceGroup(tokens, open + 1, end);
+			if (groupEnd - (open + 1) > 5) {
+				tokens[open + 3] = "#";
+				tokens[open + 4] = std::move(tokens[groupEnd - 2]);
+				tokens[open + 5] = std::move(tokens[groupEnd - 1]);
+				groupEnd = open + 6;
 			}
+			for (size_t k = open + 1; k < groupEnd; k++)
+				tokens[k - 1] = std::move(tokens[k]);
+			end = groupEnd - 1;
+			continue;
 		}
+		if (tokens[i] == "(")
+			openBrackets.push_back(end);
+		if (end != i)
+			tokens[end] = std::move(tokens[i]);
+		end++;
 	}
+	tokens.resize(ReduceGroup(tokens, 0, end));
 }
 
 bool LexerCPP::EvaluateExpression(const std::string &expr, const PPDefinitionMap &definitions) const {
 	const std::string text = WithoutComments(expr);
+	const std::vector<size_t> partner = MatchingBrackets(text);
 	auto isWordCharacter = [this](unsigned char ch) { return ch && ch < 0x80 && IsWordCharacter(ch); };
-	std::vector<std::string> tokens;
-	// The operand of "defined" leaves no token of its own when it is not defined.
-	auto isDefinedOperand = [&tokens]() {
-		const size_t n = tokens.size();
-		return (n >= 1 && tokens[n - 1] == "defined") || (n >= 2 && tokens[n - 1] == "(" && tokens[n - 2] == "defined");
+	auto wordEnd = [&](size_t start) {
+		while (start < text.size() && isWordCharacter(static_cast<unsigned char>(text[start])))
+			start++;
+		return start;
 	};
+	std::vector<std::string> tokens;
+	tokens.reserve(text.size() / 2 + 1);
 	std::string word;
 	for (size_t i = 0; i <= text.size(); i++) {
 		const unsigned char ch = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
@@ -313,26 +420,39 @@ bool LexerCPP::EvaluateExpression(const std::string &expr, const PPDefinitionMap
 		if (definition != definitions.end()) {
 			tokens.push_back(definition->second);
 		} else if (word == "defined") {
-			// "defined NAME" without brackets tests NAME like "defined(NAME)".
-			size_t nameStart = i;
-			while (nameStart < text.size() && (text[nameStart] == ' ' || text[nameStart] == '\t'))
-				nameStart++;
-			size_t nameEnd = nameStart;
-			while (nameEnd < text.size() && isWordCharacter(static_cast<unsigned char>(text[nameEnd])))
-				nameEnd++;
-			if (nameEnd > nameStart) {
+			// "defined NAME" and "defined ( NAME )" test NAME; other forms are left to the reduction.
+			size_t nameStart = SkipBlanks(text, i);
+			const bool bracketed = nameStart < text.size() && text[nameStart] == '(';
+			if (bracketed)
+				nameStart = SkipBlanks(text, nameStart + 1);
+			const size_t nameEnd = wordEnd(nameStart);
+			size_t formEnd = nameEnd;
+			if (bracketed) {
+				formEnd = SkipBlanks(text, nameEnd);
+				formEnd = formEnd < text.size() && text[formEnd] == ')' ? formEnd + 1 : std::string::npos;
+			}
+			if (nameEnd > nameStart && formEnd != std::string::npos) {
 				const bool found = definitions.count(text.substr(nameStart, nameEnd - nameStart)) != 0;
 				tokens.push_back(found ? "1" : "0");
 				word.clear();
-				i = nameEnd - 1;
+				i = formEnd - 1;
 				continue;
 			}
 			tokens.push_back(word);
 		} else if (!word.empty()) {
-			if (word[0] >= '0' && word[0] <= '9')
+			if (word[0] >= '0' && word[0] <= '9') {
 				tokens.push_back(word);
-			else if (!isDefinedOperand())
-				tokens.push_back("0");  // an identifier that is not defined reads as 0
+			} else {
+				// A name that is not defined reads as 0, and so does a use of one as a function
+				// macro, arguments and all.
+				tokens.push_back("0");
+				const size_t open = SkipBlanks(text, i);
+				if (open < text.size() && text[open] == '(' && partner[open] != std::string::npos) {
+					word.clear();
+					i = partner[open];
+					continue;
+				}
+			}
 		}
 		word.clear();
 		if (!ch)
@@ -351,6 +471,6 @@ bool LexerCPP::EvaluateExpression(const std::string &expr, const PPDefinitionMap
 
 	EvaluateTokens(tokens);
 
-	const bool isFalse = tokens.empty() || (tokens.size() == 1 && (tokens[0].empty() || tokens[0] == "0"));
-	return !isFalse;
+	// One token left is the value; two or more that did not reduce count as true.
+	return tokens.size() > 1 || (tokens.size() == 1 && TokenValue(tokens[0]) != 0);
 }

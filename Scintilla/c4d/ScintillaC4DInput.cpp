@@ -109,11 +109,13 @@ bool IsInsertableText(const KeyText& text) {
 	return true;
 }
 
-// Lines one wheel event scrolls: the amount over the step, at least 1; a NaN or vast amount
-// counts as the largest.
+// Lines one wheel event scrolls: the amount over the step, at least 1. A vast amount is held
+// to what an Int32 can take; a NaN moves as little as an amount of 0.
 Int32 WheelLines(Float amount) {
 	const Float steps = std::fabs(amount) / WHEEL_STEP;
-	if (!(steps < WHEEL_MOST_LINES))
+	if (std::isnan(steps))
+		return 1;
+	if (steps >= WHEEL_MOST_LINES)
 		return static_cast<Int32>(WHEEL_MOST_LINES);
 	return std::max<Int32>(1, static_cast<Int32>(steps));
 }

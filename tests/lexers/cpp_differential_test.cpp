@@ -3,8 +3,9 @@
 // - marker comments ("//! ", "//TODO:", ...) have styles 23 to 28 where the stock lexer has 2;
 // - "//!" opens a documentation comment only in the stock lexer: the corpus spells it "//=";
 // - a documentation keyword closed by "*/" in inactive text keeps the inactive flag;
-// - "#if" conditions: undefined names read as 0, "defined NAME" works without brackets,
-//   comments are ignored, "!=" is no negation and brackets nest; so preprocessor tracking is
+// - "#if" conditions: undefined names read as 0 (a use as a function macro too), "defined NAME"
+//   works without brackets, comments are ignored, "!=" is no negation, brackets nest and
+//   integer literals read as in C (prefixes, suffixes); so preprocessor tracking is
 //   compared on the headers whose conditions read the same under both rules.
 #include <gtest/gtest.h>
 
@@ -85,8 +86,8 @@ bool IsNameChar(char ch) {
 }
 
 // True when a condition evaluates the same under the stock rules: no comment, no "!=", no
-// nested brackets, no long number, "defined" always with brackets, and every other name
-// among `defined`.
+// nested brackets, no long number or one with a leading 0, "defined" always with brackets,
+// and every other name among `defined`.
 bool ConditionReadsTheSame(const std::string &condition, const std::set<std::string> &defined) {
 	if (condition.find("//") != std::string::npos || condition.find("/*") != std::string::npos ||
 		condition.find("!=") != std::string::npos)
@@ -105,7 +106,9 @@ bool ConditionReadsTheSame(const std::string &condition, const std::set<std::str
 			size_t end = i;
 			while (end < condition.size() && IsNameChar(condition[end]))
 				end++;
-			if (end - i > 9)
+			// The stock rules read only decimal digits: "0x10" and "010" read 0 there, and "0L"
+			// alone is true.
+			if (end - i > 9 || (ch == '0' && end - i > 1))
 				return false;
 			i = end;
 			continue;

@@ -47,7 +47,26 @@ const char *const sample =
 	"#ifdef LIMIT\n"
 	"int inside;\n"
 	"#endif\n"
-	"//}\n";
+	"//}\n"
+	"//TODO: a marker comment ends in an operator character:\n"
+	"/ after it /;\n"
+	"/** a documentation comment\n"
+	"\\brief keyword at a line start */\n";
+
+// Continued lines inside an inactive section: a restyle that starts on a continuation line
+// must see the line before as continued although its style carries the inactive flag.
+const char *const inactiveContinuations =
+	"#if 0\n"
+	"#define M(x) \\\n"
+	"  { \\\n"
+	"    x; \\\n"
+	"  }\n"
+	"// note \\\n"
+	"   still the note {\n"
+	"#endif\n"
+	"int after;\n"
+	"{\n"
+	"}\n";
 
 std::string FullPass(const std::string &text, bool caseSensitive = true) {
 	LexerPtr lexer = MakeCppLexer(caseSensitive);
@@ -65,6 +84,11 @@ std::string WithCrLf(const std::string &text) {
 		result += ch;
 	}
 	return result;
+}
+
+std::string SampleName(const ::testing::TestParamInfo<std::string> &info) {
+	const char *const names[] = {"lf", "crlf", "inactive_lf", "inactive_crlf"};
+	return names[info.index];
 }
 
 class CppIncremental : public ::testing::TestWithParam<std::string> {};
@@ -114,8 +138,10 @@ TEST_P(CppIncremental, RestyleAfterEditsAgrees) {
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, CppIncremental, ::testing::Values(std::string(sample), WithCrLf(sample)),
-	[](const ::testing::TestParamInfo<std::string> &info) { return info.index == 0 ? "lf" : "crlf"; });
+INSTANTIATE_TEST_SUITE_P(Samples, CppIncremental,
+	::testing::Values(std::string(sample), WithCrLf(sample), std::string(inactiveContinuations),
+		WithCrLf(inactiveContinuations)),
+	SampleName);
 
 // A line holding only '#' ends like any other line: the states kept for later lines stay
 // on their own lines, so restyling after it gives the same result.

@@ -41,12 +41,18 @@ INSTANTIATE_TEST_SUITE_P(Table, CppCondition,
 		// Numbers and operators, each class of operators left to right.
 		ConditionCase{"0", {}, false}, ConditionCase{"1", {}, true}, ConditionCase{"1 + 2 * 3 == 9", {}, true},
 		ConditionCase{"5 / 0", {}, true}, ConditionCase{"4 % 2", {}, false}, ConditionCase{"3 % 0", {}, false},
-		ConditionCase{"0x10", {}, true}, ConditionCase{"0x0", {}, true}, ConditionCase{"00", {}, true},
-		ConditionCase{"0x10 == 16", {}, false}, ConditionCase{"201103L >= 201103", {}, true},
+		ConditionCase{"201103L >= 201103", {}, true},
 		ConditionCase{"2 > 1 == 1", {}, true}, ConditionCase{"1 || 0 && 0", {}, false},
 		ConditionCase{"1 < 2 && 3 >= 3", {}, true}, ConditionCase{"1 <= 0 || 2 != 2", {}, false},
 		ConditionCase{"((1))", {}, true}, ConditionCase{"((0))", {}, false}, ConditionCase{"(1 + 1) * (0)", {}, false},
 		ConditionCase{"!0", {}, true}, ConditionCase{"!1", {}, false},
+		// Integer literals read as C reads them: prefixes choose the base, suffixes are left behind.
+		ConditionCase{"0x10 == 16", {}, true}, ConditionCase{"0X1f == 31", {}, true}, ConditionCase{"0x10", {}, true},
+		ConditionCase{"0x0", {}, false}, ConditionCase{"00", {}, false}, ConditionCase{"010 == 8", {}, true},
+		ConditionCase{"0b101 == 5", {}, true}, ConditionCase{"0L", {}, false}, ConditionCase{"!0L", {}, true},
+		ConditionCase{"0UL || 0ull", {}, false}, ConditionCase{"10u == 10", {}, true},
+		ConditionCase{"V == 255", {{"V", "0xFFu"}}, true}, ConditionCase{"V", {{"V", "0L"}}, false},
+		ConditionCase{"0xFFFFFFFF > 2147483646", {}, true}, ConditionCase{"V", {{"V", "abc"}}, false},
 		// Definitions: values replace names; "!=" is a comparison, not a negation.
 		ConditionCase{"A != 1", {{"A", "1"}}, false}, ConditionCase{"A == 1", {{"A", "1"}}, true},
 		ConditionCase{"A", {{"A", "0"}}, false}, ConditionCase{"A == 5", {{"A", "5"}, {"", "9"}}, true},
@@ -59,6 +65,15 @@ INSTANTIATE_TEST_SUITE_P(Table, CppCondition,
 		ConditionCase{"__cplusplus >= 201103L", {}, false},
 		ConditionCase{"defined FOO", {}, false}, ConditionCase{"defined FOO", {{"FOO", "1"}}, true},
 		ConditionCase{"defined FOO || defined BAR", {{"BAR", "1"}}, true},
+		ConditionCase{"defined ( FOO )", {{"FOO", "1"}}, true}, ConditionCase{"defined ( FOO )", {}, false},
+		// A name that is not defined, used as a function macro, reads as 0 with its arguments.
+		ConditionCase{"F(x)", {}, false}, ConditionCase{"__GLIBC_USE (ISOC2X)", {}, false},
+		ConditionCase{"F(1, (2)) || G()", {}, false}, ConditionCase{"!F(x)", {}, true},
+		ConditionCase{"F(x) == 0 && 1", {}, true}, ConditionCase{"F(x) + 2 == 2", {{"x", "5"}}, true},
+		ConditionCase{"F(", {}, true},  // "0" and the bracket without a partner
+		// Brackets without a partner stay as tokens; what does not reduce to one token is true.
+		ConditionCase{"(1", {}, true}, ConditionCase{"1)", {}, true}, ConditionCase{"(", {}, false},
+		ConditionCase{"1 2", {}, true}, ConditionCase{"(1 1 1 1 1 1 1) + 0", {}, true},
 		// Comments in the condition are no part of it.
 		ConditionCase{"1 /* on */", {}, true}, ConditionCase{"0 /* off */ || 0", {}, false},
 		ConditionCase{"1 // on", {}, true}, ConditionCase{"0 // 1", {}, false}, ConditionCase{"1 /* open", {}, true},
@@ -67,6 +82,23 @@ INSTANTIATE_TEST_SUITE_P(Table, CppCondition,
 		ConditionCase{"M % N", {{"M", mostNegative}, {"N", "-1"}}, false},
 		ConditionCase{"65536 * 65536", {}, false}, ConditionCase{"99999999999 > 2147483646", {}, true},
 		ConditionCase{"M - 1 > 0", {{"M", mostNegative}}, true}));
+
+// Long conditions, as generated headers hold them, evaluate to the right value (in linear
+// time: see the "LongConditions" benchmark).
+TEST(CppConditionLength, LongSumsAndDeepBracketsEvaluate) {
+	LexerPtr holder(LexerCPP::LexerFactoryCPP());
+	const LexerCPP *lexer = static_cast<const LexerCPP *>(holder.get());
+	std::string sum = "1";
+	for (int i = 1; i < 80000; i++)
+		sum += "+1";
+	EXPECT_TRUE(lexer->EvaluateExpression(sum + " == 80000", {}));
+	EXPECT_FALSE(lexer->EvaluateExpression(sum + " == 79999", {}));
+	const std::string depth(20000, '(');
+	const std::string closing(20000, ')');
+	EXPECT_TRUE(lexer->EvaluateExpression(depth + "2 - 1" + closing, {}));
+	EXPECT_FALSE(lexer->EvaluateExpression(depth + "1 - 1" + closing, {}));
+	EXPECT_TRUE(lexer->EvaluateExpression(depth + "1" + closing + " && !" + depth + "0" + closing, {}));
+}
 
 TEST(CppLinePPState, TracksLevelsUpToThirtyTwo) {
 	LinePPState state;
@@ -178,7 +210,13 @@ INSTANTIATE_TEST_SUITE_P(Table, CppSections,
 		SectionCase{"tracking_off", "#if 0\na\n#endif\n", {{"lexer.cpp.track.preprocessor", "0"}}, "",
 			{false, false, false}},
 		SectionCase{"unmatched_endif", "#endif\n#if 0\na\n#endif\n", {}, "", {false, false, false, false}},
-		SectionCase{"iffy_counts_as_if", "#iffy\na\n#endif\n", {}, "", {false, true, false}}));
+		SectionCase{"iffy_counts_as_if", "#iffy\na\n#endif\n", {}, "", {false, true, false}},
+		// The name after "#ifdef" and "#ifndef" is the first word: blanks and comments are no part of it.
+		SectionCase{"ifdef_line_comment", "#define FOO\n#ifdef FOO // needed\na\n#endif\n", {}, "",
+			{false, false, false, false}},
+		SectionCase{"ifdef_tab", "#define FOO\n#ifdef FOO\t\na\n#endif\n", {}, "", {false, false, false, false}},
+		SectionCase{"ifndef_block_comment", "#ifndef FOO/* x */\na\n#endif\n#ifdef\tFOO /*\nb\n#endif\n", {},
+			"FOO", {false, true, false, false, false, false}}));
 
 TEST(CppSectionStyles, DirectiveLinesShowTheirOwnActivity) {
 	LexedText t("#if 0\na\n#else\nb\n#endif\n#if 1\nc\n#else\nd\n#endif\n");

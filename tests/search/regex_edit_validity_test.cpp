@@ -16,7 +16,7 @@ struct EditCase
 	int position;
 	std::string inserted; // inserted when not empty, else `deleted` bytes are removed
 	int deleted;
-	FoundText expected; // of "b" over the whole text after the edit
+	FoundText expected; // of ".*b" over the whole text after the edit: from the last invalid byte
 };
 
 std::ostream& operator<<(std::ostream& out, const EditCase& c)
@@ -37,22 +37,22 @@ TEST_P(RegexFindAfterEdit, SeesWhetherTheEditedTextIsValid)
 		doc.Insert(c.position, c.inserted);
 	else
 		doc.Delete(c.position, c.deleted);
-	EXPECT_EQ(doc.FindAll("b"), c.expected) << c.name;
+	EXPECT_EQ(doc.FindAll(".*b"), c.expected) << c.name;
 }
 
 const std::string kText = "\xC3\xA9" "a\xC3\xA9" "b"; // é a é b
 
 INSTANTIATE_TEST_SUITE_P(Cases, RegexFindAfterEdit, ::testing::Values(
-	EditCase{"valid text between characters", kText, 3, "\xC3\xBC", 0, {7, 1}},
-	EditCase{"lead byte alone between characters", kText, 2, "\xC3", 0, {-1, -1}},
-	EditCase{"valid text ending in a lead byte", kText, 3, "\xC3\xBC\xC3", 0, {-1, -1}},
-	EditCase{"continuation byte between characters", kText, 3, "\xA9", 0, {-1, -1}},
-	EditCase{"valid text inside a character", kText, 1, "x", 0, {-1, -1}},
-	EditCase{"whole character deleted", kText, 3, "", 2, {3, 1}},
-	EditCase{"lead byte deleted", kText, 0, "", 1, {-1, -1}},
-	EditCase{"continuation byte deleted", kText, 1, "", 1, {-1, -1}},
-	EditCase{"deletion ending inside a character", kText, 2, "", 2, {-1, -1}},
-	EditCase{"deletion of a character's end and the next", "a\xC3\xA9" "cb", 2, "", 2, {-1, -1}}
+	EditCase{"valid text between characters", kText, 3, "\xC3\xBC", 0, {0, 8}},
+	EditCase{"lead byte alone between characters", kText, 2, "\xC3", 0, {3, 4}},
+	EditCase{"valid text ending in a lead byte", kText, 3, "\xC3\xBC\xC3", 0, {6, 3}},
+	EditCase{"continuation byte between characters", kText, 3, "\xA9", 0, {4, 3}},
+	EditCase{"valid text inside a character", kText, 1, "x", 0, {3, 4}},
+	EditCase{"whole character deleted", kText, 3, "", 2, {0, 4}},
+	EditCase{"lead byte deleted", kText, 0, "", 1, {1, 4}},
+	EditCase{"continuation byte deleted", kText, 1, "", 1, {1, 4}},
+	EditCase{"deletion ending inside a character", kText, 2, "", 2, {3, 1}},
+	EditCase{"deletion of a character's end and the next", "a\xC3\xA9" "cb", 2, "", 2, {2, 1}}
 ), [](const ::testing::TestParamInfo<EditCase>& info) {
 	std::string name;
 	for (const char* c = info.param.name; *c; ++c)
@@ -79,7 +79,7 @@ TEST(RegexFindAfterEdits, ManyValidEditsKeepTheTextSearchable)
 		ASSERT_EQ(doc.FindAll("b"), (FoundText{expected, 1})) << i;
 	}
 	doc.Insert(0, "\xFF");
-	EXPECT_EQ(doc.FindAll("b"), (FoundText{-1, -1}));
+	EXPECT_EQ(doc.FindAll(".*b"), (FoundText{1, expected + 1}));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ class RegexFind : public ::testing::TestWithParam<FindCase>
 {
 };
 
-TEST_P(RegexFind, AnswersTheFirstNonEmptyMatchOfTheRange)
+TEST_P(RegexFind, AnswersTheFirstMatchOfTheRange)
 {
 	const FindCase& c = GetParam();
 	SearchDocument doc(c.text);
@@ -37,20 +37,22 @@ TEST_P(RegexFind, AnswersTheFirstNonEmptyMatchOfTheRange)
 
 const int R = SCFIND_REGEXP;
 const int RC = SCFIND_REGEXP | SCFIND_MATCHCASE;
+const int NE = PCRERegexSearch::kNotEmptyAtStart;
 
 INSTANTIATE_TEST_SUITE_P(Cases, RegexFind, ::testing::Values(
 	// Ranges and direction.
 	FindCase{"forward", "ab ab ab", "ab", 1, -1, R, {3, 2}},
 	FindCase{"high to low reports the first match, not the nearest", "ab ab ab", "ab", 10, 0, R, {0, 2}},
 	FindCase{"high to low inside the text", "ab ab ab", "ab", 7, 2, R, {3, 2}},
-	FindCase{"equal ends never match", "ab ab ab", "ab", 3, 3, R, kNone},
+	FindCase{"equal ends find no non-empty match", "ab ab ab", "ab", 3, 3, R, kNone},
 	FindCase{"range end clamped to the text", "xab", "ab", 0, 100, R, {1, 2}},
 	FindCase{"negative range start clamped to 0", "ab", "ab", -5, 2, R, {0, 2}},
 	FindCase{"match must end inside the range", "abc", "abc", 0, 2, R, kNone},
 	// Line starts and ends.
-	FindCase{"forward start at a line end moves to the next line", "ab\nxy", "\\n?x", 2, -1, R, {3, 1}},
-	FindCase{"forward start between CR and LF", "ab\r\nxy", "\\n?x", 3, -1, R, {4, 1}},
-	FindCase{"^ at the line a forward start moved to", "ab\nxy", "^x", 2, -1, R, {3, 1}},
+	FindCase{"forward start at a line end keeps the line end", "ab\nxy", "\\n?x", 2, -1, R, {2, 2}},
+	FindCase{"forward start at an empty line's end", "a\n\n\nb", "\\n", 2, -1, R, {2, 1}},
+	FindCase{"forward start between CR and LF", "ab\r\nxy", "\\n?x", 3, -1, R, {3, 2}},
+	FindCase{"^ at the next line's start", "ab\nxy", "^x", 2, -1, R, {3, 1}},
 	FindCase{"high to low start at a line end stays", "ab\nxy", "\\n?x", 5, 2, R, {2, 2}},
 	FindCase{"^ does not match in mid-line", "ab", "^b", 1, -1, R, kNone},
 	FindCase{"^ matches at a later line start", "ab\nb", "^b", 1, -1, R, {3, 1}},
@@ -58,12 +60,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegexFind, ::testing::Values(
 	FindCase{"$ before a line feed inside the range", "ab\nab b", "b$", 0, 5, R, {1, 1}},
 	FindCase{"$ at the end of the text", "ab\nab", "b$", 3, -1, R, {4, 1}},
 	FindCase{"look-behind sees the text before the start", "ab", "(?<=a)b", 1, -1, R, {1, 1}},
-	// Empty first matches count as no match.
-	FindCase{"lone ^", "abc", "^", 0, -1, R, kNone},
-	FindCase{"lone $", "abc", "$", 0, -1, R, kNone},
-	FindCase{"word boundary", "abc", "\\b", 0, -1, R, kNone},
-	FindCase{"look-ahead", "abc", "(?=a)", 0, -1, R, kNone},
-	FindCase{"x* finds the empty match first", "abx", "x*", 0, -1, R, kNone},
+	// CR LF line ends.
+	FindCase{"$ before CR LF", "ab\r\ncd\r\n", "d$", 0, -1, R, {5, 1}},
+	FindCase{"$ before a lone CR", "ab\rcd", "b$", 0, -1, R, {1, 1}},
+	FindCase{"^ after CR LF", "ab\r\ncd", "^c", 0, -1, R, {4, 1}},
+	FindCase{"dot does not take a CR", "a\r\nb", "a.", 0, -1, R, kNone},
+	// Empty matches are matches.
+	FindCase{"lone ^", "abc", "^", 0, -1, R, {0, 0}},
+	FindCase{"lone $", "abc", "$", 0, -1, R, {3, 0}},
+	FindCase{"word boundary", "abc", "\\b", 0, -1, R, {0, 0}},
+	FindCase{"look-ahead", "abc", "(?=a)", 0, -1, R, {0, 0}},
+	FindCase{"x* finds the empty match first", "abx", "x*", 0, -1, R, {0, 0}},
+	FindCase{"empty match at the range end", "ab", "$", 2, 2, R, {2, 0}},
+	// The retry after an empty match: not empty, and where the empty one was.
+	FindCase{"not empty at the start", "aab", "a*", 0, -1, R | NE, {0, 2}},
+	FindCase{"not empty takes a longer lazy match", "ab", "a??", 0, -1, R | NE, {0, 1}},
+	FindCase{"not empty and nothing there", "aab", "a*", 2, -1, R | NE, kNone},
 	FindCase{"\\K in a look-ahead ends a match before its start", "ab", "(?=ab\\K)", 0, -1, R, kNone},
 	// Case.
 	FindCase{"case-sensitive", "a", "A", 0, -1, RC, kNone},
@@ -76,11 +88,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegexFind, ::testing::Values(
 	FindCase{"start inside a character moves past it", "\xC3\xA9" "a", ".", 1, -1, R, {2, 1}},
 	FindCase{"four-byte character", "\xF0\x9F\x98\x80x", "\\x{1F600}", 0, -1, R, {0, 4}},
 	FindCase{"whole word flag has no effect", "abc", "b", 0, -1, R | SCFIND_WHOLEWORD, {1, 1}},
-	// Text that is not valid UTF-8 before the range end.
-	FindCase{"invalid byte before the match", "ab\xFF" "ab", "ab", 3, -1, R, kNone},
+	// Bytes that are not UTF-8: characters nothing matches, with matching going on around them.
+	FindCase{"invalid byte before the match", "ab\xFF" "ab", "ab", 3, -1, R, {3, 2}},
 	FindCase{"invalid byte after the range", "ab\xFF" "ab", "ab", 0, 2, R, {0, 2}},
-	FindCase{"truncated character at the range end", "ab\xC3", "ab", 0, -1, R, kNone},
-	FindCase{"surrogate code point", "\xED\xA0\x80" "ab", "ab", 0, -1, R, kNone}
+	FindCase{"truncated character at the range end", "ab\xC3", "ab", 0, -1, R, {0, 2}},
+	FindCase{"surrogate code point", "\xED\xA0\x80" "ab", "ab", 0, -1, R, {3, 2}},
+	FindCase{"dot does not take an invalid byte", "a\xFF" "b", "a.b", 0, -1, R, kNone},
+	FindCase{"negated class does not take an invalid byte", "a\xFF" "b", "a[^x]", 0, -1, R, kNone},
+	FindCase{"no line start after an invalid byte", "\xFF" "a", "^a", 0, -1, R, kNone},
+	FindCase{"no line end before an invalid byte", "a\xFF", "a$", 0, -1, R, kNone},
+	FindCase{"look-behind does not reach across", "a\xFF" "b", "(?<=a.)b", 0, -1, R, kNone},
+	FindCase{"word boundary at an invalid byte", "x\xFF" "ab", "\\bab", 0, -1, R, {2, 2}},
+	FindCase{"search starting on an invalid byte", "\xFF\xFE" "ab", "ab", 0, -1, R, {2, 2}},
+	FindCase{"search starting on an invalid byte, anchored", "\xFF" "ab", "ab", 0, -1, R | NE, kNone},
+	FindCase{"line starts after the invalid byte's line", "\xFF\nab", "^ab", 0, -1, R, {2, 2}}
 ), [](const ::testing::TestParamInfo<FindCase>& info) { return "case" + std::to_string(info.index); });
 
 // Reads its result as the component does: only on success is the length written.
@@ -92,27 +113,30 @@ TEST(RegexFindResult, LengthIsWrittenOnlyOnSuccess)
 	EXPECT_EQ(length, 1);
 }
 
-TEST(RegexFindLimits, CatastrophicBacktrackingAnswersNoMatch)
+TEST(RegexFindLimits, CatastrophicBacktrackingIsTooComplex)
 {
+	constexpr FoundText kTooComplex{PCRERegexSearch::kTooComplex, -1};
 	// Without the step limit this would try about 2^40 ways to split the "a"s.
-	SearchDocument doc(std::string(40, 'a'));
-	EXPECT_EQ(doc.FindAll("(a+)+b"), kNone);
+	SearchDocument doc(std::string(40, 'a') + "cb");
+	EXPECT_EQ(doc.FindAll("(a+)+b"), kTooComplex);
 
 	// A long line: the same pattern over 100,000 characters.
-	SearchDocument longLine(std::string(100000, 'a') + "\nab");
-	EXPECT_EQ(longLine.FindAll("(a+)+b"), kNone);
+	SearchDocument longLine(std::string(100000, 'a') + "c\nab");
+	EXPECT_EQ(longLine.FindAll("(a+)+b"), kTooComplex);
+	// The limit does not stick: a cheap search on the same document still works.
+	EXPECT_EQ(longLine.FindAll("b"), (FoundText{100003, 1}));
 }
 
-TEST(RegexFindLimits, MatchThatNeedsTooManyStepsIsNotReported)
+TEST(RegexFindLimits, LongButLinearMatchesAreFound)
 {
-	// A lazy repeat takes one step per character: short lines match, a long one is cut off.
-	SearchDocument shortLine("a" + std::string(100, 'b') + "z");
-	EXPECT_EQ(shortLine.FindAll("a.*?z"), (FoundText{0, 102}));
-
+	// A lazy repeat takes one step per character.
+	SearchDocument lazy("x" + std::string(6000, '.') + "foo");
+	EXPECT_EQ(lazy.FindAll("x.*?foo"), (FoundText{0, 6004}));
 	SearchDocument longLine("a" + std::string(20000, 'b') + "z");
-	EXPECT_EQ(longLine.FindAll("a.*?z"), kNone);
-	// The limit does not stick: a cheap search on the same document still works.
-	EXPECT_EQ(longLine.FindAll("z"), (FoundText{20001, 1}));
+	EXPECT_EQ(longLine.FindAll("a.*?z"), (FoundText{0, 20002}));
+	// Each start in the long word backtracks over the rest of it before the match after it.
+	SearchDocument word(std::string(6000, 'w') + " end");
+	EXPECT_EQ(word.FindAll("\\w+d"), (FoundText{6001, 3}));
 }
 
 TEST(RegexFindErrors, BadPatternIsReportedOnStandardOutputEachTime)
@@ -180,55 +204,58 @@ TEST(RegexFindSequence, WalksAllMatchesInOrder)
 
 // The text between searches changes; each search must see the text as it is now.
 // Without the UTF-8 code page the component does not move range ends off the inside of a
-// character: a range that cuts one is not valid UTF-8, even after the whole text was found
-// valid.
+// character: the search does, so that PCRE never starts or ends inside one.
 TEST(RegexFindCodePage, RangeEndsInsideACharacter)
 {
 	SearchDocument doc("a\xC3\xA9" "b\xC3\xA9");
 	doc.Get()->dbcsCodePage = 0;
 	EXPECT_EQ(doc.FindAll("b"), (FoundText{3, 1}));
-	EXPECT_EQ(doc.Find("a", 0, 2), kNone);
-	EXPECT_EQ(doc.Find("b", 2, 6), kNone);
-	EXPECT_EQ(doc.Find("b", 3, 6), (FoundText{3, 1}));
+	EXPECT_EQ(doc.Find("a.", 0, 2), kNone);
+	EXPECT_EQ(doc.Find("a", 0, 2), (FoundText{0, 1}));
+	EXPECT_EQ(doc.Find("b", 2, 6), (FoundText{3, 1}));
+	EXPECT_EQ(doc.Find("^.", 2, 6), kNone);
 	EXPECT_EQ(doc.Find("a", 0, 3), (FoundText{0, 1}));
 }
 
-TEST(RegexFindAfterEdits, InvalidTextInsertedBeforeAMatchHidesIt)
+// The text between searches changes; each search must see the text as it is now.
+TEST(RegexFindAfterEdits, InvalidTextInsertedSplitsTheText)
 {
 	SearchDocument doc("abc abc");
-	EXPECT_EQ(doc.Find("abc", 4, 7), (FoundText{4, 3}));
+	EXPECT_EQ(doc.FindAll("abc"), (FoundText{0, 3}));
 	doc.Insert(1, "\xFF");
-	EXPECT_EQ(doc.Find("abc", 5, 8), kNone);
+	EXPECT_EQ(doc.FindAll("abc"), (FoundText{5, 3}));
+	EXPECT_EQ(doc.FindAll("a.bc"), kNone);
 	doc.Delete(1, 1);
-	EXPECT_EQ(doc.Find("abc", 4, 7), (FoundText{4, 3}));
+	EXPECT_EQ(doc.FindAll("abc"), (FoundText{0, 3}));
 }
 
 TEST(RegexFindAfterEdits, InvalidTextRemovedOrReplacedIsSearchedAgain)
 {
 	SearchDocument doc("x\xFF" "abc");
-	EXPECT_EQ(doc.FindAll("abc"), kNone);
+	EXPECT_EQ(doc.FindAll(".abc"), kNone);
 	doc.Delete(1, 1);
-	EXPECT_EQ(doc.FindAll("abc"), (FoundText{1, 3}));
+	EXPECT_EQ(doc.FindAll(".abc"), (FoundText{0, 4}));
 
 	// Cutting a character in two, then joining it again.
 	SearchDocument split("\xC3\xA9\xC3\xA9 abc");
-	EXPECT_EQ(split.FindAll("abc"), (FoundText{5, 3}));
+	EXPECT_EQ(split.FindAll("^.+ abc"), (FoundText{0, 8}));
 	split.Delete(2, 1);
-	EXPECT_EQ(split.FindAll("abc"), kNone);
+	EXPECT_EQ(split.FindAll("^.+ abc"), kNone);
+	EXPECT_EQ(split.FindAll("abc"), (FoundText{4, 3}));
 	split.Insert(2, "\xC3");
-	EXPECT_EQ(split.FindAll("abc"), (FoundText{5, 3}));
+	EXPECT_EQ(split.FindAll("^.+ abc"), (FoundText{0, 8}));
 }
 
 TEST(RegexFindAfterEdits, UndoRestoresWhatWasSearchable)
 {
 	SearchDocument doc("abc");
-	EXPECT_EQ(doc.FindAll("c"), (FoundText{2, 1}));
+	EXPECT_EQ(doc.FindAll("^a"), (FoundText{0, 1}));
 	doc.Insert(0, "\xFF");
-	EXPECT_EQ(doc.FindAll("c"), kNone);
+	EXPECT_EQ(doc.FindAll("^a"), kNone);
 	doc.Get()->Undo();
-	EXPECT_EQ(doc.FindAll("c"), (FoundText{2, 1}));
+	EXPECT_EQ(doc.FindAll("^a"), (FoundText{0, 1}));
 	doc.Get()->Redo();
-	EXPECT_EQ(doc.FindAll("c"), kNone);
+	EXPECT_EQ(doc.FindAll("^a"), kNone);
 }
 
 } // namespace

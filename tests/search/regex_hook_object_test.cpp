@@ -160,8 +160,9 @@ TEST(RegexHookObject, DocumentDestroyedBeforeTheObject)
 		SearchDocument doc("abc");
 		EXPECT_EQ(Search(hook, doc, "c", SCFIND_REGEXP, &length), 2);
 	}
+	// Its text is checked anew: "." never takes the byte that is not UTF-8.
 	SearchDocument other("\xFF" "c");
-	EXPECT_EQ(Search(hook, other, "c", SCFIND_REGEXP, &length), -1);
+	EXPECT_EQ(Search(hook, other, ".c", SCFIND_REGEXP, &length), -1);
 }
 
 TEST(RegexHookObject, MovingToAnotherDocumentChecksItsText)
@@ -170,13 +171,13 @@ TEST(RegexHookObject, MovingToAnotherDocumentChecksItsText)
 	SearchDocument invalid("a\xFF" "c");
 	PCRERegexSearch hook;
 	int length = 0;
-	EXPECT_EQ(Search(hook, valid, "c", SCFIND_REGEXP, &length), 2);
-	EXPECT_EQ(Search(hook, invalid, "c", SCFIND_REGEXP, &length), -1);
+	EXPECT_EQ(Search(hook, valid, "^.", SCFIND_REGEXP, &length), 0);
+	EXPECT_EQ(Search(hook, invalid, ".c", SCFIND_REGEXP, &length), -1);
 	// An edit made while the object looked at the other document is still seen.
 	valid.Insert(0, "\xFF");
-	EXPECT_EQ(Search(hook, valid, "c", SCFIND_REGEXP, &length), -1);
+	EXPECT_EQ(Search(hook, valid, "^.", SCFIND_REGEXP, &length), -1);
 	valid.Delete(0, 1);
-	EXPECT_EQ(Search(hook, valid, "c", SCFIND_REGEXP, &length), 2);
+	EXPECT_EQ(Search(hook, valid, "^.", SCFIND_REGEXP, &length), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "GlobalMatches.h"
 #include "SearchEngineFixture.h"
 
 #include "host/world.h"
@@ -210,12 +211,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest, ::testing::Values(
 	ReplaceAllCase{"in an empty selection", "a a", {1, 1}, InSelection(All("a", "b")), 0, "a a", {1, 1}},
 	ReplaceAllCase{"in selection, keep selection", "a a a", {0, 3}, KeepSelection(InSelection(All("a", "bb"))), 2,
 		"bb bb a", {0, 3}},
-	ReplaceAllCase{"line start", "x\ny\nz", {0, 0}, All("^", "# ", true), 1, "# x\ny\nz", {2, 2}},
-	ReplaceAllCase{"line start from a later line", "x\ny\nz", {2, 2}, NoWrap(All("^", "# ", true)), 1,
-		"x\n# y\nz", {4, 4}},
-	ReplaceAllCase{"line start in mid-line", "ab\ncd", {1, 1}, NoWrap(All("^", "#", true)), 0, "ab\ncd", {1, 1}},
-	ReplaceAllCase{"line end", "ab\ncd", {0, 0}, All("$", ";", true), 0, "ab\ncd", {0, 0}},
-	ReplaceAllCase{"empty first match", "ab\ncd", {0, 0}, All("x*", "-", true), 0, "ab\ncd", {0, 0}},
+	ReplaceAllCase{"line start", "x\ny\nz", {0, 0}, All("^", "# ", true), 3, "# x\n# y\n# z", {10, 10}},
+	ReplaceAllCase{"line start from a later line", "x\ny\nz", {2, 2}, NoWrap(All("^", "# ", true)), 2,
+		"x\n# y\n# z", {8, 8}},
+	ReplaceAllCase{"line start in mid-line", "ab\ncd", {1, 1}, NoWrap(All("^", "#", true)), 1, "ab\n#cd", {4, 4}},
+	ReplaceAllCase{"line end", "ab\ncd", {0, 0}, All("$", ";", true), 2, "ab;\ncd;", {7, 7}},
+	ReplaceAllCase{"empty matches", "ab\ncd", {0, 0}, All("x*", "-", true), 6, "-a-b-\n-c-d-", {11, 11}},
+	ReplaceAllCase{"empty matches by nothing", "ab", {1, 1}, All("x*", "", true), 0, "ab", {2, 2}},
+	ReplaceAllCase{"line start in selection", "a\nb\nc", {2, 5}, InSelection(All("^", "#", true)), 2, "a\n#b\n#c",
+		{2, 7}},
 	ReplaceAllCase{"groups", "abab", {0, 0}, All("(a)(b)", "\\2\\1", true), 2, "baba", {4, 4}},
 	ReplaceAllCase{"longer replacement from groups", "a a", {0, 0}, All("(a)", "[\\1\\1]", true), 2, "[aa] [aa]",
 		{9, 9}},
@@ -227,10 +231,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest, ::testing::Values(
 	ReplaceAllCase{"regex across lines", "a\nb\na\nb", {0, 0}, All("a\\nb", "ab", true), 2, "ab\nab", {5, 5}},
 	ReplaceAllCase{"invalid regex", "a(b", {1, 1}, All("(", "x", true), 0, "a(b", {1, 1}},
 	ReplaceAllCase{"empty find text", "abc", {1, 1}, All("", "x"), 0, "abc", {1, 1}},
-	// The text a search sees before its start is the replaced one.
-	ReplaceAllCase{"look-behind sees the replaced text", "abbb", {0, 0}, All("(?<=a)b", "a", true), 3, "aaaa", {4, 4}},
-	ReplaceAllCase{"line start after a removed match", "aaa\nab", {0, 0}, All("^a", "", true), 4, "\nb", {1, 1}},
-	ReplaceAllCase{"word boundary after the replacement", "foofoo", {0, 0}, All("\\bfoo", "-", true), 2, "--", {2, 2}},
+	// Every match is one of the text before the replacements.
+	ReplaceAllCase{"look-behind sees the text before", "abbb", {0, 0}, All("(?<=a)b", "a", true), 1, "aabb", {2, 2}},
+	ReplaceAllCase{"line start after a removed match", "aaa\nab", {0, 0}, All("^a", "", true), 2, "aa\nb", {3, 3}},
+	ReplaceAllCase{"word boundary before the replacement", "foofoo", {0, 0}, All("\\bfoo", "-", true), 1, "-foo",
+		{1, 1}},
 	ReplaceAllCase{"word boundaries", "foo foo foofoo", {0, 0}, All("\\bfoo\\b", "bar", true), 2, "bar bar foofoo",
 		{7, 7}},
 	ReplaceAllCase{"line starts", "  x\n x\nx", {0, 0}, All("^( *)x", "\\1y", true), 3, "  y\n y\ny", {8, 8}},
@@ -318,31 +323,6 @@ TEST_F(SearchEngineTest, ReplaceAllWithoutPatternObjectReplacesNothing) {
 
 namespace {
 
-// Replace all as one search and one replacement after the other, each search in the text
-// the replacements before it left: how the walk must come out however it is carried out.
-Int32 ReplaceOneAfterAnother(CScintillaImpl& editor, const std::string& pattern, const std::string& replacement) {
-	editor.SetSearchFlags(SCFIND_REGEXP);
-	Int32 end = editor.GetLength();
-	Int32 from = 0;
-	Int32 count = 0;
-	while (from < end) {
-		editor.SetTarget(from, end);
-		const Int32 position = editor.SearchInTarget(static_cast<Int32>(pattern.size()), pattern.c_str());
-		if (position < 0)
-			break;
-		const Int32 length = editor.GetTargetEnd() - position;
-		const Int32 inserted = editor.ReplaceTargetRE(static_cast<Int32>(replacement.size()), replacement.c_str());
-		if (inserted == 0 && editor.GetTargetEnd() - editor.GetTargetStart() == length) {
-			from = position + length;  // given up
-			continue;
-		}
-		++count;
-		end += inserted - length;
-		from = position + inserted;
-	}
-	return count;
-}
-
 // A text of `length` bytes drawn from a few letters, blanks and line ends.
 std::string ScrambledText(unsigned seed, int length) {
 	const char alphabet[] = "aab_x \n\r";
@@ -354,7 +334,8 @@ std::string ScrambledText(unsigned seed, int length) {
 	return text;
 }
 
-TEST_F(SearchEngineTest, ReplaceAllMatchesReplacingOneAfterAnother) {
+// Replace all against PCRE's global matching of the text before any replacement.
+TEST_F(SearchEngineTest, ReplaceAllMatchesGlobalMatchingOnScrambledText) {
 	const std::pair<const char*, const char*> cases[] = {
 		{"a", "b"},
 		{"a+", "\\0\\0"},
@@ -382,9 +363,11 @@ TEST_F(SearchEngineTest, ReplaceAllMatchesReplacingOneAfterAnother) {
 			::testing::internal::GetCapturedStdout();
 			const std::string replaced = Text();
 
-			SetText(text);
-			const Int32 expectedCount = ReplaceOneAfterAnother(editor, pattern, replacement);
-			ASSERT_EQ(replaced, Text()) << "pattern " << pattern << " seed " << seed;
+			std::vector<GlobalMatch> matches;
+			ASSERT_TRUE(GlobalMatches(text, pattern, true, matches));
+			int expectedCount = 0;
+			const std::string expected = ReplaceGlobally(text, matches, replacement, expectedCount);
+			ASSERT_EQ(replaced, expected) << "pattern " << pattern << " seed " << seed;
 			ASSERT_EQ(count, expectedCount) << "pattern " << pattern << " seed " << seed;
 		}
 	}

@@ -58,13 +58,14 @@ protected:
 
 	CScintillaImpl& Editor() { return dialog->edit.m_scintilla; }
 
-	// Replaces the text, with nothing to undo, and selects from `anchor` to `caret`; then lets
-	// the host paint.
+	// Replaces the text, with nothing to undo, and selects from `anchor` to `caret`; then the
+	// host paints the editor.
 	void Show(const std::string& text, Int32 anchor = -1, Int32 caret = -1) {
 		Editor().SetText(text.c_str());
 		Editor().EmptyUndoBuffer();
 		if (anchor >= 0)
 			Editor().SetSel(anchor, caret);
+		dialog->edit.m_area.Redraw(false);
 		Pump();
 	}
 

@@ -50,6 +50,7 @@ const char* FindResultName(FindResult result)
     case FindReachedStart: return "reached the start";
     case FindInvalidRegex: return "invalid regular expression";
     case FindInvalidSearch: return "nothing to search for";
+    case FindTooComplex: return "regular expression too complex";
   }
   return "?";
 }

@@ -40,7 +40,8 @@ struct PCRERegexSearch::CompiledPattern
 namespace
 {
 
-constexpr int kCompileOptions = PCRE_UTF8 | PCRE_MULTILINE;
+// "^" and "$" at every line end the component knows: CR, LF and CR LF.
+constexpr int kCompileOptions = PCRE_UTF8 | PCRE_MULTILINE | PCRE_NEWLINE_ANYCRLF;
 // Only groups "\0" to "\9" can be referred to in a replacement.
 constexpr int kReferableGroups = 10;
 
@@ -215,20 +216,16 @@ long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char
 	if (!doc || !pattern || !length)
 		return kNoMatch;
 
-	// Range: low end to high end, off the inside of multi-byte characters.
-	int start = doc->MovePositionOutsideChar(std::min(minPos, maxPos), 1, false);
+	// Range: low end to high end, off the inside of multi-byte characters. The subject is the
+	// text from position 0, so "^" and look-behind see the real text before the start.
+	const int start = doc->MovePositionOutsideChar(std::min(minPos, maxPos), 1, false);
 	const int end = doc->MovePositionOutsideChar(std::max(minPos, maxPos), 1, false);
-	int startLine = doc->LineFromPosition(start);
-	const int endLine = doc->LineFromPosition(end);
-	if (minPos <= maxPos && start >= doc->LineEnd(startLine) && startLine < endLine) {
-		++startLine;
-		start = doc->LineStart(startLine);
-	}
 	int execOptions = 0;
-	if (start != doc->LineStart(startLine))
-		execOptions |= PCRE_NOTBOL;
-	if (end != doc->LineEnd(endLine))
+	if (end != doc->LineEnd(doc->LineFromPosition(end)))
 		execOptions |= PCRE_NOTEOL;
+	if (flags & kNotEmptyAtStart)
+		execOptions |= PCRE_NOTEMPTY_ATSTART | PCRE_ANCHORED;
+	flags &= ~kNotEmptyAtStart;
 
 	// The pattern is the given number of bytes; a zero byte ends it earlier.
 	const size_t patternLength = strnlen(pattern, static_cast<size_t>(std::max(*length, 0)));
@@ -250,23 +247,22 @@ long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char
 	AttachTo(doc);
 	m_groupCount = 0;
 	m_subjectLength = end;
-	const char* subject = doc->BufferPointer();
-	const SubjectCheck check = CheckSubject(subject, start, end);
-	if (check == SubjectCheck::Invalid)
-		return kNoMatch;
-	if (check == SubjectCheck::Valid)
-		execOptions |= PCRE_NO_UTF8_CHECK;
+	const char* text = doc->BufferPointer();
 
 	pcre_extra extra = {};
 	extra.flags = PCRE_EXTRA_MATCH_LIMIT | PCRE_EXTRA_MATCH_LIMIT_RECURSION;
 	extra.match_limit = kMatchLimit;
 	extra.match_limit_recursion = kRecursionLimit;
-	const int result = pcre_exec(m_compiled->code, &extra, subject, end, start, execOptions,
-		m_offsets, kOffsetVectorSize);
+	const int result = ValidUpTo(text, start, end)
+		? pcre_exec(m_compiled->code, &extra, text, end, start, execOptions | PCRE_NO_UTF8_CHECK, m_offsets,
+			kOffsetVectorSize)
+		: ExecInFragments(doc, text, start, end, execOptions, &extra);
+	if (result == PCRE_ERROR_MATCHLIMIT || result == PCRE_ERROR_RECURSIONLIMIT)
+		return kTooComplex;
 	if (result < 0)
 		return kNoMatch;
 	m_groupCount = result == 0 ? kOffsetVectorSize / 2 : result;
-	KeepGroupText(subject);
+	KeepGroupText(text);
 
 	const int matchStart = m_offsets[0];
 	const int matchEnd = m_offsets[1];
@@ -274,8 +270,8 @@ long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char
 		PrintToStdout(" !!! %i %i \n", matchEnd, m_subjectLength);
 		return kInvalidPattern;
 	}
-	// An empty match is no match; so is one that "\K" made end before it starts.
-	if (matchEnd <= matchStart)
+	// "\K" in a look-ahead can make a match end before it starts: nothing to report.
+	if (matchEnd < matchStart)
 		return kNoMatch;
 	*length = matchEnd - matchStart;
 	return matchStart;
@@ -283,34 +279,102 @@ long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char
 
 // PCRE would check the UTF-8 of the whole subject [0, end) on every call, which makes a walk
 // over all matches of a large document quadratic. The prefix known to be valid is
-// remembered instead (edits shorten it), and only the rest is checked, by PCRE itself.
-PCRERegexSearch::SubjectCheck PCRERegexSearch::CheckSubject(const char* subject, int start, int end)
+// remembered instead (edits shorten it), and only the rest is checked.
+bool PCRERegexSearch::ValidUpTo(const char* text, int start, int end)
 {
-	if (!m_utf8Checker) {
-		const char* error = nullptr;
-		int errorOffset = 0;
-		m_utf8Checker = pcre_compile("", PCRE_UTF8, &error, &errorOffset, nullptr);
-		if (!m_utf8Checker)
-			return SubjectCheck::Unchecked;
-	}
 	if (end > m_validUtf8End) {
-		int offsets[3] = {};
-		const int result = pcre_exec(m_utf8Checker, nullptr, subject + m_validUtf8End,
-			end - m_validUtf8End, 0, 0, offsets, 3);
-		if (result < 0) {
-			if (result == PCRE_ERROR_BADUTF8 || result == PCRE_ERROR_SHORTUTF8)
-				m_validUtf8End += std::max(offsets[0], 0);
-			return SubjectCheck::Invalid;
+		const int invalid = FirstInvalidByte(text + m_validUtf8End, end - m_validUtf8End);
+		if (invalid >= 0) {
+			m_validUtf8End += invalid;
+			return false;
 		}
 		m_validUtf8End = end;
 	}
 	// The subject must end after a whole character (a longer prefix is known to be valid) and
 	// the search must begin on a character.
-	if (end < m_validUtf8End && IsContinuationByte(static_cast<unsigned char>(subject[end])))
-		return SubjectCheck::Invalid;
-	if (start < end && IsContinuationByte(static_cast<unsigned char>(subject[start])))
-		return SubjectCheck::Invalid;
-	return SubjectCheck::Valid;
+	if (end < m_validUtf8End && IsContinuationByte(static_cast<unsigned char>(text[end])))
+		return false;
+	return start >= end || !IsContinuationByte(static_cast<unsigned char>(text[start]));
+}
+
+// PCRE only matches valid UTF-8, so text with other bytes is searched in its valid fragments,
+// each a subject of its own. A fragment's edges are not line starts or ends, and
+// look-behind does not reach across them: the bytes between are characters nothing matches.
+int PCRERegexSearch::ExecInFragments(Document* doc, const char* text, int start, int end, int options,
+	pcre_extra* extra)
+{
+	const std::vector<int>& invalid = InvalidBytes(doc, text);
+	const int rangeNotEol = options & PCRE_NOTEOL;
+	options &= ~PCRE_NOTEOL;
+	// The fragment that holds the start. A start on a byte that is not UTF-8 is the end of the
+	// fragment before it, unless that byte follows another such byte: then the search moves
+	// on to the next fragment.
+	auto next = std::lower_bound(invalid.begin(), invalid.end(), start);
+	int fragmentStart = next == invalid.begin() ? 0 : *(next - 1) + 1;
+	int from = start;
+	if (next != invalid.end() && *next == start && start > 0 && next != invalid.begin() && *(next - 1) == start - 1) {
+		if (options & PCRE_ANCHORED)
+			return PCRE_ERROR_NOMATCH;
+		while (next != invalid.end() && *next == from) {
+			++next;
+			++from;
+		}
+		fragmentStart = from;
+	}
+	for (;;) {
+		int fragmentEnd = next == invalid.end() ? end : std::min(*next, end);
+		// A start inside a character moves past it.
+		while (from < fragmentEnd && IsContinuationByte(static_cast<unsigned char>(text[from])))
+			++from;
+		if (fragmentEnd < from)
+			return PCRE_ERROR_NOMATCH;
+		// A range end inside a character ends the fragment before it.
+		while (fragmentEnd > from && fragmentEnd == end && (next == invalid.end() || *next > end)
+			&& IsContinuationByte(static_cast<unsigned char>(text[fragmentEnd])) && fragmentEnd < doc->Length())
+			--fragmentEnd;
+		int fragmentOptions = options | PCRE_NO_UTF8_CHECK;
+		if (fragmentStart > 0)
+			fragmentOptions |= PCRE_NOTBOL;
+		fragmentOptions |= fragmentEnd < end ? PCRE_NOTEOL : rangeNotEol;
+		const int result = pcre_exec(m_compiled->code, extra, text + fragmentStart, fragmentEnd - fragmentStart,
+			from - fragmentStart, fragmentOptions, m_offsets, kOffsetVectorSize);
+		if (result >= 0) {
+			const int pairs = result == 0 ? kOffsetVectorSize / 3 : result;
+			for (int i = 0; i < 2 * pairs; ++i) {
+				if (m_offsets[i] >= 0)
+					m_offsets[i] += fragmentStart;
+			}
+			return result;
+		}
+		if (result != PCRE_ERROR_NOMATCH || (options & PCRE_ANCHORED) || next == invalid.end() || *next >= end)
+			return result;
+		// On to the next fragment, over the run of bytes that are not UTF-8.
+		from = *next + 1;
+		++next;
+		while (next != invalid.end() && *next == from) {
+			++next;
+			++from;
+		}
+		fragmentStart = from;
+	}
+}
+
+const std::vector<int>& PCRERegexSearch::InvalidBytes(Document* doc, const char* text)
+{
+	if (!m_invalidBytesKnown) {
+		m_invalidBytes.clear();
+		const int length = doc->Length();
+		int position = m_validUtf8End;
+		while (position < length) {
+			const int invalid = FirstInvalidByte(text + position, length - position);
+			if (invalid < 0)
+				break;
+			m_invalidBytes.push_back(position + invalid);
+			position += invalid + 1;
+		}
+		m_invalidBytesKnown = true;
+	}
+	return m_invalidBytes;
 }
 
 void PCRERegexSearch::KeepGroupText(const char* subject)
@@ -439,6 +503,7 @@ void PCRERegexSearch::AttachTo(Document* doc)
 	doc->AddWatcher(this, nullptr);
 	m_watchedDocument = doc;
 	m_validUtf8End = 0;
+	m_invalidBytesKnown = false;
 }
 
 void PCRERegexSearch::Detach()
@@ -447,11 +512,16 @@ void PCRERegexSearch::Detach()
 		m_watchedDocument->RemoveWatcher(this, nullptr);
 	m_watchedDocument = nullptr;
 	m_validUtf8End = 0;
+	m_invalidBytesKnown = false;
 }
 
 void PCRERegexSearch::NotifyModified(Document* doc, Scintilla::DocModification mh, void*)
 {
-	if (doc != m_watchedDocument || mh.position >= m_validUtf8End)
+	if (doc != m_watchedDocument)
+		return;
+	if (mh.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+		m_invalidBytesKnown = false;
+	if (mh.position >= m_validUtf8End)
 		return;
 	// An edit at character starts that inserts valid text keeps the whole prefix valid, so
 	// that walking the matches of a text while replacing them stays linear; any other edit
@@ -488,17 +558,25 @@ int PCRERegexSearch::CharacterStart(Document* doc, int position) const
 
 bool PCRERegexSearch::IsValidUtf8(const char* text, int length)
 {
+	return length <= 0 || FirstInvalidByte(text, length) < 0;
+}
+
+int PCRERegexSearch::FirstInvalidByte(const char* text, int length)
+{
 	if (length <= 0)
-		return true;
+		return -1;
 	if (!m_utf8Checker) {
 		const char* error = nullptr;
 		int errorOffset = 0;
 		m_utf8Checker = pcre_compile("", PCRE_UTF8, &error, &errorOffset, nullptr);
 		if (!m_utf8Checker)
-			return false;
+			return 0;
 	}
 	int offsets[3] = {};
-	return pcre_exec(m_utf8Checker, nullptr, text, length, 0, 0, offsets, 3) >= 0;
+	const int result = pcre_exec(m_utf8Checker, nullptr, text, length, 0, 0, offsets, 3);
+	if (result == PCRE_ERROR_BADUTF8 || result == PCRE_ERROR_SHORTUTF8)
+		return std::max(offsets[0], 0);
+	return result < 0 ? 0 : -1;
 }
 
 void PCRERegexSearch::NotifyDeleted(Document* doc, void*)

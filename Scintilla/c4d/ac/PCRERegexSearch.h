@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <pcre.h>
 
@@ -26,8 +27,10 @@ void PrintToStdout(const char* format, ...);
 class PCRERegexSearch : public Scintilla::RegexSearchBase, private Scintilla::DocWatcher
 {
 public:
-	// Limits on the work of one match: a costly pattern on long text reports no match.
-	static constexpr int kMatchLimit = 5000;
+	// Limits on the work of one match attempt at one start position: a pattern that
+	// backtracks beyond them on the text is reported as too complex (kTooComplex), quickly.
+	// The recursion limit also bounds the stack the match takes.
+	static constexpr int kMatchLimit = 1000000;
 	static constexpr int kRecursionLimit = 5000;
 	// PCRE's offset vector: pairs of start and end offsets (pair 0 the whole match).
 	static constexpr int kOffsetVectorSize = 51;
@@ -35,15 +38,24 @@ public:
 	static constexpr long kNoMatch = -1;
 	static constexpr long kInvalidPattern = -2;
 	static constexpr long kNoPatternObject = -3;
+	static constexpr long kTooComplex = -4;
+	// Search flag beside the component's own: the last match of a walk was empty at the range
+	// start, so the match wanted now begins exactly there and is not empty (the retry of
+	// PCRE's global matching). It is not part of the compiled pattern's cache key.
+	static constexpr int kNotEmptyAtStart = 0x40000000;
 
 	PCRERegexSearch();
 	~PCRERegexSearch() override;
 	PCRERegexSearch(const PCRERegexSearch&) = delete;
 	PCRERegexSearch& operator=(const PCRERegexSearch&) = delete;
 
-	// Searches [min(minPos, maxPos), max(minPos, maxPos)] for the first non-empty match of the
-	// pattern (its first *length bytes, up to a zero byte). Answers the match start with its
-	// length written through `length`, or kNoMatch, kInvalidPattern or kNoPatternObject.
+	// Searches [min(minPos, maxPos), max(minPos, maxPos)] for the first match of the pattern
+	// (its first *length bytes, up to a zero byte), as PCRE finds it from the range start in
+	// the document's whole text: look-behind, "^" and "\\b" see the text before the range.
+	// A match may be empty. "$" and "^" know CR, LF and CR LF; bytes that are not UTF-8 are
+	// characters that nothing matches, so matching goes on around them. Answers the match
+	// start with its length written through `length`, or kNoMatch, kInvalidPattern,
+	// kNoPatternObject or kTooComplex.
 	long FindText(Scintilla::Document* doc, int minPos, int maxPos, const char* pattern,
 		bool caseSensitive, bool word, bool wordStart, int flags, int* length) override;
 
@@ -60,10 +72,16 @@ public:
 
 private:
 	struct CompiledPattern;
-	enum class SubjectCheck { Valid, Invalid, Unchecked };
-
 	void Recompile(const std::string& pattern, int flags, bool caseSensitive);
-	SubjectCheck CheckSubject(const char* subject, int start, int end);
+	// Whether [0, end) is known to be valid UTF-8 (checking what is not known yet) and a
+	// search of it may begin at `start`.
+	bool ValidUpTo(const char* text, int start, int end);
+	// One search of [start, end) split at the bytes that are not UTF-8: fragment after fragment
+	// until one holds a match. Answers pcre_exec's result; offsets are document positions.
+	int ExecInFragments(Scintilla::Document* doc, const char* text, int start, int end, int options,
+		pcre_extra* extra);
+	// The positions of the bytes that are not UTF-8, for the document as it is now.
+	const std::vector<int>& InvalidBytes(Scintilla::Document* doc, const char* text);
 	void KeepGroupText(const char* subject);
 	bool GroupBytes(int group, const char** bytes, int* count) const;
 
@@ -75,6 +93,8 @@ private:
 	bool IsCharacterStart(Scintilla::Document* doc, int position) const;
 	int CharacterStart(Scintilla::Document* doc, int position) const;
 	bool IsValidUtf8(const char* text, int length);
+	// The offset of the first byte of text[0, length) that is not UTF-8, or -1.
+	int FirstInvalidByte(const char* text, int length);
 
 	// DocWatcher: an edit moves the end of the text known to be valid UTF-8.
 	void NotifyModifyAttempt(Scintilla::Document*, void*) override {}
@@ -102,6 +122,9 @@ private:
 	// The document whose text [0, m_validUtf8End) is known to be valid UTF-8.
 	Scintilla::Document* m_watchedDocument = nullptr;
 	int m_validUtf8End = 0;
+	// Every byte that is not UTF-8, while m_invalidBytesKnown (an edit forgets them).
+	std::vector<int> m_invalidBytes;
+	bool m_invalidBytesKnown = false;
 	pcre* m_utf8Checker = nullptr;
 };
 

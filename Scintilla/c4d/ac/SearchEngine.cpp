@@ -3,8 +3,10 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
-#include "PendingReplacements.h"
+#include "MatchWalk.h"
+#include "PCRERegexSearch.h"
 #include "ScintillaImpl.h"
 #include "SearchOptions.h"
 #include "String4DHelper.h"
@@ -76,84 +78,16 @@ Int32 DecodeEscape(const char* in, char& out) {
 	return 2;
 }
 
-// Searches the target [from, to] (backwards when from > to) with the flags already set.
-// Answers the match start with its end in `matchEnd`, or the search's negative answer.
-Int32 SearchTarget(CScintillaImpl& editor, const std::string& text, Int32 from, Int32 to, Int32& matchEnd) {
-	editor.SetTarget(from, to);
-	const Int32 position = editor.SearchInTarget(static_cast<Int32>(text.size()), text.c_str());
-	matchEnd = position >= 0 ? editor.GetTargetEnd() : position;
-	return position;
-}
-
-// The regular-expression hook searches any range from its low end, so the last match that
-// ends at or before `limit` is the last of the forward matches in a window before it. The
-// window starts at a line start and grows until it holds a match or reaches the text's start.
-Int32 FindLastRegexMatch(CScintillaImpl& editor, const std::string& pattern, Int32 limit, Int32& matchEnd) {
-	constexpr Int32 FIRST_WINDOW_BYTES = 4096;
-	Int32 span = FIRST_WINDOW_BYTES;
-	for (;;) {
-		const Int32 windowStart = editor.PositionFromLine(editor.LineFromPosition(std::max(0, limit - span)));
-		Int32 last = -1;
-		Int32 lastFrom = 0;
-		Int32 from = windowStart;
-		while (from < limit) {
-			Int32 end = 0;
-			const Int32 position = SearchTarget(editor, pattern, from, limit, end);
-			if (position < 0) {
-				if (last < 0 && position != -1) {
-					matchEnd = position;
-					return position;
-				}
-				break;
-			}
-			last = position;
-			lastFrom = from;
-			from = std::max(end, position + 1);
-		}
-		// Searched once more, so that the target and the hook hold this match.
-		if (last >= 0)
-			return SearchTarget(editor, pattern, lastFrom, limit, matchEnd);
-		if (windowStart == 0) {
-			matchEnd = -1;
-			return -1;
-		}
-		span = span > std::numeric_limits<Int32>::max() / 2 ? limit : span * 2;
-	}
-}
-
-// One search from `from` to the end of the text in the options' direction.
-Int32 SearchFrom(CScintillaImpl& editor, const std::string& text, const SearchOptions& options, Int32 from,
-	Int32& matchEnd) {
-	if (options.searchDown)
-		return SearchTarget(editor, text, from, editor.GetLength(), matchEnd);
-	if (options.regExp)
-		return FindLastRegexMatch(editor, text, from, matchEnd);
-	return SearchTarget(editor, text, from, 0, matchEnd);
-}
-
-// Whether the selection is exactly a match of the prepared find text. Leaves the target (and
-// for a regular expression the hook's groups) at that match.
+// Whether the selection is exactly the match a walk from its start finds first. Leaves the
+// target (and for a regular expression the hook's groups) at that match.
 bool SelectionIsMatch(CScintillaImpl& editor, const std::string& findText, const SearchOptions& options,
 	const SelectionRange& selection) {
-	if (findText.empty() || selection.end <= selection.start)
+	if (findText.empty() || selection.end < selection.start)
 		return false;
-	editor.SetSearchFlags(BuildSearchFlags(options));
+	MatchWalk walk(editor, findText, BuildSearchFlags(options), selection.start, editor.GetLength());
+	Int32 start = 0;
 	Int32 end = 0;
-	if (SearchTarget(editor, findText, selection.start, selection.end, end) == selection.start && end == selection.end)
-		return true;
-	if (!options.regExp)
-		return false;
-	// A regular expression may need the text after the selection (a look-ahead, "$").
-	const Int32 length = editor.GetLength();
-	if (SearchTarget(editor, findText, selection.start, length, end) == selection.start && end == selection.end)
-		return true;
-	// A search that starts at a line end begins on the next line, so a match there is found
-	// from the character before it.
-	const Int32 lineEnd = editor.GetLineEndPosition(editor.LineFromPosition(selection.start));
-	if (selection.start < lineEnd || selection.start == 0)
-		return false;
-	const Int32 before = editor.PositionBefore(selection.start);
-	return SearchTarget(editor, findText, before, length, end) == selection.start && end == selection.end;
+	return walk.Next(start, end) == WalkStep::Match && start == selection.start && end == selection.end;
 }
 
 // Replaces the target. Answers the inserted length, or -1 when a regular-expression
@@ -172,10 +106,6 @@ Int32 ReplaceTargetWith(CScintillaImpl& editor, const std::string& replacement, 
 void ReportAbandonedReplacements(Int32 count) {
 	PrintString("Replace: the replacement refers to a group the match does not have; matches left unchanged:",
 		count);
-}
-
-bool IsLineStart(CScintillaImpl& editor, Int32 position) {
-	return editor.PositionFromLine(editor.LineFromPosition(position)) == position;
 }
 
 }  // namespace
@@ -263,30 +193,57 @@ FindResult CScintillaImpl::FindNext(SearchOptions& options) {
 		lastSearchDown = options.searchDown;
 	}
 
-	// Down from the selection end; up from the selection start, so that a match ending just
-	// there is found (the component steps back over one character itself).
-	SetSearchFlags(flags);
+	// Down from the selection end, going on behind the match found last (an empty one is not
+	// found again); up to the selection start, so that a match ending just there is found.
+	Int32 matchStart = 0;
 	Int32 matchEnd = 0;
-	Int32 position = SearchFrom(*this, findText, options,
-		options.searchDown ? selection.end : selection.start, matchEnd);
-	if (position == -1 && options.wrap)
-		position = SearchFrom(*this, findText, options, options.searchDown ? 0 : GetLength(), matchEnd);
+	WalkStep step = WalkStep::End;
+	// A non-empty match where the empty one just found was is another match, even at the
+	// position the cycle began with.
+	bool retried = false;
+	if (options.searchDown) {
+		MatchWalk walk(*this, findText, flags, selection.end, GetLength());
+		if (continuing && (lastResult == FindFound || lastResult == FindReachedStart))
+			walk.ResumeAfter(selection.start, selection.end);
+		step = walk.Next(matchStart, matchEnd);
+		retried = walk.Retried();
+		if (step == WalkStep::End && options.wrap) {
+			MatchWalk fromStart(*this, findText, flags, 0, GetLength());
+			step = fromStart.Next(matchStart, matchEnd);
+		}
+	} else {
+		step = FindLastMatch(*this, findText, flags, selection.start, false, matchStart, matchEnd);
+		if (step == WalkStep::End && options.wrap)
+			step = FindLastMatch(*this, findText, flags, GetLength(), true, matchStart, matchEnd);
+	}
 
-	// Every negative answer other than "no match" means the expression could not be used.
 	FindResult result = FindNotFound;
-	if (position >= 0) {
-		if (continuing && lastResult == FindFound && position == searchStartPos) {
+	Int32 position = -1;
+	switch (step) {
+	case WalkStep::Match:
+		position = matchStart;
+		if (continuing && lastResult == FindFound && position == searchStartPos && !retried) {
 			options.found = true;
 			lastResult = FindReachedStart;
 			lastMatchPos = position;
 			return FindReachedStart;
 		}
-		EnsureRangeVisible(position, matchEnd, true);
-		SetSel(position, matchEnd);
+		EnsureRangeVisible(matchStart, matchEnd, true);
+		SetSel(matchStart, matchEnd);
 		options.found = true;
 		result = FindFound;
-	} else if (position != -1) {
+		break;
+	case WalkStep::End:
+		break;
+	case WalkStep::InvalidPattern:
+		position = PCRERegexSearch::kInvalidPattern;
 		result = FindInvalidRegex;
+		break;
+	case WalkStep::TooComplex:
+		MatchWalk::Report(step, findText);
+		position = PCRERegexSearch::kTooComplex;
+		result = FindTooComplex;
+		break;
 	}
 
 	lastResult = result;
@@ -332,83 +289,64 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 	SelectionRange selection;
 	GetSelectionRange(selection);
 	const Int32 rangeStart = options.inSelection ? selection.start : (options.wrap ? 0 : selection.start);
-	Int32 rangeEnd = options.inSelection ? selection.end : GetLength();
+	const Int32 rangeEnd = options.inSelection ? selection.end : GetLength();
 	if (options.inSelection && selection.end <= selection.start)
 		return 0;
 
 	std::string replacement = options.replaceText;
 	PrepareSearchText(replacement, options.useEscapes, options.regExp);
 
-	SetSearchFlags(BuildSearchFlags(options));
+	// Every match is found in the text as it is, as PCRE's global matching finds them, with its
+	// replacement expanded at once; the edits are made after the walk.
+	struct Edit {
+		Int32 start;
+		Int32 end;
+		std::string text;
+	};
+	std::vector<Edit> edits;
+	Int32 abandoned = 0;
+	Int32 walkedEnd = -1;
+	Scintilla::Document* document = reinterpret_cast<Scintilla::Document*>(GetDocPointer());
+	MatchWalk walk(*this, findText, BuildSearchFlags(options), rangeStart, rangeEnd);
+	Int32 matchStart = 0;
 	Int32 matchEnd = 0;
-	Int32 position = SearchTarget(*this, findText, rangeStart, rangeEnd, matchEnd);
-	// The hook never answers an empty match, so a lone "^" is placed at the range start
-	// itself, when that is a line start.
-	if (options.regExp && findText == "^" && IsLineStart(*this, rangeStart)) {
-		position = rangeStart;
-		SetTarget(rangeStart, rangeStart);
+	WalkStep step;
+	while ((step = walk.Next(matchStart, matchEnd)) == WalkStep::Match) {
+		walkedEnd = matchEnd;
+		if (!options.regExp) {
+			edits.push_back({matchStart, matchEnd, replacement});
+			continue;
+		}
+		int length = static_cast<int>(replacement.size());
+		const char* substituted = document->SubstituteByPosition(replacement.c_str(), &length);
+		if (!substituted)
+			++abandoned;  // left as it is
+		else if (length > 0 || matchEnd > matchStart)
+			edits.push_back({matchStart, matchEnd, std::string(substituted, static_cast<size_t>(length))});
 	}
-	if (position < 0 || position > rangeEnd)
+	if (step != WalkStep::End) {
+		MatchWalk::Report(step, findText);
+		return 0;
+	}
+	if (walkedEnd < 0)
 		return 0;
 
-	// Regular-expression replacements are held back while the walk goes on (see
-	// PendingReplacements); positions below are those of the text with every edit made.
-	std::unique_ptr<PendingReplacements> pending;
-	PendingReplacements::ContextRule contextRule = PendingReplacements::ContextRule::ExactBytes;
-	Int32 contextBytes = 1;
-	if (options.regExp && PendingReplacements::Examine(findText, replacement, contextRule, contextBytes))
-		pending = std::make_unique<PendingReplacements>(*this, contextRule, contextBytes);
-
-	const bool anchored = findText.find_first_of("^$") != std::string::npos;
-	Int32 count = 0;
-	Int32 abandoned = 0;
-	Int32 next = position;
+	Int32 shift = 0;
 	{
 		UndoActionScope undo(this);
-		while (position >= 0) {
-			const Int32 matchStart = GetTargetStart();  // in the document as it is now
-			const Int32 matchLength = GetTargetEnd() - matchStart;
-			const Int32 inserted = pending ? pending->Add(matchStart, matchLength, replacement)
-				: ReplaceTargetWith(*this, replacement, options.regExp);
-			if (inserted < 0) {
-				// Left as it is; the search goes on behind it.
-				++abandoned;
-				next = position + std::max(matchLength, 1);
-			} else {
-				if (matchLength != 0 || inserted != 0)
-					++count;
-				Int32 step = 0;
-				bool last = false;
-				if (matchLength == 0) {
-					const Int32 behind = GetCharAt(pending ? matchStart : GetTargetEnd());
-					if ((next == position && inserted == 0) || behind == '\n' || behind == '\r')
-						step = 1;
-					last = options.regExp && !anchored;
-				}
-				if (last)
-					break;
-				rangeEnd += inserted - matchLength;
-				next = position + inserted + step;
-			}
-			if (next >= rangeEnd)
-				break;
-			if (pending && !pending->ContextUnchanged(next - pending->Delta()))
-				pending->Flush();
-			const Int32 shift = pending ? pending->Delta() : 0;
-			position = SearchTarget(*this, findText, next - shift, rangeEnd - shift, matchEnd);
-			if (position >= 0)
-				position += shift;
+		for (const Edit& edit : edits) {
+			SetTarget(edit.start + shift, edit.end + shift);
+			ReplaceTarget(static_cast<Int32>(edit.text.size()), edit.text.data());
+			shift += static_cast<Int32>(edit.text.size()) - (edit.end - edit.start);
 		}
-		if (pending)
-			pending->Flush();
 		if (!options.keepSelection) {
 			if (options.inSelection)
-				SetSel(rangeStart, rangeEnd);
+				SetSel(rangeStart, rangeEnd + shift);
 			else
-				SetSel(next, next);
+				SetSel(walkedEnd + shift, walkedEnd + shift);
 		}
 	}
 	if (abandoned > 0)
 		ReportAbandonedReplacements(abandoned);
-	return count;
+	return static_cast<Int32>(edits.size());
 }

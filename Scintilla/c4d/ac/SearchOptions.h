@@ -23,6 +23,8 @@ enum FindResult : Int32 {
 	FindInvalidRegex = 3,
 	// The prepared find text is empty.
 	FindInvalidSearch = 4,
+	// The regular expression backtracks beyond the match limit on this text; the console says so.
+	FindTooComplex = 5,
 };
 
 struct SearchOptions {

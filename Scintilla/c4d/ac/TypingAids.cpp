@@ -61,7 +61,14 @@ void CScintillaImpl::CharacterAdded(char typed) {
 	SelectionRange range;
 	GetSelectionRange(range);
 	const Int32 caret = range.start;
-	if (range.start != range.end || caret <= 0 || GetStyleAt(caret - 1) == COMMENT_STYLE)
+	if (range.start != range.end || caret <= 0)
+		return;
+	// The typed character has no style until the lexer has seen it: the text up to it is
+	// styled first, so that the comment test reads what the next paint will show.
+	const Int32 endStyled = GetEndStyled();
+	if (endStyled < caret)
+		Colourise(PositionFromLine(LineFromPosition(endStyled)), caret);
+	if (GetStyleAt(caret - 1) == COMMENT_STYLE)
 		return;
 	if (CallTipActive()) {
 		if (InSet(callTipCloseChars, typed)) {

@@ -1,0 +1,252 @@
+#include "MatchWalk.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "PCRERegexSearch.h"
+#include "ScintillaImpl.h"
+#include "String4DHelper.h"
+
+namespace {
+
+bool IsContinuationByte(char c) {
+	return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The component's case folding for a search that ignores case: ASCII letters only.
+char FoldCase(char c) {
+	return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The component's word rules for a whole-word match of [start, end): each end lies on a
+// change between character classes, and the match's own edge characters are word or
+// punctuation characters.
+bool IsWordStartAt(Scintilla::Document* doc, const char* text, Int32 position) {
+	if (position <= 0)
+		return true;
+	const Scintilla::CharClassify::cc here = doc->WordCharClass(static_cast<unsigned char>(text[position]));
+	return (here == Scintilla::CharClassify::ccWord || here == Scintilla::CharClassify::ccPunctuation)
+		&& here != doc->WordCharClass(static_cast<unsigned char>(text[position - 1]));
+}
+
+bool IsWordEndAt(Scintilla::Document* doc, const char* text, Int32 length, Int32 position) {
+	if (position >= length)
+		return true;
+	const Scintilla::CharClassify::cc before = doc->WordCharClass(static_cast<unsigned char>(text[position - 1]));
+	return (before == Scintilla::CharClassify::ccWord || before == Scintilla::CharClassify::ccPunctuation)
+		&& before != doc->WordCharClass(static_cast<unsigned char>(text[position]));
+}
+
+// Whether `folded` (already folded when the case is ignored) is at `position` as the component
+// finds a plain text: from a character's start, in whole words with `wholeWord`.
+bool PlainMatchAt(Scintilla::Document* doc, const char* text, Int32 length, Int32 position, const std::string& folded,
+	bool matchCase, bool wholeWord) {
+	const Int32 size = static_cast<Int32>(folded.size());
+	if (IsContinuationByte(text[position]))
+		return false;
+	if (matchCase) {
+		if (memcmp(text + position, folded.data(), folded.size()) != 0)
+			return false;
+	} else {
+		for (Int32 i = 0; i < size; ++i) {
+			if (FoldCase(text[position + i]) != folded[i])
+				return false;
+		}
+	}
+	return !wholeWord || (IsWordStartAt(doc, text, position) && IsWordEndAt(doc, text, length, position + size));
+}
+
+Scintilla::Document* DocumentOf(CScintillaImpl& editor) {
+	return reinterpret_cast<Scintilla::Document*>(editor.GetDocPointer());
+}
+
+}  // namespace
+
+MatchWalk::MatchWalk(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 start, Int32 end)
+	: m_editor(editor),
+	  m_document(DocumentOf(editor)),
+	  m_findText(findText),
+	  m_flags(flags),
+	  m_end(std::min(end, editor.GetLength())),
+	  m_position(std::max(start, 0)) {
+	if (m_flags & SCFIND_REGEXP)
+		return;
+	// Horspool's skip table over the folded bytes: a fast scan that still compares every
+	// candidate as the component would.
+	const bool matchCase = (m_flags & SCFIND_MATCHCASE) != 0;
+	m_folded = findText;
+	if (!matchCase)
+		std::transform(m_folded.begin(), m_folded.end(), m_folded.begin(), FoldCase);
+	const Int32 size = static_cast<Int32>(m_folded.size());
+	std::fill(std::begin(m_skip), std::end(m_skip), size);
+	for (Int32 i = 0; i + 1 < size; ++i) {
+		const unsigned char c = static_cast<unsigned char>(m_folded[i]);
+		m_skip[c] = size - 1 - i;
+		if (!matchCase && c >= 'a' && c <= 'z')
+			m_skip[c - 'a' + 'A'] = size - 1 - i;
+	}
+}
+
+void MatchWalk::ResumeAfter(Int32 matchStart, Int32 matchEnd) {
+	m_position = matchEnd;
+	m_afterEmpty = matchStart == matchEnd;
+}
+
+WalkStep MatchWalk::Next(Int32& matchStart, Int32& matchEnd) {
+	if (m_findText.empty())
+		return WalkStep::End;
+	if (!(m_flags & SCFIND_REGEXP)) {
+		const WalkStep step = SearchPlain(m_position, matchStart, matchEnd);
+		if (step == WalkStep::Match)
+			m_position = matchEnd;
+		return step;
+	}
+	m_retried = false;
+	if (m_afterEmpty) {
+		m_afterEmpty = false;
+		const WalkStep retry = SearchRegex(m_position, true, matchStart, matchEnd);
+		m_retried = retry == WalkStep::Match;
+		if (retry != WalkStep::End) {
+			if (retry == WalkStep::Match)
+				m_position = matchEnd;
+			return retry;
+		}
+		m_position = CharacterAfter(m_position);
+	}
+	if (m_position > m_end)
+		return WalkStep::End;
+	const WalkStep step = SearchRegex(m_position, false, matchStart, matchEnd);
+	if (step == WalkStep::Match) {
+		m_position = matchEnd;
+		m_afterEmpty = matchStart == matchEnd;
+	}
+	return step;
+}
+
+WalkStep MatchWalk::SearchRegex(Int32 from, bool notEmptyAtStart, Int32& matchStart, Int32& matchEnd) {
+	if (from > m_end)
+		return WalkStep::End;
+	m_editor.SetSearchFlags(notEmptyAtStart ? m_flags | PCRERegexSearch::kNotEmptyAtStart : m_flags);
+	m_editor.SetTarget(from, m_end);
+	const Int32 position = m_editor.SearchInTarget(static_cast<Int32>(m_findText.size()), m_findText.c_str());
+	if (position >= 0) {
+		matchStart = position;
+		matchEnd = m_editor.GetTargetEnd();
+		return WalkStep::Match;
+	}
+	if (position == PCRERegexSearch::kTooComplex)
+		return WalkStep::TooComplex;
+	return position == PCRERegexSearch::kNoMatch ? WalkStep::End : WalkStep::InvalidPattern;
+}
+
+WalkStep MatchWalk::SearchPlain(Int32 from, Int32& matchStart, Int32& matchEnd) {
+	const Int32 size = static_cast<Int32>(m_folded.size());
+	const Int32 length = m_editor.GetLength();
+	const char* text = reinterpret_cast<const char*>(m_editor.SendEditorMessage(SCI_GETCHARACTERPOINTER, 0, 0));
+	const bool matchCase = (m_flags & SCFIND_MATCHCASE) != 0;
+	const bool wholeWord = (m_flags & SCFIND_WHOLEWORD) != 0;
+	const char last = m_folded[size - 1];
+	for (Int32 position = from; position + size <= m_end;) {
+		const char c = text[position + size - 1];
+		if ((matchCase ? c : FoldCase(c)) == last
+			&& PlainMatchAt(m_document, text, length, position, m_folded, matchCase, wholeWord)) {
+			matchStart = position;
+			matchEnd = position + size;
+			m_editor.SetTarget(matchStart, matchEnd);
+			return WalkStep::Match;
+		}
+		position += m_skip[static_cast<unsigned char>(c)];
+	}
+	return WalkStep::End;
+}
+
+// One character on, as PCRE's global matching moves after an empty match: CR LF is one, and
+// so is a whole UTF-8 character; a byte that starts none is one alone.
+Int32 MatchWalk::CharacterAfter(Int32 position) {
+	const unsigned char lead = static_cast<unsigned char>(m_editor.GetCharAt(position));
+	if (lead == '\r' && position + 1 < m_end && m_editor.GetCharAt(position + 1) == '\n')
+		return position + 2;
+	const Int32 size = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+	Int32 next = position + 1;
+	while (next < position + size && next < m_end && IsContinuationByte(static_cast<char>(m_editor.GetCharAt(next))))
+		++next;
+	return next;
+}
+
+void MatchWalk::Report(WalkStep step, const std::string& findText) {
+	if (step == WalkStep::TooComplex)
+		PrintString("Search: the regular expression is too complex for this text (it backtracks too much):",
+			findText.c_str());
+}
+
+namespace {
+
+// The last plain match that ends at or before `limit`, searched backwards in place.
+WalkStep FindLastPlainMatch(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 limit,
+	Int32& matchStart, Int32& matchEnd) {
+	const bool matchCase = (flags & SCFIND_MATCHCASE) != 0;
+	std::string folded = findText;
+	if (!matchCase)
+		std::transform(folded.begin(), folded.end(), folded.begin(), FoldCase);
+	const Int32 size = static_cast<Int32>(folded.size());
+	const Int32 length = editor.GetLength();
+	const char* text = reinterpret_cast<const char*>(editor.SendEditorMessage(SCI_GETCHARACTERPOINTER, 0, 0));
+	Scintilla::Document* doc = DocumentOf(editor);
+	for (Int32 position = std::min(limit, length) - size; position >= 0; --position) {
+		const char c = text[position];
+		if ((matchCase ? c : FoldCase(c)) == folded[0]
+			&& PlainMatchAt(doc, text, length, position, folded, matchCase, (flags & SCFIND_WHOLEWORD) != 0)) {
+			matchStart = position;
+			matchEnd = position + size;
+			editor.SetTarget(matchStart, matchEnd);
+			return WalkStep::Match;
+		}
+	}
+	return WalkStep::End;
+}
+
+}  // namespace
+
+WalkStep FindLastMatch(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 limit,
+	bool emptyAtLimit, Int32& matchStart, Int32& matchEnd) {
+	if (findText.empty())
+		return WalkStep::End;
+	if (!(flags & SCFIND_REGEXP))
+		return FindLastPlainMatch(editor, findText, flags, limit, matchStart, matchEnd);
+	const Int32 length = editor.GetLength();
+	const auto before = [&](Int32 start, Int32 end) {
+		return end <= limit && (start < limit || (emptyAtLimit && start == limit));
+	};
+	constexpr Int32 FIRST_WINDOW_BYTES = 4096;
+	Int32 span = FIRST_WINDOW_BYTES;
+	for (;;) {
+		const Int32 windowStart = editor.PositionFromLine(editor.LineFromPosition(std::max(0, limit - span)));
+		// Walked once to find which match is the last, and again up to it, so that the target
+		// and the hook's groups are those of that match.
+		Int32 wanted = 0;
+		WalkStep step = WalkStep::End;
+		{
+			MatchWalk walk(editor, findText, flags, windowStart, length);
+			Int32 index = 0;
+			Int32 start = 0;
+			Int32 end = 0;
+			while ((step = walk.Next(start, end)) == WalkStep::Match && start <= limit) {
+				++index;
+				if (before(start, end))
+					wanted = index;
+			}
+		}
+		if (step != WalkStep::Match && step != WalkStep::End)
+			return step;
+		if (wanted > 0) {
+			MatchWalk walk(editor, findText, flags, windowStart, length);
+			for (Int32 index = 0; index < wanted; ++index)
+				walk.Next(matchStart, matchEnd);
+			return WalkStep::Match;
+		}
+		if (windowStart == 0)
+			return WalkStep::End;
+		span = span > std::numeric_limits<Int32>::max() / 2 ? limit : span * 2;
+	}
+}

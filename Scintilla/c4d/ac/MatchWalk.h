@@ -1,0 +1,78 @@
+// The one way every command walks the matches of a find text in a range of an editor's text:
+// find next, replace all, mark all, select all and the spell check's word pass all see the
+// same matches.
+//
+// A regular expression gives what PCRE's own global matching gives over the range: each
+// search starts where the last match ended; after an empty match the search there must find
+// a non-empty match that begins at that very place, and when there is none the walk moves on
+// by one character (CR LF counting as one). A plain text is found as the editing component
+// finds it (its case folding and word rules), reading the text in place.
+#ifndef MATCHWALK_H
+#define MATCHWALK_H
+
+#include <string>
+
+#include "c4d.h"
+
+class CScintillaImpl;
+
+namespace Scintilla {
+class Document;
+}
+
+// The outcome of one step of a walk.
+enum class WalkStep {
+	Match,
+	// No further match in the range.
+	End,
+	// The regular expression does not compile (the hook has printed why).
+	InvalidPattern,
+	// The regular expression backtracks beyond the match limit on this text.
+	TooComplex,
+};
+
+class MatchWalk {
+public:
+	// Walks [start, end] of the editor's text for the prepared find text with the component's
+	// search flags (BuildSearchFlags).
+	MatchWalk(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 start, Int32 end);
+
+	// Goes on as if [matchStart, matchEnd) had just been found.
+	void ResumeAfter(Int32 matchStart, Int32 matchEnd);
+
+	// The next match, [matchStart, matchEnd). The editor's target is left at it and, for a
+	// regular expression, the hook holds its groups for a replacement.
+	WalkStep Next(Int32& matchStart, Int32& matchEnd);
+
+	// Whether the last match was found by the retry after an empty match: a non-empty match
+	// that begins where that empty one was.
+	bool Retried() const { return m_retried; }
+
+	// Says on the console why a walk ended without its matches; nothing for Match and End.
+	static void Report(WalkStep step, const std::string& findText);
+
+private:
+	WalkStep SearchRegex(Int32 from, bool notEmptyAtStart, Int32& matchStart, Int32& matchEnd);
+	WalkStep SearchPlain(Int32 from, Int32& matchStart, Int32& matchEnd);
+	Int32 CharacterAfter(Int32 position);
+
+	CScintillaImpl& m_editor;
+	Scintilla::Document* m_document;
+	const std::string& m_findText;
+	Int32 m_flags;
+	Int32 m_end;
+	Int32 m_position;
+	bool m_afterEmpty = false;
+	bool m_retried = false;
+	// The plain text folded as the component compares it, and its skip table.
+	std::string m_folded;
+	Int32 m_skip[256] = {};
+};
+
+// The last match of the walk over the text that starts before `limit` and ends at or before
+// it (an empty match at `limit` itself counts with `emptyAtLimit`). Windows of whole lines
+// before the limit are walked, growing until one holds a match.
+WalkStep FindLastMatch(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 limit,
+	bool emptyAtLimit, Int32& matchStart, Int32& matchEnd);
+
+#endif

@@ -1,0 +1,204 @@
+// Every walk over regular-expression matches against PCRE's own global matching over the
+// whole text (GlobalMatches.h): find next forwards and backwards, and replace all, over a
+// table of texts and patterns.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GlobalMatches.h"
+#include "SearchEngineFixture.h"
+
+namespace {
+
+using Span = std::pair<int, int>;
+
+const std::vector<std::pair<const char*, std::string>>& Texts() {
+	static const std::vector<std::pair<const char*, std::string>> texts = {
+		{"LF", "foo  \nbar\nbaz  "},
+		{"CR LF", "ab\r\ncd\r\n\r\ne ab\r\n"},
+		{"lone CR", "a\rb\r\rc"},
+		{"empty lines", "a\n\n\nb\n"},
+		{"empty text", ""},
+		{"words", "aa b aa Aab\tx_y a"},
+		{"UTF-8", "caf\xC3\xA9 \xE2\x86\x92 na\xC3\xAFve\n\xC3\xA9t\xC3\xA9"},
+		{"invalid UTF-8", "ab\xFF" "ab\n\xC3" "a\xE2\x82 b\xA9\n\xFF"},
+		{"invalid UTF-8 at the start", "\xFF\xFE" "a\nab"},
+		{"long line", std::string(3000, 'a') + " b" + std::string(2000, ' ') + "\nab"},
+	};
+	return texts;
+}
+
+const std::vector<const char*>& Patterns() {
+	static const std::vector<const char*> patterns = {
+		// Matches that may be empty.
+		"a*", "x*", "a??", "^", "$", "^$", "\\b", "\\B", "(?=a)", "[ \\t]*$", "|b",
+		// Anchors and look-arounds.
+		"^a", "a$", "b$", "(?<=a)b", "(?<!a)b", "a(?=\\r?\\n)", "(?<=\\n)", "\\Aa",
+		// Line ends.
+		"\\n", "\\r\\n", "\\r?\\n", "\\R", "\\n\\n",
+		// Classes.
+		"[ab]+", "\\w+", "[^\\n]+", ".", "\\s+", "[^a]", "\\W",
+	};
+	return patterns;
+}
+
+class GlobalMatchingTest : public SearchEngineTest {
+protected:
+	std::vector<Span> Expected(const std::string& text, const char* pattern) {
+		std::vector<GlobalMatch> matches;
+		EXPECT_TRUE(GlobalMatches(text, pattern, true, matches)) << pattern;
+		std::vector<Span> spans;
+		for (const GlobalMatch& m : matches)
+			spans.push_back({m.start, m.end});
+		return spans;
+	}
+
+	// Find next from the start without wrap until nothing is left.
+	std::vector<Span> FindAllForwards(const char* pattern) {
+		Select(0, 0);
+		editor.ResetLastSearch();
+		SearchOptions options = Regex(pattern);
+		options.wrap = false;
+		std::vector<Span> found;
+		for (int step = 0; step < 20000 && editor.FindNext(options) == FindFound; ++step)
+			found.push_back({editor.GetSelectionStart(), editor.GetSelectionEnd()});
+		return found;
+	}
+
+	std::vector<Span> FindAllBackwards(const char* pattern) {
+		const Int32 end = editor.GetLength();
+		Select(end, end);
+		editor.ResetLastSearch();
+		SearchOptions options = Regex(pattern);
+		options.wrap = false;
+		options.searchDown = false;
+		std::vector<Span> found;
+		for (int step = 0; step < 20000 && editor.FindNext(options) == FindFound; ++step)
+			found.push_back({editor.GetSelectionStart(), editor.GetSelectionEnd()});
+		return found;
+	}
+};
+
+// Up from a caret: the last match of the global walk that starts before it and ends at or
+// before it; the next step is up from that match's start.
+std::vector<Span> PreviousMatches(const std::vector<Span>& matches, int length) {
+	std::vector<Span> previous;
+	int limit = length;
+	for (;;) {
+		const Span* last = nullptr;
+		for (const Span& m : matches) {
+			if (m.first < limit && m.second <= limit)
+				last = &m;
+		}
+		if (!last)
+			return previous;
+		previous.push_back(*last);
+		limit = last->first;
+	}
+}
+
+TEST_F(GlobalMatchingTest, FindNextVisitsEveryMatchInOrder) {
+	for (const auto& [name, text] : Texts()) {
+		SetText(text);
+		for (const char* pattern : Patterns()) {
+			const std::vector<Span> expected = Expected(text, pattern);
+			EXPECT_EQ(FindAllForwards(pattern), expected) << name << " / " << pattern;
+			// Each step up walks its line from the start: the long line would take long.
+			if (text.size() < 1000) {
+				EXPECT_EQ(FindAllBackwards(pattern), PreviousMatches(expected, static_cast<int>(text.size())))
+					<< name << " / " << pattern << " (up)";
+			}
+		}
+	}
+}
+
+TEST_F(GlobalMatchingTest, ReplaceAllReplacesEveryMatchOfTheOriginalText) {
+	for (const auto& [name, text] : Texts()) {
+		for (const char* pattern : Patterns()) {
+			std::vector<GlobalMatch> matches;
+			ASSERT_TRUE(GlobalMatches(text, pattern, true, matches));
+			int expectedCount = 0;
+			const std::string expected = ReplaceGlobally(text, matches, "<\\0>", expectedCount);
+			SetText(text);
+			SearchOptions options = Replace(pattern, "<\\0>", true);
+			EXPECT_EQ(editor.ReplaceAll(options), expectedCount) << name << " / " << pattern;
+			EXPECT_EQ(Text(), expected) << name << " / " << pattern;
+		}
+	}
+}
+
+// The faults users met, each as it was seen.
+struct UserCase {
+	const char* name;
+	std::string text;
+	const char* pattern;
+	const char* replacement;
+	std::string result;
+};
+
+std::ostream& operator<<(std::ostream& out, const UserCase& c) {
+	return out << c.name;
+}
+
+class UserReplaceTest : public SearchEngineTest, public ::testing::WithParamInterface<UserCase> {};
+
+TEST_P(UserReplaceTest, ReplaceAllCoversTheWholeText) {
+	const UserCase& c = GetParam();
+	SetText(c.text);
+	SearchOptions options = Replace(c.pattern, c.replacement, true);
+	editor.ReplaceAll(options);
+	EXPECT_EQ(Text(), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UserReplaceTest, ::testing::Values(
+	UserCase{"trailing_blanks", "foo  \nbar\nbaz  ", "[ \\t]*$", "", "foo\nbar\nbaz"},
+	UserCase{"empty_matches_between", "aa b aa", "a*", "X", "XX XbX XX"},
+	UserCase{"comment_every_line", "a\nb\nc", "^", "// ", "// a\n// b\n// c"},
+	UserCase{"line_ends", "a\nb", "$", ";", "a;\nb;"},
+	UserCase{"line_feeds_of_empty_lines", "a\n\n\nb", "\\n", "", "ab"},
+	UserCase{"crlf_line_end", "ab\r\ncd\r\n", "d$", "D", "ab\r\ncD\r\n"},
+	UserCase{"crlf_digits", "e1\r\ne2\r\n", "e\\d$", "x", "x\r\nx\r\n"},
+	UserCase{"after_invalid_byte", "a\xFF" "b cat", "cat", "dog", "a\xFF" "b dog"}
+), [](const ::testing::TestParamInfo<UserCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SearchEngineTest, FindNextVisitsTheLineEndOfAnEmptyLine) {
+	SetText("a\n\n\nb");
+	SearchOptions options = Regex("\\n");
+	options.wrap = false;
+	std::vector<Selected> found;
+	while (editor.FindNext(options) == FindFound)
+		found.push_back(Selection());
+	EXPECT_EQ(found, (std::vector<Selected>{{1, 2}, {2, 3}, {3, 4}}));
+}
+
+TEST_F(SearchEngineTest, LongMatchesAreFoundAndExplodingPatternsSaySo) {
+	SetText(std::string(6000, 'w') + " end");
+	SearchOptions word = Regex("\\w+d");
+	EXPECT_EQ(editor.FindNext(word), FindFound);
+	EXPECT_EQ(Selection(), (Selected{6001, 6004}));
+
+	SetText("x" + std::string(6000, '.') + "foo");
+	SearchOptions lazy = Regex("x.*?foo");
+	EXPECT_EQ(editor.FindNext(lazy), FindFound);
+	EXPECT_EQ(Selection(), (Selected{0, 6004}));
+
+	SetText(std::string(5000, 'a') + "c", 2);
+	ClearConsole();
+	SearchOptions exploding = Regex("(a+)+b");
+	EXPECT_EQ(editor.FindNext(exploding), FindTooComplex);
+	EXPECT_EQ(Selection(), (Selected{2, 2}));
+	ASSERT_EQ(Console().size(), 1u);
+	EXPECT_NE(Console()[0].find("too complex"), std::string::npos) << Console()[0];
+
+	ClearConsole();
+	SearchOptions replace = Replace("(a+)+b", "x", true);
+	EXPECT_EQ(editor.ReplaceAll(replace), 0);
+	EXPECT_EQ(Text(), std::string(5000, 'a') + "c");
+	EXPECT_FALSE(editor.CanUndo());
+	ASSERT_EQ(Console().size(), 1u);
+	EXPECT_NE(Console()[0].find("too complex"), std::string::npos) << Console()[0];
+}
+
+}  // namespace

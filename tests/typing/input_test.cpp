@@ -1,0 +1,123 @@
+// Host input that is not a typing aid: the wheel with and without Ctrl, and the text a key
+// carries.
+#include <cmath>
+#include <limits>
+
+#include "TypingFixture.h"
+
+namespace {
+
+std::string ManyLines(int count) {
+	std::string text;
+	for (int i = 0; i < count; ++i)
+		text += "line\n";
+	return text;
+}
+
+class WheelTest : public TypingTest {
+protected:
+	void SetUp() override {
+		TypingTest::SetUp();
+		OpenEditor(LANGUAGE_INDEX_TEXT);
+		Show(ManyLines(300));
+		Editor().SendEditorMessage(SCI_SETFIRSTVISIBLELINE, 100, 0);
+		Pump();
+		dialog->actions = 0;
+	}
+
+	void Turn(Float amount, Int32 qualifiers = 0) {
+		const host::Box box = host::AreaBox(dialog->edit.m_area);
+		Wheel(box.x + box.w / 2, box.y + box.h / 2, amount, qualifiers);
+	}
+};
+
+struct WheelCase {
+	Float amount;
+	Int32 firstLineAfter;
+};
+
+class WheelScroll : public WheelTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelScroll, ScrollsByTheAmountOverFifty) {
+	Turn(GetParam().amount);
+	EXPECT_EQ(Editor().GetFirstVisibleLine(), GetParam().firstLineAfter);
+	EXPECT_EQ(dialog->actions, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, WheelScroll, ::testing::Values(
+	WheelCase{120, 98}, WheelCase{40, 99}, WheelCase{0, 101}, WheelCase{-120, 102}, WheelCase{-49.9, 101},
+	WheelCase{500, 90}));
+
+TEST_F(WheelTest, AnAmountBeyondAnyLineCountScrollsToAnEnd) {
+	Turn(std::numeric_limits<Float>::infinity());
+	EXPECT_EQ(Editor().GetFirstVisibleLine(), 0);
+	Turn(-1e300);
+	EXPECT_GT(Editor().GetFirstVisibleLine(), 200);
+	const Int32 bottom = Editor().GetFirstVisibleLine();
+	Editor().SendEditorMessage(SCI_SETFIRSTVISIBLELINE, 100, 0);
+	Turn(std::numeric_limits<Float>::quiet_NaN());
+	EXPECT_EQ(Editor().GetFirstVisibleLine(), 101);
+	Turn(-1e300);
+	EXPECT_EQ(Editor().GetFirstVisibleLine(), bottom);
+}
+
+TEST_F(WheelTest, CtrlZoomsOnlyWithBufferedDrawing) {
+	Turn(120, host::QUALIFIER_CTRL);
+	EXPECT_EQ(Editor().GetZoom(), 1);
+	Turn(-120, host::QUALIFIER_CTRL);
+	Turn(-120, host::QUALIFIER_CTRL);
+	EXPECT_EQ(Editor().GetZoom(), -1);
+	EXPECT_EQ(Editor().GetFirstVisibleLine(), 100);
+
+	Editor().SetBufferedDraw(false);
+	dialog->actions = 0;
+	Turn(120, host::QUALIFIER_CTRL);
+	EXPECT_EQ(Editor().GetZoom(), -1);
+	EXPECT_EQ(Editor().GetFirstVisibleLine(), 100);
+	EXPECT_EQ(dialog->actions, 1);
+}
+
+struct KeyTextCase {
+	const char* name;
+	Int32 key;
+	Int32 qualifiers;
+	const char* text;
+	const char* expected;
+};
+
+std::ostream& operator<<(std::ostream& os, const KeyTextCase& c) {
+	return os << c.name;
+}
+
+class KeyText : public TypingTest, public ::testing::WithParamInterface<KeyTextCase> {};
+
+TEST_P(KeyText, InsertsOnlyTextOfOneToFourPrintableBytes) {
+	const KeyTextCase& c = GetParam();
+	OpenEditor(LANGUAGE_INDEX_TEXT);
+	Show("ab", 1, 1);
+	Key(c.key, c.qualifiers, c.text);
+	EXPECT_EQ(Text(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, KeyText, ::testing::Values(
+	KeyTextCase{"Letter", 'X', 0, "x", "axb"},
+	KeyTextCase{"TwoBytes", 'E', 0, "\xC3\xA9", "a\xC3\xA9" "b"},
+	KeyTextCase{"FourBytes", 0x1F600, 0, "\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80" "b"},
+	KeyTextCase{"FiveBytes", 'X', 0, "xy\xF0\x9F\x98", "ab"},
+	KeyTextCase{"Empty", 'X', 0, "", "ab"},
+	// A Ctrl or Alt combination the key map does not take may carry a control character.
+	KeyTextCase{"CtrlControlCharacter", 'K', host::QUALIFIER_CTRL, "\x0b", "ab"},
+	KeyTextCase{"AltEscapeCharacter", 'P', host::QUALIFIER_ALT, "\x1b", "ab"},
+	KeyTextCase{"CtrlDelete", 'X', host::QUALIFIER_CTRL | host::QUALIFIER_ALT, "\x7f", "ab"},
+	KeyTextCase{"AltPrintable", 'P', host::QUALIFIER_ALT, "p", "apb"}),
+	[](const ::testing::TestParamInfo<KeyTextCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TypingTest, AKeyWithTooLongATextStillReachesTheKeyMap) {
+	OpenEditor(LANGUAGE_INDEX_TEXT);
+	Show("ab", 1, 1);
+	Key(KEY_RIGHT, 0, "abcde");
+	EXPECT_EQ(Editor().GetCurrentPos(), 2);
+	EXPECT_EQ(Text(), "ab");
+}
+
+}  // namespace

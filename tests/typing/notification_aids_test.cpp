@@ -1,0 +1,224 @@
+// The aids that follow the component's notifications while a user types: auto-indent with the
+// selection kept in place, completion lists opened and closed by typing, the bracket highlight
+// after a paint, and the line-number margin's width.
+#include <cmath>
+#include <limits>
+
+#include "TypingFixture.h"
+
+namespace {
+
+TEST_F(TypingTest, EnterKeepsTheIndentationOfTheLineBefore) {
+	OpenEditor(LANGUAGE_INDEX_PYTHON);  // indentation in blanks
+	Show("    x", 5, 5);
+	Type("\n");
+	EXPECT_EQ(Text(), "    x\n    ");
+	EXPECT_EQ(Editor().GetCurrentPos(), 10);
+	Type("y\n");
+	EXPECT_EQ(Text(), "    x\n    y\n    ");
+
+	// Nothing to keep after a line without indentation.
+	Show("x", 1, 1);
+	Type("\n");
+	EXPECT_EQ(Text(), "x\n");
+
+	// A new line that already has indentation keeps its own.
+	Show("    x  y", 5, 5);
+	Type("\n");
+	EXPECT_EQ(Text(), "    x\n  y");
+}
+
+struct ShiftCase {
+	const char* name;
+	const char* text;
+	Int32 indentation;
+	Int32 anchor, caret;
+	Int32 startAfter, endAfter;
+	const char* textAfter;
+};
+
+std::ostream& operator<<(std::ostream& os, const ShiftCase& c) {
+	return os << c.name;
+}
+
+class SelectionShift : public TypingTest, public ::testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(SelectionShift, FollowsTheLinesText) {
+	const ShiftCase& c = GetParam();
+	OpenEditor(LANGUAGE_INDEX_PYTHON);  // indentation in blanks
+	Show(c.text, c.anchor, c.caret);
+	Editor().SetLineIndentKeepSelection(0, c.indentation);
+	EXPECT_EQ(Text(), c.textAfter);
+	EXPECT_EQ(Editor().GetSelectionStart(), c.startAfter);
+	EXPECT_EQ(Editor().GetSelectionEnd(), c.endAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indentation, SelectionShift, ::testing::Values(
+	ShiftCase{"GrowMovesTheText", "  abc", 4, 3, 5, 5, 7, "    abc"},
+	ShiftCase{"GrowLeavesTheIndentation", "  abc", 4, 0, 1, 0, 1, "    abc"},
+	ShiftCase{"ShrinkPullsIntoTheIndentation", "    abc", 1, 2, 6, 1, 3, " abc"},
+	ShiftCase{"ShrinkMovesTheText", "    abc", 2, 5, 7, 3, 5, "  abc"},
+	ShiftCase{"SameIndentation", "  abc", 2, 1, 4, 1, 4, "  abc"}),
+	[](const ::testing::TestParamInfo<ShiftCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TypingTest, TypingOpensTheCompletionListFromTheThresholdAndABlankClosesIt) {
+	OpenEditor(LANGUAGE_INDEX_CPP, 2);
+	Show("");
+	Type("p");
+	EXPECT_FALSE(Editor().AutoCActive());
+	Type("r");
+	const std::vector<std::string> words = ListWords();
+	ASSERT_FALSE(words.empty());
+	for (const std::string& word : words)
+		EXPECT_EQ(word.compare(0, 2, "pr"), 0) << word;
+	EXPECT_NE(std::find(words.begin(), words.end(), "private"), words.end());
+	Type("i");
+	EXPECT_TRUE(Editor().AutoCActive());
+	Type(" ");
+	EXPECT_FALSE(Editor().AutoCActive());
+	EXPECT_EQ(Text(), "pri ");
+}
+
+TEST_F(TypingTest, NoListOpensInsideAComment) {
+	OpenEditor(LANGUAGE_INDEX_CPP, 2);
+	Show("/* ", 3, 3);
+	Type("pri");
+	EXPECT_FALSE(Editor().AutoCActive());
+
+	OpenEditor(LANGUAGE_INDEX_PYTHON, 2);
+	Show("# ", 2, 2);
+	Type("imp");
+	EXPECT_FALSE(Editor().AutoCActive());
+
+	// A C++ line comment has a style of its own: completion goes on there.
+	OpenEditor(LANGUAGE_INDEX_CPP, 2);
+	Show("// ", 3, 3);
+	Type("pri");
+	EXPECT_TRUE(Editor().AutoCActive());
+}
+
+TEST_F(TypingTest, WithoutAThresholdTypingOpensNoList) {
+	OpenEditor(LANGUAGE_INDEX_CPP, 0);
+	Show("");
+	Type("pri");
+	EXPECT_FALSE(Editor().AutoCActive());
+}
+
+TEST_F(TypingTest, AnOpeningBracketTracksTheCallTipNameAndTheClosingOneEndsIt) {
+	OpenEditor(LANGUAGE_INDEX_CPP, 0);
+	Show("");
+	Type("foo(");
+	EXPECT_EQ(Editor().callTipDepth, 1);
+	EXPECT_EQ(Editor().callTipName, "foo");
+	EXPECT_FALSE(Editor().CallTipActive());
+	Type("bar (x)");
+	EXPECT_EQ(Editor().callTipName, "bar");
+	EXPECT_EQ(Editor().callTipDepth, 1);
+}
+
+// Colours that nothing else in the picture has, to find the bracket highlights by.
+constexpr Int32 MATCH_BACK = 0x00FF00;  // green
+constexpr Int32 BAD_BACK = 0xFF0000;    // blue (0xBBGGRR)
+
+class BraceHighlight : public TypingTest {
+protected:
+	void OpenForBraces() {
+		OpenEditor(LANGUAGE_INDEX_CPP);
+		Editor().StyleSetBack(STYLE_BRACELIGHT, MATCH_BACK);
+		Editor().StyleSetBack(STYLE_BRACEBAD, BAD_BACK);
+	}
+
+	// The pixel near the top left corner of the character cell at `position`.
+	host::Rgba CellPixel(Int32 position) {
+		const host::Box box = host::AreaBox(dialog->edit.m_area);
+		return PixelAt(box.x + Editor().PointXFromPosition(position) + 1,
+			box.y + Editor().PointYFromPosition(position) + 1);
+	}
+
+	static bool IsMatchColour(host::Rgba c) { return c.g > 200 && c.r < 60 && c.b < 60; }
+	static bool IsBadColour(host::Rgba c) { return c.b > 200 && c.r < 60 && c.g < 60; }
+};
+
+TEST_F(BraceHighlight, BothBracketsShowAfterAPaintWithTheGuideAtTheOpeningOne) {
+	OpenForBraces();
+	Show("  (a)\n", 5, 5);
+	EXPECT_TRUE(IsMatchColour(CellPixel(2)));
+	EXPECT_TRUE(IsMatchColour(CellPixel(4)));
+	EXPECT_FALSE(IsMatchColour(CellPixel(3)));
+	EXPECT_EQ(Editor().GetHighlightGuide(), 2);
+
+	// The caret moves away: the highlight goes with the next paint.
+	Editor().GotoPos(0);
+	dialog->edit.m_area.Redraw(false);
+	Pump();
+	EXPECT_FALSE(IsMatchColour(CellPixel(2)));
+	EXPECT_FALSE(IsMatchColour(CellPixel(4)));
+}
+
+TEST_F(BraceHighlight, ABracketWithoutPartnerShowsAsBad) {
+	OpenForBraces();
+	Show("  )\n", 3, 3);
+	EXPECT_TRUE(IsBadColour(CellPixel(2)));
+	EXPECT_EQ(Editor().GetHighlightGuide(), 0);
+
+	// Typing the partner turns both into a match (Home goes to the first non-blank).
+	Key(KEY_HOME);
+	Type("(");
+	ASSERT_EQ(Text(), "  ()\n");
+	EXPECT_TRUE(IsMatchColour(CellPixel(2)));
+	EXPECT_TRUE(IsMatchColour(CellPixel(3)));
+}
+
+std::string NumberedLines(int count) {
+	std::string text;
+	for (int i = 1; i <= count; ++i)
+		text += (i > 1 ? "\n" : "") + std::to_string(i);
+	return text;
+}
+
+class MarginWidth : public TypingTest {
+protected:
+	Int32 WidthFor(Int32 digits) { return digits * Editor().TextWidth(STYLE_LINENUMBER, "9") + 4; }
+
+	// Sets the text as the host does, with the caret at its end.
+	void HostText(const std::string& text) {
+		dialog->edit.SetText(String(text.c_str()), false, true);
+		Editor().GotoPos(Editor().GetLength());
+		Pump();
+	}
+};
+
+TEST_F(MarginWidth, GrowsWithTheLinesTyped) {
+	OpenEditor(LANGUAGE_INDEX_TEXT, 0, true);
+	HostText(NumberedLines(9));
+	EXPECT_EQ(Editor().GetMarginWidthN(0), WidthFor(1));
+	Type("\n");
+	EXPECT_EQ(Editor().GetMarginWidthN(0), WidthFor(2));
+	Key(KEY_BACKSPACE);
+	EXPECT_EQ(Editor().GetMarginWidthN(0), WidthFor(1));
+
+	HostText(NumberedLines(99));
+	EXPECT_EQ(Editor().GetMarginWidthN(0), WidthFor(2));
+	Type("\n");
+	EXPECT_EQ(Editor().GetMarginWidthN(0), WidthFor(3));
+}
+
+TEST_F(MarginWidth, FollowsTheZoomAndAHiddenMarginStaysHidden) {
+	OpenEditor(LANGUAGE_INDEX_TEXT, 0, true);
+	HostText(NumberedLines(20));
+	const Int32 before = Editor().GetMarginWidthN(0);
+	const host::Box box = host::AreaBox(dialog->edit.m_area);
+	for (int i = 0; i < 4; ++i)
+		Wheel(box.x + box.w / 2, box.y + box.h / 2, 120, host::QUALIFIER_CTRL);
+	EXPECT_EQ(Editor().GetZoom(), 4);
+	EXPECT_EQ(Editor().GetMarginWidthN(0), WidthFor(2));
+	EXPECT_GT(Editor().GetMarginWidthN(0), before);
+
+	OpenEditor(LANGUAGE_INDEX_TEXT, 0, false);
+	HostText(NumberedLines(20));
+	Wheel(box.x + box.w / 2, box.y + box.h / 2, 120, host::QUALIFIER_CTRL);
+	Type("\n");
+	EXPECT_EQ(Editor().GetMarginWidthN(0), 0);
+}
+
+}  // namespace
