@@ -8,6 +8,9 @@
 // is the repaint over the glyphs; also with a custom font (then the glyphs are that font's).
 // BM_KeystrokeLargeVsSmall types a character and erases it again (each painted) in the same
 // two documents; "large_vs_small" as above.
+// BM_IndentedKeystrokeLargeVsSmall types Enter at the end of an indented line that opens a
+// block (the new line takes its indentation) and then "}" (highlighted with its partner), each
+// painted, in an indented 100,000-line and 100-line document; "large_vs_small" as above.
 #include "../tests/editor/WidgetFixture.h"
 #include "host/font.h"
 
@@ -52,10 +55,21 @@ std::string DocumentLine(Int32 i) {
 	return samples[i % 5];
 }
 
+// Line `i` of an indented C++-like document: three-line blocks whose braces balance.
+std::string IndentedLine(Int32 i) {
+	static const char* const samples[] = {
+		"    if (value > limit) {",
+		"        value = Clamp(value, limit) * weight[index];",
+		"    }",
+	};
+	return samples[i % 3];
+}
+
 // The widget in a dialog of the view's size, holding `lines` lines, scrolled to the middle.
 class PaintScene {
 public:
-	PaintScene(Int32 lines, bool buffered, const char* customFont = nullptr) {
+	PaintScene(Int32 lines, bool buffered, const char* customFont = nullptr,
+		std::string (*lineText)(Int32) = DocumentLine) {
 		BaseContainer settings;
 		settings.SetBool(SETTING_LINE_NUMBER, true);
 		settings.SetInt32(SETTING_LANGUAGE, 1);
@@ -67,7 +81,7 @@ public:
 		host::Pump();
 		std::string text;
 		for (Int32 i = 0; i < lines; ++i)
-			text += DocumentLine(i) + "\n";
+			text += lineText(i) + "\n";
 		m_dialog->edit.SetText(String(text.c_str()), false, true);
 		CScintillaImpl& editor = m_dialog->edit.m_scintilla;
 		editor.SetBufferedDraw(buffered);
@@ -109,6 +123,42 @@ public:
 		host::Pump();
 		host::AdvanceClock(1000.0);
 		host::SendKey(KEY_BACKSPACE, String());
+		host::Pump();
+	}
+
+	// Puts the caret at the end of a visible line that opens a block, and paints.
+	void CaretAfterOpeningBrace() {
+		CScintillaImpl& editor = m_dialog->edit.m_scintilla;
+		const Int32 first = editor.GetFirstVisibleLine();
+		const Int32 line = first + (3 - first % 3) % 3 + 3;
+		editor.GotoPos(editor.GetLineEndPosition(line));
+		m_dialog->edit.m_area.Redraw(false);
+		host::Pump();
+	}
+
+	// Enter (auto-indent) and a closing brace (its highlight), each delivered and painted.
+	void TypeBlockEnd() {
+		host::AdvanceClock(1000.0);
+		host::SendKey(KEY_ENTER, String("\r"));
+		host::Pump();
+		host::AdvanceClock(1000.0);
+		host::SendKey('}', String("}"));
+		host::Pump();
+	}
+
+	// The caret line's indentation and whether the brace before the caret has its partner.
+	bool TypedAsExpected() {
+		CScintillaImpl& editor = m_dialog->edit.m_scintilla;
+		const Int32 caret = editor.GetCurrentPos();
+		return editor.GetLineIndentation(editor.LineFromPosition(caret)) == 4 &&
+			editor.BraceMatch(caret - 1) >= 0;
+	}
+
+	// Takes back everything typed since the text was set.
+	void UndoAll() {
+		CScintillaImpl& editor = m_dialog->edit.m_scintilla;
+		while (editor.CanUndo())
+			editor.Undo();
 		host::Pump();
 	}
 
@@ -216,10 +266,39 @@ void BM_KeystrokeLargeVsSmall(benchmark::State& state) {
 	state.counters["small_us"] = std::chrono::duration<double, std::micro>(smallTime).count() / state.iterations();
 }
 
+void BM_IndentedKeystrokeLargeVsSmall(benchmark::State& state) {
+	ResetHost();
+	PaintScene large(LARGE_DOCUMENT, true, nullptr, IndentedLine);
+	PaintScene small(SMALL_DOCUMENT, true, nullptr, IndentedLine);
+	Clock::duration largeTime{}, smallTime{};
+	for (auto _ : state) {
+		for (PaintScene* scene : {&large, &small}) {
+			state.PauseTiming();
+			scene->Focus();
+			scene->CaretAfterOpeningBrace();
+			state.ResumeTiming();
+			(scene == &large ? largeTime : smallTime) += TimeOf([&] { scene->TypeBlockEnd(); });
+			state.PauseTiming();
+			const bool typed = scene->TypedAsExpected();
+			scene->UndoAll();
+			state.ResumeTiming();
+			if (!typed) {
+				state.SkipWithError("Enter did not indent, or the brace has no partner");
+				return;
+			}
+		}
+	}
+	if (smallTime.count() > 0)
+		state.counters["large_vs_small"] = static_cast<double>(largeTime.count()) / smallTime.count();
+	state.counters["large_us"] = std::chrono::duration<double, std::micro>(largeTime).count() / state.iterations();
+	state.counters["small_us"] = std::chrono::duration<double, std::micro>(smallTime).count() / state.iterations();
+}
+
 BENCHMARK(BM_RepaintLargeVsSmall)->ArgName("buffered")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintVsGlyphs)->ArgNames({"buffered", "custom_font"})->ArgsProduct({{1, 0}, {0, 1}})
 	->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeLargeVsSmall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndentedKeystrokeLargeVsSmall)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

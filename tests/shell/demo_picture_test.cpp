@@ -136,6 +136,40 @@ TEST_F(ShellTest, TheDemosTypedTextReachesTheParameter) {
 	CloseParameter(dialog);
 }
 
+// A key typed over the demo's selection acts as a user's would: "/" comments the selected lines,
+// a bracket wraps, Enter keeps the indentation.
+TEST_F(ShellTest, TheDemosSelectionMeetsTheTypingAids) {
+	const std::string path = std::string(QUENZIL_SOURCE_DIR) + "/tools/samples/sample.cpp";
+	std::string content;
+	ASSERT_TRUE(demo::ReadFile(path, content));
+	const size_t includes = content.find("#include <array>\n#include <cstddef>");
+	ASSERT_NE(includes, std::string::npos);
+	const std::string from = std::to_string(includes);
+	const std::string to = std::to_string(includes + 35);
+	const struct {
+		const char* typed;
+		const char* expected;
+	} cases[] = {
+		{"/", "//#include <array>\n//#include <cstddef>"},
+		{"(", "(#include <array>\n#include <cstddef>)"},
+		{"\n", "\n\n"},
+	};
+	for (const auto& c : cases) {
+		demo::Options options;
+		ASSERT_EQ(demo::ParseArguments({"--select", from + ":" + to, "--type", c.typed, path, "unused.png"}, options), "");
+		host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options),
+			String(content.c_str()));
+		ASSERT_TRUE(demo::ShowInDialog(dialog, options));
+		const std::string value = dialog.Value().ToUtf8();
+		EXPECT_EQ(value.substr(includes, std::string(c.expected).size()), c.expected) << c.typed;
+		CloseParameter(dialog);
+	}
+
+	demo::Options options;
+	for (const char* bad : {"1", "1:", ":2", "a:2", "1:2:3", "-1:2", "99999999999:1"})
+		EXPECT_NE(demo::ParseArguments({"--select", bad, path, "unused.png"}, options), "") << bad;
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, DemoPictureTest, ::testing::ValuesIn(SAMPLES),
 	[](const ::testing::TestParamInfo<Sample>& info) {
 		std::string name = info.param.file;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 namespace demo
@@ -29,20 +29,20 @@ bool ParseZoom(const std::string& text, int& zoom)
   return true;
 }
 
-// "FROM:TO", two document positions.
-bool ParseRange(const std::string& text, int& from, int& to)
+// "FROM:TO", two byte positions.
+bool ParseSelection(const std::string& text, int& anchor, int& caret)
 {
   const size_t colon = text.find(':');
-  if (colon == std::string::npos) return false;
-  const auto position = [](const std::string& digits, int& out) {
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
-    errno = 0;
-    const long value = std::strtol(digits.c_str(), nullptr, 10);
-    if (errno != 0 || value > INT_MAX) return false;
-    out = static_cast<int>(value);
-    return true;
-  };
-  return position(text.substr(0, colon), from) && position(text.substr(colon + 1), to);
+  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (i != colon && !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  errno = 0;
+  const long from = std::strtol(text.c_str(), nullptr, 10);
+  const long to = std::strtol(text.c_str() + colon + 1, nullptr, 10);
+  if (errno != 0 || from > INT32_MAX || to > INT32_MAX) return false;
+  anchor = static_cast<int>(from);
+  caret = static_cast<int>(to);
+  return true;
 }
 
 }  // namespace
@@ -74,8 +74,9 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool takesValue = arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" ||
-                            arg == "--find" || arg == "--select";
+    const bool takesValue =
+        arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" || arg == "--find" ||
+        arg == "--select";
     if (takesValue && i + 1 >= args.size()) return "option " + arg + " needs a value";
     if (arg == "--replace-all" && i + 2 >= args.size()) return "option --replace-all needs FIND and REPLACE";
     if (arg == "--language") {
@@ -95,8 +96,8 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
       options.typed = args[++i];
       options.typeGiven = true;
     } else if (arg == "--select") {
-      if (!ParseRange(args[++i], options.selectFrom, options.selectTo))
-        return "bad selection '" + args[i] + "' (FROM:TO, two document positions)";
+      if (!ParseSelection(args[++i], options.selectAnchor, options.selectCaret))
+        return "bad selection '" + args[i] + "' (FROM:TO, two byte positions)";
       options.selectGiven = true;
     } else if (arg == "--run") {
       options.run = true;

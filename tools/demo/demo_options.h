@@ -30,6 +30,10 @@ struct Options
   std::string font;
   bool typeGiven = false;
   std::string typed;
+  // A selection made before typing, from the anchor to the caret (byte positions).
+  bool selectGiven = false;
+  int selectAnchor = 0;
+  int selectCaret = 0;
   // Search commands in the order given, with the dialog's check boxes.
   std::vector<SearchCommand> searches;
   bool regex = false;
@@ -37,11 +41,8 @@ struct Options
   bool wholeWord = false;
   // Print the parameter's final text.
   bool printValue = false;
-  // --select FROM:TO: document positions (bytes of the UTF-8 text) of the selection's anchor
-  // and caret; --run runs the selection (the whole text without --select).
-  bool selectGiven = false;
-  int selectFrom = 0;
-  int selectTo = 0;
+  // Run the selection (the whole text without --select) with the editor's command for the
+  // language, after typing and the searches.
   bool run = false;
 };
 
@@ -56,8 +57,8 @@ host::DescriptionKeywords KeywordsFor(const Options& options);
 
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
-    "[--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] [--whole-word] "
-    "[--print-value] [--select FROM:TO] [--run] FILE OUT.png";
+    "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] [--whole-word] "
+    "[--print-value] [--run] FILE OUT.png";
 // What --help prints after the usage line.
 constexpr const char* OPTIONS_HELP =
     "  --language NAME       text, cpp, coffee, python, html, seexpr, errorlist, regexp or lua\n"
@@ -66,13 +67,13 @@ constexpr const char* OPTIONS_HELP =
     "  --wrap                wrap long lines at words\n"
     "  --zoom N              zoom from -10 to 30\n"
     "  --font NAME           the editor's font\n"
-    "  --type TEXT           type TEXT at the end of the file\n"
+    "  --type TEXT           type TEXT key by key (a line feed is Enter)\n"
     "  --find TEXT           one find next; prints the result and the selection\n"
     "  --replace-all F R     replace every match of F with R; prints the count\n"
     "  --regex, --match-case, --whole-word\n"
     "                        the find dialog's check boxes for --find and --replace-all\n"
     "  --print-value         print the parameter's final text\n"
-    "  --select FROM:TO      select from document position FROM to TO (bytes of the UTF-8 text)\n"
+    "  --select FROM:TO      select from byte position FROM (anchor) to TO (caret) before typing\n"
     "  --run                 run the selection (the whole text without --select) with the\n"
     "                        editor's command for its language (Python Execute), then print\n"
     "                        the console\n"

@@ -42,6 +42,24 @@ void TypeText(const std::string& utf8)
   }
 }
 
+// Selects from `anchor` to `caret` through the custom GUI's editor message, and repaints.
+void SelectInEditor(host::DescriptionDialog& dialog, int anchor, int caret)
+{
+  iCustomGui* gui = dialog.Gui();
+  if (!gui) return;
+  BaseContainer select(MSG_SCINTILLAGUI);
+  select.SetInt32(SCINTILLAGUI_COMMAND, SCINTILLAGUI_SEND_EDITOR_MESSAGE);
+  select.SetInt32(SCINTILLAGUI_SEDE_MESSAGE, SCI_SETSEL);
+  select.SetVoid(SCINTILLAGUI_SEDE_WPARAM, reinterpret_cast<void*>(static_cast<uptr_t>(anchor)));
+  select.SetInt64(SCINTILLAGUI_SEDE_LPARAM, caret);
+  BaseContainer answer;
+  gui->Message(select, answer);
+  BaseContainer redraw(MSG_SCINTILLAGUI);
+  redraw.SetInt32(SCINTILLAGUI_COMMAND, SCINTILLAGUI_REDRAW);
+  gui->Message(redraw, answer);
+  host::Pump();
+}
+
 const char* FindResultName(FindResult result)
 {
   switch (result) {
@@ -86,13 +104,14 @@ bool ShowInDialog(host::DescriptionDialog& dialog, const Options& options)
   if (!dialog.Open(DLG_TYPE_ASYNC, 0, -1, -1, WINDOW_WIDTH, WINDOW_HEIGHT)) return false;
   host::ResizeWindow(dialog, WINDOW_WIDTH, WINDOW_HEIGHT);
   host::Pump();
-  if (options.typeGiven) {
+  if (options.typeGiven || options.selectGiven) {
     if (const host::Gadget* area = host::FindGadget(dialog, EDITOR_AREA_ID)) {
       host::SendMouse(BFM_INPUT_MOUSELEFT, area->box.x + area->box.w - 8, area->box.y + area->box.h - 8);
       host::Pump();
     }
-    TypeText(options.typed);
   }
+  if (options.selectGiven) SelectInEditor(dialog, options.selectAnchor, options.selectCaret);
+  if (options.typeGiven) TypeText(options.typed);
   dialog.FetchValue();
   host::Pump();
   return true;
@@ -127,27 +146,21 @@ bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::o
   return true;
 }
 
-std::string SelectAndRun(host::DescriptionDialog& dialog, const Options& options)
+std::string RunSelection(host::DescriptionDialog& dialog, const Options& options)
 {
-  if (!options.selectGiven && !options.run) return std::string();
+  if (!options.run) return std::string();
   auto* gui = dynamic_cast<iScintillaGui*>(dialog.Gui());
   if (!gui) return "the parameter shows no code editor";
+  const auto found = RunCommands().find(options.language);
+  if (found == RunCommands().end()) return "--run has no command for " + options.language + " text";
   CScintillaImpl& editor = gui->m_edit.m_scintilla;
-  RunCommand command = nullptr;
-  if (options.run) {
-    const auto found = RunCommands().find(options.language);
-    if (found == RunCommands().end()) return "--run has no command for " + options.language + " text";
-    command = found->second;
-  }
-  if (options.selectGiven)
-    editor.SetSel(options.selectFrom, options.selectTo);
-  else
+  // --select has made its selection before typing; without it the whole text runs.
+  if (!options.selectGiven) {
     editor.SelectAll();
-  host::Pump();
-  if (command) {
-    command(editor.editor);
     host::Pump();
   }
+  found->second(editor.editor);
+  host::Pump();
   return std::string();
 }
 }  // namespace demo

@@ -30,9 +30,8 @@ bool ShowInDialog(host::DescriptionDialog& dialog, const Options& options);
 // False when the dialog holds no editor.
 bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::ostream& out);
 
-// Selects the options' range (the whole text when none was given) on the editor of the opened
-// dialog; with --run, runs the selection through the editor's command for the options'
-// language. Answers an empty text, or what went wrong (no editor, no command for the
-// language).
-std::string SelectAndRun(host::DescriptionDialog& dialog, const Options& options);
+// With --run: runs the selection (the whole text when --select was not given) on the editor
+// of the opened dialog through the editor's command for the options' language. Answers an
+// empty text, or what went wrong (no editor, no command for the language).
+std::string RunSelection(host::DescriptionDialog& dialog, const Options& options);
 }  // namespace demo

@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     } else {
       if (!demo::RunSearches(dialog, options, std::cout))
         status = Fail(EXIT_FAILED, "the parameter shows no code editor");
-      const std::string runProblem = demo::SelectAndRun(dialog, options);
+      const std::string runProblem = demo::RunSelection(dialog, options);
       if (!runProblem.empty()) status = Fail(EXIT_FAILED, runProblem);
       if (!host::WriteWindowPng(dialog, options.png))
         status = Fail(EXIT_FAILED, "cannot write '" + options.png + "'");

@@ -204,7 +204,9 @@ void CScintilla::OnFoldLevelChanged(Int32 line, Int32 levelNow, Int32 levelPrevi
 
 	if (!(levelNow & SC_FOLDLEVELWHITEFLAG) && LevelNumber(levelPrevious) > LevelNumber(levelNow))
 	{
-		const Int32 parent = GetFoldParent(line);
+		// Fold levels start at the base, so a line there has no fold parent; asking the component
+		// would walk back over every line before it.
+		const Int32 parent = LevelNumber(levelNow) <= SC_FOLDLEVELBASE ? -1 : GetFoldParent(line);
 		if (parent < 0 || (GetFoldExpanded(parent) && GetLineVisible(parent)))
 			ShowLines(line, line);
 	}
