@@ -10,7 +10,8 @@
 //
 // Output: sys.stdout and sys.stderr go to the console one line per line feed ("\r\n" counts
 // as one). Text that no line feed ended yet is printed as a line of its own when the run
-// that wrote it (Execute, PythonCallFunction) returns.
+// that wrote it (Execute, PythonCallFunction) returns; lines written by threads that scripts
+// start reach the console when the next run returns. sys.stdin is None: there is no input.
 //
 // Result conversion (PythonObjectToGeData), checked in this order:
 //   bool                      DA_LONG 1 or 0

@@ -46,6 +46,12 @@ const ExecuteCase EXECUTE_CASES[] = {
 		{"calling function  f ( )", " failed  -3", " Error: 2 0 < SystemExit: 3 >"}},
 	{"KeyboardInterruptInTheFunction", "def f():\n    raise KeyboardInterrupt",
 		{"calling function  f ( )", " failed  -3", " Error: 2 0 < KeyboardInterrupt >"}},
+	{"NoInputForScripts", "def f():\n    return input('? ')",
+		{"calling function  f ( )", " failed  -3", " Error: 2 0 < RuntimeError: input(): lost sys.stdin >"}},
+	{"LinesOfAThreadComeWithTheNextRun",
+		"import threading\ndef f():\n    t = threading.Thread(target=print, args=('from a thread',))\n    t.start(); t.join()\n"
+		"    return 1",
+		{"calling function  f ( )", "from a thread", "result= < 1 >"}},
 	{"SystemExitAtTopLevel", "import sys\nsys.exit(4)",
 		{"Traceback (most recent call last):", "  File \"<string>\", line 2, in <module>", "SystemExit: 4"}},
 };

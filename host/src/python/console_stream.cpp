@@ -3,6 +3,8 @@
 
 #include <new>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "c4d_general.h"
 
@@ -28,10 +30,18 @@ struct ConsoleStream
 std::string g_pending[STREAM_COUNT];
 PyObject* g_streams[STREAM_COUNT] = {};
 bool g_muted = false;
+// The console belongs to the host's thread. Lines that a thread started by user code writes
+// wait here (under the interpreter lock) until the host's thread flushes the streams.
+const std::thread::id g_hostThread = std::this_thread::get_id();
+std::vector<std::string> g_foreignLines;
 
 void PrintLine(const char* bytes, size_t length)
 {
   if (length > 0 && bytes[length - 1] == '\r') --length;
+  if (std::this_thread::get_id() != g_hostThread) {
+    g_foreignLines.emplace_back(bytes, length);
+    return;
+  }
   GePrint(String(bytes, static_cast<Int32>(length), STRINGENCODING_UTF8));
 }
 
@@ -146,12 +156,19 @@ bool InstallConsoleStreams()
     if (!module) return false;
     Py_DECREF(module);
   }
+  // The host has no input for scripts: input() fails at once instead of waiting on the
+  // process's own standard input.
   return PySys_SetObject("stdout", g_streams[STREAM_OUT]) == 0 &&
-         PySys_SetObject("stderr", g_streams[STREAM_ERR]) == 0;
+         PySys_SetObject("stderr", g_streams[STREAM_ERR]) == 0 && PySys_SetObject("stdin", Py_None) == 0;
 }
 
 void FlushConsoleStreams()
 {
+  if (std::this_thread::get_id() != g_hostThread) return;
+  std::vector<std::string> foreign;
+  foreign.swap(g_foreignLines);
+  for (const std::string& line : foreign)
+    if (!g_muted) PrintLine(line.data(), line.size());
   for (std::string& pending : g_pending) {
     if (pending.empty()) continue;
     const std::string line = std::move(pending);
@@ -164,6 +181,7 @@ void MuteConsoleStreams()
 {
   g_muted = true;
   for (std::string& pending : g_pending) pending.clear();
+  g_foreignLines.clear();
   for (PyObject*& stream : g_streams) Py_CLEAR(stream);
 }
 
