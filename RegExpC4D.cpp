@@ -53,7 +53,9 @@ Bool RegExpC4D::Compile(const String& pattern, Bool multiline, Bool extended)
 
 Bool RegExpC4D::CompileUtf8(const Char* utf8, const String& pattern, Bool multiline, Bool extended)
 {
-	pcrecpp::RE_Options options(PCRE_UTF8 | (multiline ? PCRE_MULTILINE : 0) | (extended ? PCRE_EXTENDED : 0));
+	// "^" and "$" at every line end a text may have: CR, LF and CR LF.
+	pcrecpp::RE_Options options(PCRE_UTF8 | PCRE_NEWLINE_ANYCRLF | (multiline ? PCRE_MULTILINE : 0)
+		| (extended ? PCRE_EXTENDED : 0));
 	options.set_match_limit(kMatchLimit).set_match_limit_recursion(kRecursionLimit);
 	m_pattern = NewObj(pcrecpp::RE, utf8, options);
 	if (!m_pattern)

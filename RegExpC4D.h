@@ -11,8 +11,9 @@
 class RegExpC4D
 {
 public:
-	// Limits on the work of one find.
-	static constexpr Int32 kMatchLimit = 10000;
+	// Limits on the work of one find at one start position: enough for a match that runs over
+	// a long line, still quick to give up on a pattern that backtracks without end.
+	static constexpr Int32 kMatchLimit = 1000000;
 	static constexpr Int32 kRecursionLimit = 10000;
 
 	RegExpC4D() = default;

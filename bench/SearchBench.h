@@ -89,8 +89,16 @@ class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
 	RatioReporter(std::string baseline, std::vector<std::pair<std::string, std::string>> measured)
-		: m_baseline(std::move(baseline)), m_measured(std::move(measured))
+		: m_baseline(std::move(baseline))
 	{
+		for (auto& [name, label] : measured)
+			m_measured.push_back({std::move(name), std::move(label), m_baseline, 3.0});
+	}
+
+	// Also prints `measured`'s CPU time as a multiple of `baseline`'s, with its goal.
+	void AddRatio(std::string measured, std::string label, std::string baseline, double goal)
+	{
+		m_measured.push_back({std::move(measured), std::move(label), std::move(baseline), goal});
 	}
 
 	// Also prints how much longer `large` took than `small` (10x for a tenth of the text: linear).
@@ -111,14 +119,17 @@ public:
 	void Finalize() override
 	{
 		ConsoleReporter::Finalize();
-		const auto plain = m_seconds.find(m_baseline);
-		if (plain != m_seconds.end() && plain->second > 0) {
-			for (const auto& [name, label] : m_measured) {
-				const auto found = m_seconds.find(name);
-				if (found != m_seconds.end())
-					printf("%s / plain PCRE (CPU time): %.2fx (goal: at most 3x)\n", label.c_str(),
-						found->second / plain->second);
-			}
+		for (const Ratio& ratio : m_measured) {
+			const auto base = m_seconds.find(ratio.baseline);
+			const auto found = m_seconds.find(ratio.name);
+			if (base == m_seconds.end() || base->second <= 0 || found == m_seconds.end())
+				continue;
+			printf("%s / %s (CPU time): %.2fx", ratio.label.c_str(), ratio.baseline.c_str(),
+				found->second / base->second);
+			if (ratio.goal > 0)
+				printf(" (goal: at most %gx)\n", ratio.goal);
+			else
+				printf(" (no goal beyond staying linear)\n");
 		}
 		for (const Growth& growth : m_growth) {
 			const auto small = m_seconds.find(growth.small);
@@ -136,9 +147,16 @@ private:
 		std::string label;
 	};
 
+	struct Ratio {
+		std::string name;
+		std::string label;
+		std::string baseline;
+		double goal;
+	};
+
 	std::string m_baseline;
 	std::vector<Growth> m_growth;
-	std::vector<std::pair<std::string, std::string>> m_measured;
+	std::vector<Ratio> m_measured;
 	std::map<std::string, double> m_seconds;
 };
 

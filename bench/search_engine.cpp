@@ -1,7 +1,8 @@
-// The editor's search engine on a 10 MB document with 100,000 matches: find next from the
-// start until nothing is left, and replace all, each against one plain PCRE pass over the
-// same bytes. The goal: within 3x, i.e. linear in the document's size, not quadratic; the
-// same runs on the document's first tenth show the growth (10x when linear).
+// The editor's search engine on a 10 MB document with 100,000 matches, each against one plain
+// PCRE pass over the same bytes: a search that finds nothing (so reads the whole document, as
+// an incremental search of a missing word does on every keystroke) within 2x; replace all
+// within 3x of that pass plus one copy of the document; find next from the start until
+// nothing is left, shown with its growth (10x for ten times the text when linear).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -78,6 +79,37 @@ void PlainPcrePass(benchmark::State& state)
 	search_bench::PlainPcrePass(state, text.data(), static_cast<int>(text.size()));
 }
 
+// The baseline of replace all: the pass that finds the matches plus one copy of the document.
+void PcrePassPlusCopy(benchmark::State& state)
+{
+	const std::string& text = search_bench::Text();
+	pcre* code = search_bench::CompilePattern();
+	for (auto _ : state) {
+		const int count = search_bench::CountPlain(code, text.data(), static_cast<int>(text.size()));
+		std::string copy(text);
+		benchmark::DoNotOptimize(copy.data());
+		benchmark::DoNotOptimize(count);
+	}
+	pcre_free(code);
+}
+
+// A search for a text the document does not hold, from its start with no wrap.
+void FindNothing(benchmark::State& state, const char* text, bool regExp, bool matchCase, bool wholeWord)
+{
+	CScintillaImpl& editor = Shared().Editor();
+	Shared().Reload(search_bench::kMatches);
+	SearchOptions options = Options(regExp);
+	options.findText = text;
+	options.matchCase = matchCase;
+	options.wholeWord = wholeWord;
+	for (auto _ : state) {
+		editor.SetSel(0, 0);
+		if (editor.FindNext(options) != FindNotFound)
+			state.SkipWithError("found what is not there");
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * editor.GetLength());
+}
+
 void FindNextAcrossDocument(benchmark::State& state, bool regExp)
 {
 	const int lines = static_cast<int>(state.range(0));
@@ -133,6 +165,13 @@ void ReplaceAllLineStarts(benchmark::State& state)
 }
 
 BENCHMARK(PlainPcrePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(PcrePassPlusCopy)->Unit(benchmark::kMillisecond);
+// "needle_x" is absent: every line has "needle_" and a digit after it, so the scan compares at
+// each one, as it would for a near miss.
+BENCHMARK_CAPTURE(FindNothing, PlainMatchCase, "needle_x", false, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindNothing, PlainIgnoreCase, "needle_x", false, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindNothing, PlainWholeWord, "needle", false, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindNothing, Regex, "ne+dle_x", true, false, false)->Unit(benchmark::kMillisecond);
 constexpr int kTenth = search_bench::kMatches / 10;
 BENCHMARK_CAPTURE(FindNextAcrossDocument, Regex, true)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FindNextAcrossDocument, Plain, false)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
@@ -144,12 +183,17 @@ BENCHMARK(ReplaceAllLineStarts)->Arg(kTenth / 10)->Arg(kTenth)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-	search_bench::RatioReporter reporter("PlainPcrePass", {
-		{"FindNextAcrossDocument/Regex/100000", "find next across the document, regular expression"},
-		{"FindNextAcrossDocument/Plain/100000", "find next across the document, plain text"},
-		{"ReplaceAll/Regex/100000", "replace all, regular expression"},
-		{"ReplaceAll/Plain/100000", "replace all, plain text"},
-	});
+	search_bench::RatioReporter reporter("PlainPcrePass", {});
+	reporter.AddRatio("FindNothing/PlainMatchCase", "find nothing, plain, match case", "PlainPcrePass", 2);
+	reporter.AddRatio("FindNothing/PlainIgnoreCase", "find nothing, plain, ignore case", "PlainPcrePass", 2);
+	reporter.AddRatio("FindNothing/PlainWholeWord", "find nothing, plain, whole word", "PlainPcrePass", 2);
+	reporter.AddRatio("FindNothing/Regex", "find nothing, regular expression", "PlainPcrePass", 2);
+	reporter.AddRatio("ReplaceAll/Regex/100000", "replace all, regular expression", "PcrePassPlusCopy", 3);
+	reporter.AddRatio("ReplaceAll/Plain/100000", "replace all, plain text", "PcrePassPlusCopy", 3);
+	reporter.AddRatio("FindNextAcrossDocument/Regex/100000", "find next across the document, regular expression",
+		"PlainPcrePass", 0);
+	reporter.AddRatio("FindNextAcrossDocument/Plain/100000", "find next across the document, plain text",
+		"PlainPcrePass", 0);
 	for (const char* name : {"FindNextAcrossDocument/Regex", "FindNextAcrossDocument/Plain", "ReplaceAll/Regex", "ReplaceAll/Plain"})
 		reporter.AddGrowth(std::string(name) + "/10000", std::string(name) + "/100000", name);
 	reporter.AddGrowth("ReplaceAllLineStarts/1000", "ReplaceAllLineStarts/10000", "ReplaceAllLineStarts");

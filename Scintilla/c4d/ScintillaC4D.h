@@ -61,6 +61,18 @@ constexpr Int32 SCIREPORT_VERTICAL_POS = FourCC("svsp");
 constexpr Int32 SCIREPORT_HORIZONTAL_POS = FourCC("shsp");
 constexpr Int32 SCIREPORT_SCROLL_RANGE = FourCC("mosb");
 
+// The colour swatches of the selection-colour report take these indicators in turn, under
+// the text. They stay clear of mark all (8, 9), the occurrence highlight (10) and the
+// misspelt words (13), so that no swatch restyles or clears a mark, nor the other way round.
+constexpr Int32 SWATCH_FIRST_INDICATOR = 14;
+constexpr Int32 SWATCH_LAST_INDICATOR = 23;
+
+// The COFFEE engine's error handlers: the first prints the error with its line in the
+// document (the user data: the selection's first and last line, two Int32); the second
+// ignores errors.
+Int32 CoffeeErrorCallback(void* lines, BaseContainer& error);
+Int32 SilentCoffeeErrorCallback(void* unused, BaseContainer& error);
+
 // The component's own popup items are offered under this base id plus the command number.
 constexpr Int32 SCI_POPUP_ID_BASE = 901000;
 
@@ -84,7 +96,7 @@ public:
 	Int32 m_monospace = 1;
 	Int32 m_swatchStart[255];
 	Int32 m_swatchEnd[255];
-	Int32 m_nextSwatchIndicator = 2;
+	Int32 m_nextSwatchIndicator = SWATCH_FIRST_INDICATOR;
 	// -1 marks a style whose colour the saved view state did not carry.
 	Int32 m_styleColors[STYLE_MAX + 1] = {};
 	Int32 m_autoCompleteMinChars = 2;
@@ -134,6 +146,18 @@ public:
 	// colours and the Reg.Exp. colours.
 	void ApplyThemeColours(GeUserArea* source);
 	void ApplyThemeColours(GeDialog* source);
+
+	// The selected text, its length in characters (0 for an empty selection) and the 1-based
+	// lines of the selection's start and end (set also for an empty selection).
+	Int32 GetSelectionTextAndLines(String& text, Int32& firstLine, Int32& lastLine);
+	// Compiles the selection and calls its first function definition, printing the call and
+	// its result; false when nothing was called.
+	Bool ExecuteCoffee();
+	// Ctrl+Q: the host colour of the selected colour id (a COFFEE expression), printed, and
+	// the selection hatched in it.
+	Bool ReportSelectionColor();
+	// Fills m_coffeeSymbols from the host's "coffeesymbols.h" while it is empty.
+	Bool LoadCoffeeSymbols();
 
 	// Passes one message to the wrapper's send operation; -1 without a wrapper.
 	sptr_t SendToWrapper(unsigned int message, uptr_t wParam, sptr_t lParam);
@@ -199,6 +223,9 @@ protected:
 	void AddToPopUp(const char* label, int command = 0, bool enabled = true) override;
 
 private:
+	// One message through the wrapper (so that it sees it), straight to the component
+	// without one.
+	sptr_t SendThroughWrapper(unsigned int message, uptr_t wParam, sptr_t lParam);
 	Bool DispatchInputEvent(const BaseContainer& msg, SciUserArea* area);
 	// A key typed over a selection that wraps it or toggles its comments: true when it acted.
 	Bool ApplyTypingAid(char typed);

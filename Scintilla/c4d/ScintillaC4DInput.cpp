@@ -120,6 +120,17 @@ Int32 WheelLines(Float amount) {
 	return std::max<Int32>(1, static_cast<Int32>(steps));
 }
 
+// Keys that wrap a selection in every language, with the texts put before and after it.
+struct WrapPair {
+	char key;
+	const char* before;
+	const char* after;
+};
+
+constexpr WrapPair WRAP_PAIRS[] = {
+	{'"', "\"", "\""}, {'\'', "'", "'"}, {'(', "(", ")"}, {'<', "<", ">"}, {'[', "[", "]"},
+};
+
 // The marker set for one key typed over a selection, and how the key toggles or wraps.
 enum class TypingAid { None, SlashComment, StarComment, HashComment, Wrap };
 
@@ -141,16 +152,18 @@ TypingAid AidFor(char typed, Int32 language, bool oneLine, CommentMarkers& marke
 		CommentMarkers::Set(markers.lineComment, "#");
 		CommentMarkers::Set(markers.boxMiddle, "#");
 		return TypingAid::HashComment;
-	case '"': CommentMarkers::Set(markers.streamStart, "\""); CommentMarkers::Set(markers.streamEnd, "\""); return TypingAid::Wrap;
-	case '\'': CommentMarkers::Set(markers.streamStart, "'"); CommentMarkers::Set(markers.streamEnd, "'"); return TypingAid::Wrap;
-	case '(': CommentMarkers::Set(markers.streamStart, "("); CommentMarkers::Set(markers.streamEnd, ")"); return TypingAid::Wrap;
-	case '<': CommentMarkers::Set(markers.streamStart, "<"); CommentMarkers::Set(markers.streamEnd, ">"); return TypingAid::Wrap;
-	case '[': CommentMarkers::Set(markers.streamStart, "["); CommentMarkers::Set(markers.streamEnd, "]"); return TypingAid::Wrap;
 	case '{':
 		CommentMarkers::Set(markers.streamStart, oneLine ? "{ " : "{\n");
 		CommentMarkers::Set(markers.streamEnd, oneLine ? " }" : "\n}");
 		return TypingAid::Wrap;
 	default:
+		for (const WrapPair& pair : WRAP_PAIRS) {
+			if (pair.key == typed) {
+				CommentMarkers::Set(markers.streamStart, pair.before);
+				CommentMarkers::Set(markers.streamEnd, pair.after);
+				return TypingAid::Wrap;
+			}
+		}
 		return TypingAid::None;
 	}
 }
@@ -298,7 +311,7 @@ Int32 ScintillaC4D::HandleShortcut(Int32 key, const BaseContainer&) {
 		GoToLineAsked();
 		return 1;
 	case SHORTCUT_COLOUR_REPORT:
-		// The colour report of the selection is not built into this editor yet.
+		ReportSelectionColor();
 		return 1;
 	case KEY_SPACE:
 		CompleteAtCaret();
@@ -341,8 +354,7 @@ void ScintillaC4D::CompleteAtCaret() {
 }
 
 void ScintillaC4D::ListCoffeeSymbolsWithValue(Int32 value) {
-	// The table holds what the COFFEE symbol file gave; without COFFEE support it stays empty
-	// and a selected number lists nothing.
+	LoadCoffeeSymbols();
 	std::string names;
 	for (const CoffeeSymbol& symbol : m_coffeeSymbols) {
 		if (symbol.value != value)

@@ -8,6 +8,8 @@
 #include "c4d_string.h"
 
 class BaseContainer;
+class BaseDocument;
+class BaseList2D;
 
 // Data type ids.
 enum : Int32
@@ -92,6 +94,8 @@ public:
   void SetFilename(const Filename& v);
   void SetContainer(const BaseContainer& v);
   void SetVoid(void* v);
+  // A link to a host element (DA_ALIASLINK); null stores an empty link.
+  void SetBaseList2D(BaseList2D* object);
   // Stores a copy of `data` (made by its Clone) under the custom type id `type`.
   void SetCustomDataType(Int32 type, const CustomDataType& data);
 
@@ -110,6 +114,9 @@ public:
   // The container held, or null when this is no container.
   BaseContainer* GetContainer() const;
   void* GetVoid() const;
+  // The linked element while it exists; null for a link to an element that is gone and
+  // for any other type. The document and type arguments play no part in the stand-in.
+  BaseList2D* GetLink(const BaseDocument* document = nullptr, Int32 instanceOf = 0) const;
   // The custom data when this holds that custom type, else null.
   CustomDataType* GetCustomDataType(Int32 type) const;
 

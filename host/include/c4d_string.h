@@ -1,6 +1,7 @@
 // The host's text type: one character is one Unicode code point.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "c4d_basetypes.h"
@@ -55,10 +56,10 @@ public:
   Char* GetCStringCopy(STRINGENCODING encoding = STRINGENCODING_XBIT) const;
   // UTF-8 form as a standard string (convenience for the stand-in and tests).
   std::string ToUtf8() const;
-  const std::u32string& CodePoints() const { return m_text; }
+  const std::u32string& CodePoints() const { return Text(); }
 
-  Int32 GetLength() const { return static_cast<Int32>(m_text.size()); }
-  Bool Content() const { return !m_text.empty(); }
+  Int32 GetLength() const { return static_cast<Int32>(Text().size()); }
+  Bool Content() const { return !Text().empty(); }
 
   // Character at `pos`; 0 outside the text.
   Utf32Char operator[](Int32 pos) const;
@@ -87,12 +88,12 @@ public:
   // -1, 0 or 1 ignoring case first; texts that differ only in case are then ordered by
   // Compare, so "apple" < "Banana" < "banana".
   Int32 LexCompare(const String& other) const;
-  Bool operator==(const String& o) const { return m_text == o.m_text; }
-  Bool operator!=(const String& o) const { return m_text != o.m_text; }
-  Bool operator<(const String& o) const { return m_text < o.m_text; }
-  Bool operator>(const String& o) const { return m_text > o.m_text; }
-  Bool operator<=(const String& o) const { return m_text <= o.m_text; }
-  Bool operator>=(const String& o) const { return m_text >= o.m_text; }
+  Bool operator==(const String& o) const { return Text() == o.Text(); }
+  Bool operator!=(const String& o) const { return Text() != o.Text(); }
+  Bool operator<(const String& o) const { return Text() < o.Text(); }
+  Bool operator>(const String& o) const { return Text() > o.Text(); }
+  Bool operator<=(const String& o) const { return Text() <= o.Text(); }
+  Bool operator>=(const String& o) const { return Text() >= o.Text(); }
 
   String& operator+=(const String& o);
   String& operator+=(Utf32Char ch);
@@ -133,7 +134,15 @@ public:
   static String FloatToString(Float64 v, Int32 before = -1, Int32 after = -1, Bool exp = false, Char fill = '0');
 
 private:
-  std::u32string m_text;
+  // The text, empty when there is none yet.
+  const std::u32string& Text() const;
+  // The text for changing: a buffer shared with other copies is copied first.
+  std::u32string& Writable();
+
+  // Copies share one buffer until one of them changes it: a parameter's text passes
+  // unchanged through several containers and calls, and copying megabytes of code points
+  // at each step would dominate the loading of a large file. Null while empty.
+  std::shared_ptr<std::u32string> m_shared;
 };
 
 String operator+(const Char* a, const String& b);

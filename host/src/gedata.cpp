@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "c4d_basecontainer.h"
+#include "c4d_basedocument.h"
 #include "c4d_gedata.h"
 
 namespace
@@ -250,6 +251,23 @@ Filename GeData::GetFilename() const { return m_type == DA_FILENAME ? Filename(m
 BaseContainer* GeData::GetContainer() const { return m_type == DA_CONTAINER ? m_container.get() : nullptr; }
 void* GeData::GetVoid() const { return m_type == DA_VOID ? m_void : nullptr; }
 
+// A link keeps the element's address and serial, so that it answers null (and never a stale
+// pointer) once the element is gone, even when a new one takes the same address.
+void GeData::SetBaseList2D(BaseList2D* object)
+{
+  Clear();
+  m_type = DA_ALIASLINK;
+  m_void = object;
+  m_int = object ? static_cast<Int64>(object->GetSerial()) : 0;
+}
+
+BaseList2D* GeData::GetLink(const BaseDocument*, Int32) const
+{
+  if (m_type != DA_ALIASLINK)
+    return nullptr;
+  return BaseList2D::Resolve(m_void, static_cast<UInt64>(m_int));
+}
+
 CustomDataType* GeData::GetCustomDataType(Int32 type) const
 {
   return m_type == type && m_custom ? m_custom.get() : nullptr;
@@ -272,6 +290,8 @@ Bool GeData::operator==(const GeData& o) const
     return m_float == o.m_float;
   case DA_VOID:
     return m_void == o.m_void;
+  case DA_ALIASLINK:
+    return m_void == o.m_void && m_int == o.m_int;
   case DA_VECTOR:
     return m_vector == o.m_vector;
   case DA_MATRIX:

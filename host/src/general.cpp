@@ -93,7 +93,11 @@ Bool GeGetMemoryStat(BaseContainer& stat)
   return true;
 }
 
-BaseContainer* GetWorldContainerInstance() { return &host::GetWorld().worldPrefs; }
+BaseContainer* GetWorldContainerInstance()
+{
+  host::World& world = host::GetWorld();
+  return world.noWorldPrefs ? nullptr : &world.worldPrefs;
+}
 
 BaseContainer GetWorldContainer() { return host::GetWorld().worldPrefs; }
 

@@ -210,51 +210,71 @@ std::size_t DecodeEscape(const unsigned char* bytes, std::size_t size, std::size
   return 0;
 }
 
-std::u32string Decode(const Char* text, Int32 count, STRINGENCODING encoding)
+// The code point of the sequence at bytes[i] in `encoding`; `used` receives its length.
+char32_t DecodeOne(const unsigned char* bytes, std::size_t size, std::size_t i, STRINGENCODING encoding,
+                   std::size_t& used)
 {
-  std::u32string out;
-  if (!text)
-    return out;
-  const std::size_t size = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  out.reserve(size);
-  for (std::size_t i = 0; i < size;)
+  char32_t cp = 0;
+  used = 1;
+  switch (encoding)
   {
-    char32_t cp = 0;
-    std::size_t used = 0;
-    switch (encoding)
+  case STRINGENCODING_UTF8:
+    used = DecodeUtf8(bytes, size, i, cp);
+    if (used == 0)
     {
-    case STRINGENCODING_UTF8:
-      used = DecodeUtf8(bytes, size, i, cp);
-      if (used == 0)
-      {
-        cp = kReplacement;
-        used = 1;
-      }
-      break;
-    case STRINGENCODING_7BIT:
+      cp = kReplacement;
+      used = 1;
+    }
+    return cp;
+  case STRINGENCODING_7BIT:
+    return bytes[i] < 0x80 ? bytes[i] : kReplacement;
+  case STRINGENCODING_7BITHEX:
+  case STRINGENCODING_HTML:
+    used = DecodeEscape(bytes, size, i, encoding, cp);
+    if (used == 0)
+    {
       cp = bytes[i] < 0x80 ? bytes[i] : kReplacement;
       used = 1;
-      break;
-    case STRINGENCODING_7BITHEX:
-    case STRINGENCODING_HTML:
-      used = DecodeEscape(bytes, size, i, encoding, cp);
-      if (used == 0)
-      {
-        cp = bytes[i] < 0x80 ? bytes[i] : kReplacement;
-        used = 1;
-      }
-      break;
-    case STRINGENCODING_XBIT:
-    case STRINGENCODING_8BIT:
-    default:
-      cp = bytes[i];
-      used = 1;
-      break;
     }
-    out += cp;
+    return cp;
+  case STRINGENCODING_XBIT:
+  case STRINGENCODING_8BIT:
+  default:
+    return bytes[i];
+  }
+}
+
+std::u32string Decode(const Char* text, Int32 count, STRINGENCODING encoding)
+{
+  if (!text)
+    return std::u32string();
+  const std::size_t size = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  // Characters are gathered in a small block and appended a block at a time, which keeps the
+  // loop free of per-character length updates: that matters for texts of megabytes.
+  std::u32string out;
+  out.reserve(size);
+  char32_t block[1024];
+  std::size_t filled = 0;
+  // Escapes of the hexadecimal and HTML forms begin with ASCII characters.
+  const bool asciiAsIs = encoding != STRINGENCODING_7BITHEX && encoding != STRINGENCODING_HTML;
+  for (std::size_t i = 0; i < size;)
+  {
+    if (filled == std::size(block))
+    {
+      out.append(block, filled);
+      filled = 0;
+    }
+    if (asciiAsIs && bytes[i] < 0x80)
+    {
+      block[filled++] = bytes[i++];
+      continue;
+    }
+    std::size_t used = 1;
+    block[filled++] = DecodeOne(bytes, size, i, encoding, used);
     i += used;
   }
+  out.append(block, filled);
   return out;
 }
 
@@ -358,21 +378,48 @@ String::String(const Char* utf8) { SetCString(utf8, -1, STRINGENCODING_UTF8); }
 
 String::String(const Char* bytes, Int32 count, STRINGENCODING encoding) { SetCString(bytes, count, encoding); }
 
-String::String(Int32 count, Utf32Char fill) : m_text(count > 0 ? static_cast<std::size_t>(count) : 0, fill) {}
+String::String(Int32 count, Utf32Char fill)
+{
+  if (count > 0)
+    m_shared = std::make_shared<std::u32string>(static_cast<std::size_t>(count), fill);
+}
 
-String::String(const std::u32string& codePoints) : m_text(codePoints) {}
+String::String(const std::u32string& codePoints)
+{
+  if (!codePoints.empty())
+    m_shared = std::make_shared<std::u32string>(codePoints);
+}
+
+const std::u32string& String::Text() const
+{
+  static const std::u32string empty;
+  return m_shared ? *m_shared : empty;
+}
+
+std::u32string& String::Writable()
+{
+  if (!m_shared)
+    m_shared = std::make_shared<std::u32string>();
+  else if (m_shared.use_count() > 1)
+    m_shared = std::make_shared<std::u32string>(*m_shared);
+  return *m_shared;
+}
 
 void String::SetCString(const Char* bytes, Int32 count, STRINGENCODING encoding)
 {
-  m_text = Decode(bytes, count, encoding);
+  std::u32string text = Decode(bytes, count, encoding);
+  if (text.empty())
+    m_shared.reset();
+  else
+    m_shared = std::make_shared<std::u32string>(std::move(text));
 }
 
 Int32 String::GetCStringLen(STRINGENCODING encoding) const
 {
   std::size_t length = 0;
   char bytes[kMaxCharBytes];
-  for (char32_t cp : m_text)
-    length += EncodeChar(cp, encoding, bytes);
+  for (char32_t cp : Text())
+    length += cp < 0x80 ? 1 : EncodeChar(cp, encoding, bytes);  // every encoding keeps ASCII
   return static_cast<Int32>(length);
 }
 
@@ -381,8 +428,15 @@ Int32 String::GetCString(Char* buffer, Int32 max, STRINGENCODING encoding) const
   if (!buffer || max < 1)
     return 0;
   Int32 written = 0;
-  for (char32_t cp : m_text)
+  for (char32_t cp : Text())
   {
+    if (cp < 0x80)  // every encoding keeps ASCII as it is
+    {
+      if (written + 1 > max - 1)
+        break;
+      buffer[written++] = static_cast<Char>(cp);
+      continue;
+    }
     char bytes[kMaxCharBytes];
     const auto size = static_cast<Int32>(EncodeChar(cp, encoding, bytes));
     if (written + size > max - 1)
@@ -406,9 +460,9 @@ Char* String::GetCStringCopy(STRINGENCODING encoding) const
 std::string String::ToUtf8() const
 {
   std::string out;
-  out.reserve(m_text.size());
+  out.reserve(Text().size());
   char bytes[kMaxCharBytes];
-  for (char32_t cp : m_text)
+  for (char32_t cp : Text())
     out.append(bytes, EncodeUtf8(cp, bytes));
   return out;
 }
@@ -417,20 +471,20 @@ Utf32Char String::operator[](Int32 pos) const
 {
   if (pos < 0 || pos >= GetLength())
     return 0;
-  return m_text[static_cast<std::size_t>(pos)];
+  return Text()[static_cast<std::size_t>(pos)];
 }
 
 void String::SetChar(Int32 pos, Utf32Char ch)
 {
   if (pos >= 0 && pos < GetLength())
-    m_text[static_cast<std::size_t>(pos)] = ch;
+    Writable()[static_cast<std::size_t>(pos)] = ch;
 }
 
 Bool String::FindFirst(const String& pattern, Int32* pos, Int32 start) const
 {
-  if (pattern.m_text.empty() || start >= GetLength())
+  if (pattern.Text().empty() || start >= GetLength())
     return false;
-  const std::size_t found = m_text.find(pattern.m_text, static_cast<std::size_t>(std::max(start, 0)));
+  const std::size_t found = Text().find(pattern.Text(), static_cast<std::size_t>(std::max(start, 0)));
   if (found == std::u32string::npos)
     return false;
   if (pos)
@@ -445,10 +499,10 @@ Bool String::FindFirst(Utf32Char ch, Int32* pos, Int32 start) const
 
 Bool String::FindLast(const String& pattern, Int32* pos, Int32 start) const
 {
-  if (pattern.m_text.empty() || (start < 0 && start != -1))
+  if (pattern.Text().empty() || (start < 0 && start != -1))
     return false;
   const std::size_t from = start == -1 ? std::u32string::npos : static_cast<std::size_t>(start);
-  const std::size_t found = m_text.rfind(pattern.m_text, from);
+  const std::size_t found = Text().rfind(pattern.Text(), from);
   if (found == std::u32string::npos)
     return false;
   if (pos)
@@ -474,7 +528,7 @@ String String::SubStr(Int32 start, Int32 count) const
       return String();
   }
   count = std::min(count, length - start);
-  return String(m_text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
+  return String(Text().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
 }
 
 String String::Left(Int32 count) const { return SubStr(0, count); }
@@ -500,47 +554,53 @@ void String::Delete(Int32 pos, Int32 count)
       return;
   }
   count = std::min(count, length - pos);
-  m_text.erase(static_cast<std::size_t>(pos), static_cast<std::size_t>(count));
+  Writable().erase(static_cast<std::size_t>(pos), static_cast<std::size_t>(count));
 }
 
 void String::Insert(Int32 pos, const String& text)
 {
   pos = std::clamp(pos, 0, GetLength());
-  m_text.insert(static_cast<std::size_t>(pos), text.m_text);
+  Writable().insert(static_cast<std::size_t>(pos), text.Text());
 }
 
 void String::Insert(Int32 pos, Utf32Char ch) { Insert(pos, String(1, ch)); }
 
 Int32 String::Compare(const String& other) const
 {
-  const int c = m_text.compare(other.m_text);
+  const int c = Text().compare(other.Text());
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 Int32 String::LexCompare(const String& other) const
 {
-  const std::size_t common = std::min(m_text.size(), other.m_text.size());
+  const std::u32string& mine = Text();
+  const std::u32string& theirs = other.Text();
+  const std::size_t common = std::min(mine.size(), theirs.size());
   for (std::size_t i = 0; i < common; ++i)
   {
-    const char32_t a = LowerChar(m_text[i]);
-    const char32_t b = LowerChar(other.m_text[i]);
+    const char32_t a = LowerChar(mine[i]);
+    const char32_t b = LowerChar(theirs[i]);
     if (a != b)
       return a < b ? -1 : 1;
   }
-  if (m_text.size() != other.m_text.size())
-    return m_text.size() < other.m_text.size() ? -1 : 1;
+  if (mine.size() != theirs.size())
+    return mine.size() < theirs.size() ? -1 : 1;
   return Compare(other);
 }
 
 String& String::operator+=(const String& o)
 {
-  m_text += o.m_text;
+  if (!o.Content())
+    return *this;
+  if (!Content())
+    return *this = o;
+  Writable() += o.Text();
   return *this;
 }
 
 String& String::operator+=(Utf32Char ch)
 {
-  m_text += ch;
+  Writable() += ch;
   return *this;
 }
 
@@ -556,28 +616,30 @@ String operator+(const Char* a, const String& b) { return String(a) + b; }
 String String::ToUpper() const
 {
   String result(*this);
-  for (char32_t& c : result.m_text)
-    c = UpperChar(c);
+  if (Content())
+    for (char32_t& c : result.Writable())
+      c = UpperChar(c);
   return result;
 }
 
 String String::ToLower() const
 {
   String result(*this);
-  for (char32_t& c : result.m_text)
-    c = LowerChar(c);
+  if (Content())
+    for (char32_t& c : result.Writable())
+      c = LowerChar(c);
   return result;
 }
 
-Int32 String::ToInt32(Bool* error) const { return ParseSigned<Int32>(m_text, error); }
+Int32 String::ToInt32(Bool* error) const { return ParseSigned<Int32>(Text(), error); }
 
-Int64 String::ToInt64(Bool* error) const { return ParseSigned<Int64>(m_text, error); }
+Int64 String::ToInt64(Bool* error) const { return ParseSigned<Int64>(Text(), error); }
 
 UInt32 String::ToUInt32(Bool* error) const
 {
   bool negative = false;
   UInt64 magnitude = 0;
-  const bool ok = ParseInteger(m_text, negative, magnitude) &&
+  const bool ok = ParseInteger(Text(), negative, magnitude) &&
                   (magnitude == 0 || !negative) && magnitude <= std::numeric_limits<UInt32>::max();
   if (error)
     *error = !ok;
@@ -587,7 +649,7 @@ UInt32 String::ToUInt32(Bool* error) const
 Float64 String::ToFloat(Bool* error) const
 {
   std::string s;
-  bool ok = TrimmedAscii(m_text, s) && !s.empty() &&
+  bool ok = TrimmedAscii(Text(), s) && !s.empty() &&
             s.find_first_not_of("0123456789.eE+-") == std::string::npos;
   Float64 value = 0.0;
   if (ok)

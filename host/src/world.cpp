@@ -20,8 +20,8 @@ void InitWorld(World& world)
   InstallHostCommands(world);
   const Filename folder = WorkingFolder();
   world.startupPath = folder;
-  world.resourcePath = folder;
   world.prefsPath = folder;
+  world.resourcePath = Filename(HOST_RESOURCE_DIR);
 }
 }  // namespace
 
@@ -64,4 +64,5 @@ void SetStartupPath(const Filename& path) { GetWorld().startupPath = path; }
 void SetResourcePath(const Filename& path) { GetWorld().resourcePath = path; }
 void SetPrefsPath(const Filename& path) { GetWorld().prefsPath = path; }
 void SetPluginPath(const Filename& path) { GetWorld().pluginPath = path; }
+void SetWorldPreferencesMissing(bool missing) { GetWorld().noWorldPrefs = missing; }
 }  // namespace host

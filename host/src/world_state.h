@@ -43,6 +43,7 @@ struct World
   std::function<Bool(BaseContainer&)> memoryStatHook;
 
   BaseContainer worldPrefs;
+  bool noWorldPrefs = false;  // GetWorldContainerInstance answers null
   Int32 interfaceUpdates = 0;  // UpdateHostInterface calls
 
   // Input state.
@@ -70,6 +71,11 @@ struct World
   PluginEntry loadedPlugin = nullptr;
   C4D_HostFunctions hostFunctions{0};
   std::vector<PluginCall> pluginCalls;
+
+  // COFFEE engine limits and the active document.
+  Int32 coffeeTimeLimitMs = 2000;
+  Int64 coffeeMemoryLimit = Int64(256) << 20;
+  std::unique_ptr<BaseDocument> activeDocument;
 
   // What the SDK layer holds between C4DPL_INIT_SYS and C4DPL_END.
   const C4D_HostFunctions* sdkFunctions = nullptr;

@@ -207,4 +207,60 @@ TEST_F(WidgetTest, ScrollGroupMovesTheEditor) {
 	EXPECT_EQ(Editor(dialog).GetFirstVisibleLine(), 40);
 }
 
+// A contracted fold stays contracted through edits above it and restyles of the whole text,
+// also when they lower the fold levels of its hidden lines; an edit inside it or on its header
+// opens it.
+TEST_F(WidgetTest, ContractedFoldFollowsEditsAboveAndInside) {
+	BaseContainer settings;
+	settings.SetInt32(SETTING_LANGUAGE, 1);  // C++
+	WidgetDialog dialog(settings);
+	Open(dialog);
+	dialog.edit.SetText(String("namespace outer {\n"
+	                           "int a;\n"
+	                           "void f() {\n"
+	                           "  int b;\n"
+	                           "  int c;\n"
+	                           "}\n"
+	                           "int d;\n"
+	                           "}\n"),
+	                    false, false);
+	CScintillaImpl& editor = Editor(dialog);
+	editor.Colourise(0, -1);
+	const auto visibleLines = [&editor] {
+		std::string visible;
+		for (Int32 line = 0; line < editor.GetLineCount(); ++line)
+			visible += editor.GetLineVisible(line) ? 'v' : '-';
+		return visible;
+	};
+	const auto replaceCharacter = [&editor](Int32 line, Int32 column, const char* text) {
+		const Int32 position = editor.PositionFromLine(line) + column;
+		editor.SetTarget(position, position + 1);
+		editor.ReplaceTarget(1, text);
+		editor.Colourise(0, -1);
+	};
+	Int32 header = 2;
+	ASSERT_NE(editor.GetFoldLevel(header) & SC_FOLDLEVELHEADERFLAG, 0);
+	editor.ToggleFold(header);
+	ASSERT_EQ(visibleLines(), "vvv---vvv");
+
+	editor.InsertText(0, "int z;\n");
+	editor.Colourise(0, -1);
+	++header;
+	EXPECT_EQ(visibleLines(), "vvvv---vvv");
+	EXPECT_FALSE(editor.GetFoldExpanded(header));
+
+	replaceCharacter(1, 16, ";");  // "namespace outer {" loses its brace: every level below drops
+	EXPECT_EQ(visibleLines(), "vvvv---vvv");
+	EXPECT_FALSE(editor.GetFoldExpanded(header));
+
+	editor.InsertText(editor.PositionFromLine(header + 1), "  int e;\n");
+	EXPECT_EQ(visibleLines(), "vvvvvvvvvvv");
+	EXPECT_TRUE(editor.GetFoldExpanded(header));
+
+	editor.ToggleFold(header);
+	ASSERT_EQ(visibleLines(), "vvvv----vvv");
+	replaceCharacter(header, 9, ";");  // "void f() {" is no header any more
+	EXPECT_EQ(visibleLines(), "vvvvvvvvvvv");
+}
+
 }  // namespace

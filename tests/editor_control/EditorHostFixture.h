@@ -1,6 +1,7 @@
 // An editor control in a host dialog, wired the way the code-edit widget wires it: the
 // wrapper embeds the control, WindowData is the window identifier, and the editor area is
 // attached under the custom GUI's gadget id. The dialog records the scroll reports it hears.
+// `Wrapper` is CScintillaImpl or a class derived from it.
 #pragma once
 
 #include <vector>
@@ -11,11 +12,12 @@
 #include "ScintillaImpl.h"
 #include "WindowData.h"
 
-class EditorHostDialog : public GeDialog {
+template <class Wrapper>
+class BasicEditorHostDialog : public GeDialog {
 public:
 	static constexpr Int32 AREA_ID = 1015694;
 
-	EditorHostDialog() : record(&area, &wrapper.editor), area(AREA_ID, &wrapper, &record) {
+	BasicEditorHostDialog() : record(&area, &wrapper.editor), area(AREA_ID, &wrapper, &record) {
 		wrapper.editor.m_parentDialog = this;
 		wrapper.editor.MainWindow() = &record;
 		wrapper.editor.CallTipWindow() = &record;
@@ -47,11 +49,13 @@ public:
 		return found;
 	}
 
-	CScintillaImpl wrapper;
+	Wrapper wrapper;
 	WindowData record;
 	SciUserArea area;
 	std::vector<BaseContainer> reports;
 };
+
+using EditorHostDialog = BasicEditorHostDialog<CScintillaImpl>;
 
 // Text of the editor as a std::string.
 inline std::string EditorText(CScintillaImpl& wrapper) {

@@ -177,7 +177,7 @@ TEST_F(EditorControlTest, FreshControlHasItsInitialFields) {
 	ScintillaC4D fresh(nullptr);
 	EXPECT_EQ(fresh.m_flags, SCIFLAG_BUFFERED_DRAW);
 	EXPECT_EQ(fresh.m_monospace, 1);
-	EXPECT_EQ(fresh.m_nextSwatchIndicator, 2);
+	EXPECT_EQ(fresh.m_nextSwatchIndicator, SWATCH_FIRST_INDICATOR);
 	EXPECT_EQ(fresh.m_autoCompleteMinChars, 2);
 	EXPECT_EQ(fresh.m_swatchStart[0], -1);
 	EXPECT_EQ(fresh.m_swatchEnd[254], -1);

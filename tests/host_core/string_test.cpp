@@ -250,6 +250,51 @@ TEST(StringTest, ComparisonAndConcatenation)
   EXPECT_EQ("<" + String("a"), String("<a"));
 }
 
+// Copies share their text until one of them changes: every change must leave the other
+// copies as they were, also a copy of a copy and a copy made by assignment.
+TEST(StringTest, ChangingACopyLeavesTheOthers)
+{
+  struct Change
+  {
+    const char* name;
+    void (*apply)(String&);
+    const char* expected;
+  };
+  const Change changes[] = {
+    {"SetChar", [](String& s) { s.SetChar(0, U'X'); }, "Xhared"},
+    {"Delete", [](String& s) { s.Delete(0, 2); }, "ared"},
+    {"Insert", [](String& s) { s.Insert(1, String("--")); }, "s--hared"},
+    {"append text", [](String& s) { s += String("!"); }, "shared!"},
+    {"append char", [](String& s) { s += U'!'; }, "shared!"},
+    {"SetCString", [](String& s) { s.SetCString("new"); }, "new"},
+    {"assign", [](String& s) { s = String("other"); }, "other"},
+  };
+  for (const Change& change : changes)
+  {
+    SCOPED_TRACE(change.name);
+    const String original("shared");
+    String copy(original);
+    String copyOfCopy(copy);
+    String assigned;
+    assigned = copy;
+    change.apply(copy);
+    EXPECT_EQ(copy, String(change.expected));
+    EXPECT_EQ(original, String("shared"));
+    EXPECT_EQ(copyOfCopy, String("shared"));
+    EXPECT_EQ(assigned, String("shared"));
+  }
+
+  const String text("MiXed");
+  const String upper = text.ToUpper();
+  EXPECT_EQ(text, String("MiXed"));
+  EXPECT_EQ(upper, String("MIXED"));
+  String appendedToEmpty;
+  appendedToEmpty += text;
+  appendedToEmpty.SetChar(0, U'm');
+  EXPECT_EQ(text, String("MiXed"));
+  EXPECT_EQ(appendedToEmpty, String("miXed"));
+}
+
 TEST(StringTest, CaseMappingCoversLatin1)
 {
   const String text("ab\xC3\xA9\xC3\xBF\xC3\xB7" "1");  // a b é ÿ ÷ 1

@@ -123,6 +123,12 @@ TEST_F(WorldTest, WorldPreferencesLiveUntilReset)
   EXPECT_EQ(GetWorldContainer().GetContainer(1025900).GetInt32(1001), 3);
   host::ResetWorld();
   EXPECT_EQ(GetWorldContainerInstance()->GetContainerInstance(1025900), nullptr);
+
+  // A host without preferences answers null until the next reset.
+  host::SetWorldPreferencesMissing(true);
+  EXPECT_EQ(GetWorldContainerInstance(), nullptr);
+  host::ResetWorld();
+  EXPECT_NE(GetWorldContainerInstance(), nullptr);
 }
 
 TEST_F(WorldTest, InputStateAnswersKeysButtonsAndQualifiers)

@@ -101,6 +101,17 @@ TEST_F(DispatchTest, ClickingGadgetsSendsTheirActions)
   // The combo box offered its entries as a popup menu.
   ASSERT_EQ(host::ModalRecords().size(), 1u);
   EXPECT_EQ(host::ModalRecords()[0].menu.GetString(1), String("Select All"));
+
+  // The child with the id 0 can be chosen too; an answer that is no child cancels.
+  host::QueuePopupAnswer(0);
+  Click(ox, oy);
+  host::QueuePopupAnswer(7);
+  Click(ox, oy);
+  ASSERT_EQ(dlg.commands, (std::vector<Int32>{1, 2, 3, 3}));
+  EXPECT_EQ(dlg.commandMessages[3].GetInt32(BFM_ACTION_VALUE), 0);
+  ASSERT_TRUE(dlg.GetInt32(3, choice));
+  EXPECT_EQ(choice, 0);
+  EXPECT_FALSE(host::ModalRecords().back().accepted);
 }
 
 TEST_F(DispatchTest, GadgetValuesReadBackInEitherType)

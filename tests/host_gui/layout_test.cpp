@@ -4,6 +4,7 @@
 #include "gui_probes.h"
 #include "host/font.h"
 
+#include <algorithm>
 #include <memory>
 
 using gui_test::BoxOf;
@@ -351,6 +352,80 @@ TEST_F(LayoutTest, AScrollGroupWithoutWidthIsABarBesideItsRow)
     d.Close();
     Pump();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, AFocusedAreaKeepsTheFocusWhenItsGroupIsRebuilt)
+{
+  ProbeArea field(60, 20);
+  auto buildRow = [&](ProbeDialog& d) {
+    d.GroupBegin(5000, BFH_SCALEFIT | BFV_SCALEFIT, 1, 0, "", 0);
+    d.AttachUserArea(field, d.AddUserArea(9, BFH_SCALEFIT | BFV_SCALEFIT));
+    d.GroupEnd();
+  };
+  dlg.build = [&](ProbeDialog& d) {
+    buildRow(d);
+    d.AddButton(11, BFH_LEFT, 0, 0, "Go");
+  };
+  // A command that rebuilds the row while a key is being delivered to the focused area.
+  dlg.onMessage = [&](const BaseContainer& msg) {
+    if (msg.GetId() != BFM_INPUT) return;
+    dlg.LayoutFlushGroup(5000);
+    buildRow(dlg);
+    dlg.LayoutChanged(5000);
+  };
+  ASSERT_TRUE(OpenSized(dlg, 0, 0));
+  ASSERT_TRUE(dlg.Activate(9));
+  field.messages.clear();
+  Key('A', 0, "a");
+  Key('B', 0, "b");
+  // Both keys reached the area through its new gadget, with no focus change in between.
+  ASSERT_EQ(field.inputs.size(), 2u);
+  EXPECT_EQ(field.inputs[1].GetString(BFM_INPUT_ASC), String("b"));
+  EXPECT_TRUE(field.HasFocus());
+  EXPECT_TRUE(std::find(field.messages.begin(), field.messages.end(), BFM_LOSTFOCUS) == field.messages.end());
+
+  // An area that is not attached again keeps no focus.
+  dlg.onMessage = nullptr;
+  ASSERT_TRUE(dlg.LayoutFlushGroup(5000));
+  EXPECT_FALSE(field.HasFocus());
+  dlg.LayoutChanged(5000);
+  Pump();
+  Key('C', 0, "c");
+  EXPECT_EQ(field.inputs.size(), 2u);
+}
+
+TEST_F(LayoutTest, AWindowWithMenusShowsTheirTitlesAboveItsLayout)
+{
+  dlg.build = [](ProbeDialog& d) {
+    d.MenuFlushAll();
+    d.MenuSubBegin("Search In");
+    d.MenuAddString(1030, "Whole Text");
+    d.MenuSubEnd();
+    d.MenuFinished();
+    d.AddStaticText(7, kLeftTop, 0, 0, "below", 0);
+  };
+  ASSERT_TRUE(OpenSized(dlg, 0, 0));
+  const Int32 bar = host::MenuBarHeight(dlg);
+  EXPECT_GT(bar, 8);
+  EXPECT_EQ(BoxOf(dlg, 7).y, bar + kRootSpace);
+  EXPECT_GE(host::WindowBox(dlg).h, bar + BoxOf(dlg, 7).h);
+  // The title is drawn in the bar: some pixels there are neither the bar's colour nor the line.
+  const host::Canvas& pixels = Pixels();
+  Int32 r = 0, g = 0, b = 0;
+  ASSERT_TRUE(GetInterfaceColor(COLOR_BG_DARK1, r, g, b));
+  int inked = 0;
+  for (Int32 y = 0; y < bar - 1; ++y)
+    for (Int32 x = 0; x < 60; ++x)
+      if (pixels.PixelAt(x, y).r != r) ++inked;
+  EXPECT_GT(inked, 10);
+
+  ProbeDialog plain;
+  ASSERT_TRUE(OpenSized(plain, 0, 0));
+  EXPECT_EQ(host::MenuBarHeight(plain), 0);
 }
 
 }  // namespace

@@ -60,12 +60,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegExpHolderFind, ::testing::Values(
 	FindCase{"extended ignores blanks", "(a b)", false, true, "xab", true, 1, "ab"},
 	FindCase{"blanks count without extended", "(a b)", false, false, "xab", false, -7, "unchanged"},
 	FindCase{"multiline ^ at a line break", "^(b)", true, false, "a\nb", true, 2, "b"},
+	FindCase{"multiline $ before CR LF", "(b)$", true, false, "ab\r\ncd", true, 1, "b"},
+	FindCase{"multiline ^ after CR LF", "^(c)", true, false, "ab\r\ncd", true, 4, "c"},
 	FindCase{"^ only at the start otherwise", "^(b)", false, false, "a\nb", false, -7, "unchanged"},
 	FindCase{"no match leaves the outputs", "(z)", false, false, "abc", false, -7, "unchanged"},
 	FindCase{"empty subject", "(x*)", false, false, "", false, -7, "unchanged"},
 	FindCase{"group that did not take part", "(z)?b", false, false, "ab", true, 2, ""},
 	FindCase{"step limit reached", "((a+)+)b", false, false, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false, -7, "unchanged"}
 ), [](const ::testing::TestParamInfo<FindCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(RegExpHolder, MatchOverALongLineIsFound)
+{
+	RegExpC4D holder;
+	ASSERT_TRUE(holder.Compile(String("x.*?(foo)"), false, false));
+	const std::string subject = "x" + std::string(6000, '.') + "foo";
+	Int32 position = -1;
+	String capture;
+	EXPECT_TRUE(holder.FindNext(String(subject.c_str()), position, capture));
+	EXPECT_EQ(capture, String("foo"));
+	EXPECT_EQ(position, 6001);
+}
 
 TEST_F(RegExpHolder, EveryFindStartsAtTheSubjectsBeginning)
 {

@@ -340,8 +340,7 @@ TEST_F(SearchEngineTest, HookWithoutPatternObjectIsNoMatch) {
 	Select(0, 0);
 	SearchOptions options = Regex("ab");
 	::testing::internal::CaptureStdout();
-	// The component's case folder, then the hook's compiled-pattern object.
-	host::FailAllocationAfter(2);
+	host::FailAllocationAfter(1);  // the hook's compiled-pattern object
 	const Int32 result = editor.FindNext(options);
 	const Int64 left = host::AllocationsBeforeFailure();
 	host::FailAllocationAfter(0);

@@ -163,6 +163,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, UserReplaceTest, ::testing::Values(
 	UserCase{"after_invalid_byte", "a\xFF" "b cat", "cat", "dog", "a\xFF" "b dog"}
 ), [](const ::testing::TestParamInfo<UserCase>& info) { return std::string(info.param.name); });
 
+// "a??" matches empty at 0 and then "a" from the same place: both are matches to replace.
+TEST_F(SearchEngineTest, ReplaceOnceTakesTheMatchAfterAnEmptyOneAtTheSamePlace) {
+	SetText("ab");
+	SearchOptions options = Replace("a??", "X", true);
+	ASSERT_EQ(editor.FindNext(options), FindFound);
+	ASSERT_EQ(Selection(), (Selected{0, 0}));
+	ASSERT_EQ(editor.FindNext(options), FindFound);
+	ASSERT_EQ(Selection(), (Selected{0, 1}));
+	editor.ReplaceOnce(options);
+	EXPECT_EQ(Text(), "Xb");
+}
+
 TEST_F(SearchEngineTest, FindNextVisitsTheLineEndOfAnEmptyLine) {
 	SetText("a\n\n\nb");
 	SearchOptions options = Regex("\\n");
@@ -199,6 +211,64 @@ TEST_F(SearchEngineTest, LongMatchesAreFoundAndExplodingPatternsSaySo) {
 	EXPECT_FALSE(editor.CanUndo());
 	ASSERT_EQ(Console().size(), 1u);
 	EXPECT_NE(Console()[0].find("too complex"), std::string::npos) << Console()[0];
+}
+
+}  // namespace
+
+namespace {
+
+// Every match of a plain text as the component's own target search finds them one after the
+// other: the reference for the search that reads the text in place.
+std::vector<Span> ComponentMatches(CScintillaImpl& editor, const std::string& text, Int32 flags, bool down) {
+	std::vector<Span> spans;
+	editor.SetSearchFlags(flags);
+	Int32 from = down ? 0 : editor.GetLength();
+	for (;;) {
+		editor.SetTarget(from, down ? editor.GetLength() : 0);
+		const Int32 position = editor.SearchInTarget(static_cast<Int32>(text.size()), text.c_str());
+		if (position < 0)
+			return spans;
+		spans.push_back({position, editor.GetTargetEnd()});
+		from = down ? editor.GetTargetEnd() : position;
+	}
+}
+
+TEST_F(GlobalMatchingTest, PlainTextIsFoundAsTheComponentFindsIt) {
+	const char* pieces[] = {"ab", "AB", "a", "b_", " ", "\xC3\xA9", "\xC3\x89", "\n", "x"};
+	const char* needles[] = {"ab", "Ab", "a", "b", "\xC3\xA9", "a\xC3\xA9", "b_", "ab ab", "B\nA"};
+	const Int32 flagSets[] = {0, SCFIND_MATCHCASE, SCFIND_WHOLEWORD, SCFIND_WHOLEWORD | SCFIND_MATCHCASE};
+	unsigned seed = 7;
+	for (int round = 0; round < 40; ++round) {
+		std::string text;
+		for (int i = 0; i < 30; ++i) {
+			seed = seed * 1103515245u + 12345u;
+			text += pieces[(seed >> 16) % (sizeof pieces / sizeof pieces[0])];
+		}
+		SetText(text);
+		for (const char* needle : needles) {
+			for (const Int32 flags : flagSets) {
+				const std::vector<Span> expected = ComponentMatches(editor, needle, flags, true);
+				Select(0, 0);
+				editor.ResetLastSearch();
+				SearchOptions options = Find(needle);
+				options.wrap = false;
+				options.matchCase = (flags & SCFIND_MATCHCASE) != 0;
+				options.wholeWord = (flags & SCFIND_WHOLEWORD) != 0;
+				std::vector<Span> found;
+				while (editor.FindNext(options) == FindFound)
+					found.push_back({editor.GetSelectionStart(), editor.GetSelectionEnd()});
+				ASSERT_EQ(found, expected) << "text " << round << " needle " << needle << " flags " << flags;
+				// Up from the end, as the component searches backwards.
+				Select(editor.GetLength(), editor.GetLength());
+				editor.ResetLastSearch();
+				options.searchDown = false;
+				std::vector<Span> up;
+				while (editor.FindNext(options) == FindFound)
+					up.push_back({editor.GetSelectionStart(), editor.GetSelectionEnd()});
+				ASSERT_EQ(up, ComponentMatches(editor, needle, flags, false)) << "text " << round << " needle " << needle << " flags " << flags << " (up)";
+			}
+		}
+	}
 }
 
 }  // namespace

@@ -307,7 +307,7 @@ TEST_F(SearchEngineTest, ReplaceAllWithoutPatternObjectReplacesNothing) {
 	Select(0, 0);
 	SearchOptions options = All("ab", "Z", true);
 	::testing::internal::CaptureStdout();
-	host::FailAllocationAfter(2);  // the component's case folder, then the hook's pattern object
+	host::FailAllocationAfter(1);  // the hook's compiled-pattern object
 	const Int32 count = editor.ReplaceAll(options);
 	const Int64 left = host::AllocationsBeforeFailure();
 	host::FailAllocationAfter(0);
@@ -371,6 +371,38 @@ TEST_F(SearchEngineTest, ReplaceAllMatchesGlobalMatchingOnScrambledText) {
 			ASSERT_EQ(count, expectedCount) << "pattern " << pattern << " seed " << seed;
 		}
 	}
+}
+
+}  // namespace
+
+namespace {
+
+// Replace all makes few edits, each across many lines; the lines between matches keep what
+// the user put on them.
+TEST_F(SearchEngineTest, ReplaceAllKeepsMarkersAndFoldsBetweenMatches) {
+	SetText("a1\nb\na2\nc\nd\na3\n");
+	const Int32 bookmark = editor.MarkerAdd(1, 1);
+	editor.MarkerAdd(5, 2);
+	editor.SetFoldLevel(2, SC_FOLDLEVELBASE | SC_FOLDLEVELHEADERFLAG);
+	editor.SetFoldLevel(3, SC_FOLDLEVELBASE + 1);
+	editor.SetFoldLevel(4, SC_FOLDLEVELBASE + 1);
+	editor.ToggleFold(2);
+	ASSERT_FALSE(editor.GetLineVisible(3));
+
+	SearchOptions options = All("a", "xy");
+	EXPECT_EQ(editor.ReplaceAll(options), 3);
+	EXPECT_EQ(Text(), "xy1\nb\nxy2\nc\nd\nxy3\n");
+	EXPECT_EQ(editor.MarkerLineFromHandle(bookmark), 1);
+	EXPECT_EQ(editor.MarkerGet(5), 1 << 2);
+	EXPECT_EQ(editor.MarkerGet(0) | editor.MarkerGet(2), 0);
+	EXPECT_FALSE(editor.GetFoldExpanded(2));
+	EXPECT_FALSE(editor.GetLineVisible(3));
+	EXPECT_FALSE(editor.GetLineVisible(4));
+	EXPECT_TRUE(editor.GetLineVisible(5));
+
+	editor.Undo();
+	EXPECT_EQ(Text(), "a1\nb\na2\nc\nd\na3\n");
+	EXPECT_EQ(editor.MarkerLineFromHandle(bookmark), 1);
 }
 
 }  // namespace

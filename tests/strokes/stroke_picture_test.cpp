@@ -57,20 +57,23 @@ bool InkNear(const Image& image, int x, int y)
 	return false;
 }
 
+// Runs the tool and answers what it printed; read through a pipe, so that tests running at the
+// same time never share an output file.
 std::string RunTool(const std::string& arguments, int* status)
 {
 	const std::string program = std::string(QUENZIL_BINARY_DIR) + "/tools/quenzil-strokes";
-	const std::string output = std::string(QUENZIL_BINARY_DIR) + "/stroke_picture_test.out";
-	*status = std::system((program + " " + arguments + " > " + output + " 2>&1").c_str());
 	std::string text;
-	if (FILE* f = std::fopen(output.c_str(), "rb"))
+	FILE* pipe = popen((program + " " + arguments + " 2>&1").c_str(), "r");
+	if (!pipe)
 	{
-		char buffer[4096];
-		size_t n;
-		while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-			text.append(buffer, n);
-		std::fclose(f);
+		*status = -1;
+		return text;
 	}
+	char buffer[4096];
+	size_t n;
+	while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+		text.append(buffer, n);
+	*status = pclose(pipe);
 	return text;
 }
 

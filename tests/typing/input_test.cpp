@@ -121,3 +121,30 @@ TEST_F(TypingTest, AKeyWithTooLongATextStillReachesTheKeyMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cursor a user sees is the one the editor chose at the previous request over the same
+// place: each request answers the current shape and then lets the component pick the next.
+TEST_F(TypingTest, CursorRequestsFollowThePointerButNotInTheAreasRim) {
+	OpenEditor(LANGUAGE_INDEX_TEXT, 0, true);
+	Show("some text\nmore text");
+	const host::Box box = host::AreaBox(dialog->edit.m_area);
+	auto hoverTwice = [](Int32 x, Int32 y) {
+		host::Hover(x, y);
+		host::Hover(x, y);
+		return host::LastCursorAnswer();
+	};
+	const Int32 overText = hoverTwice(box.x + box.w - 30, box.y + 8);
+	const Int32 overMargin = hoverTwice(box.x + 6, box.y + 8);
+	EXPECT_NE(overText, overMargin);
+	// Within 4 pixels of the area's edge the component is not asked.
+	EXPECT_EQ(hoverTwice(box.x + box.w - 2, box.y + box.h - 2), overMargin);
+	EXPECT_EQ(hoverTwice(box.x + box.w - 30, box.y + 8), overText);
+
+	Editor().editor.m_mouseCapture = true;
+	host::Hover(box.x + box.w - 30, box.y + 8);
+	EXPECT_FALSE(Editor().editor.m_mouseCapture);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace demo
 {
@@ -27,6 +28,24 @@ bool ParseZoom(const std::string& text, int& zoom)
   if (errno != 0 || *end != '\0' || value < SMALLEST_ZOOM || value > LARGEST_ZOOM) return false;
   zoom = static_cast<int>(value);
   return true;
+}
+
+bool ParseLine(const std::string& text, int& line)
+{
+  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || value < 1 || value > std::numeric_limits<int>::max()) return false;
+  line = static_cast<int>(value);
+  return true;
+}
+
+std::string JoinedLanguageNames()
+{
+  std::string joined;
+  for (const std::string& name : LanguageNames()) joined += (joined.empty() ? "" : ", ") + name;
+  return joined;
 }
 
 // "FROM:TO", two byte positions.
@@ -74,16 +93,19 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool takesValue =
-        arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" || arg == "--find" ||
-        arg == "--select";
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return std::string();
+    }
+    const bool takesValue = arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" ||
+                            arg == "--find" || arg == "--select" || arg == "--line";
     if (takesValue && i + 1 >= args.size()) return "option " + arg + " needs a value";
     if (arg == "--replace-all" && i + 2 >= args.size()) return "option --replace-all needs FIND and REPLACE";
     if (arg == "--language") {
       const std::string name = Lower(args[++i]);
       const auto& names = LanguageNames();
       if (std::find(names.begin(), names.end(), name) == names.end())
-        return "unknown language '" + args[i] + "' (text, cpp, coffee, python, html, seexpr, errorlist, regexp, lua)";
+        return "unknown language '" + args[i] + "' (" + JoinedLanguageNames() + ")";
       options.language = name;
     } else if (arg == "--zoom") {
       if (!ParseZoom(args[++i], options.zoom))
@@ -114,6 +136,11 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
       options.wholeWord = true;
     } else if (arg == "--print-value") {
       options.printValue = true;
+    } else if (arg == "--line") {
+      if (!ParseLine(args[++i], options.line)) return "bad line '" + args[i] + "' (a whole number from 1)";
+      options.lineGiven = true;
+    } else if (arg == "--styles") {
+      options.styles = true;
     } else if (arg == "--line-numbers") {
       options.lineNumbers = true;
     } else if (arg == "--wrap") {
@@ -141,5 +168,32 @@ host::DescriptionKeywords KeywordsFor(const Options& options)
   if (options.zoomGiven) keywords.push_back({"ZOOM_LEVEL", std::to_string(options.zoom)});
   if (!options.font.empty()) keywords.push_back({"FONT_NAME", options.font});
   return keywords;
+}
+
+std::string HelpText()
+{
+  return std::string(USAGE) + "\n\n"
+         "Loads the plugin as the host does, shows FILE in the code editor of a string parameter,\n"
+         "writes what a user sees to OUT.png and prints the console.\n\n"
+         "  --language NAME   the language (" + JoinedLanguageNames() + ");\n"
+         "                    default: from FILE's extension\n"
+         "  --line-numbers    show the line-number margin\n"
+         "  --wrap            wrap long lines\n"
+         "  --zoom N          zoom level from -10 to 30\n"
+         "  --font NAME       the editor's font, by display or PostScript name\n"
+         "  --select FROM:TO  click at the bottom of the editor, then select the bytes from FROM to TO\n"
+         "  --type TEXT       click at the bottom of the editor and type TEXT, one key per character\n"
+         "                    (a line end, \\n or \\r\\n, is one Enter)\n"
+         "  --find TEXT       find the next TEXT and print the result and the selection\n"
+         "  --replace-all FIND REPLACE\n"
+         "                    replace every FIND and print how many\n"
+         "  --regex, --match-case, --whole-word\n"
+         "                    the find dialog's check boxes for --find and --replace-all\n"
+         "  --print-value     print the parameter's final text\n"
+         "  --run             run the selection (the whole text without --select) with the editor's\n"
+         "                    command for its language (Python Execute); its console lines are printed\n"
+         "  --line N          show line N at the top; without it the view opens at the end\n"
+         "  --styles          print each line's runs of style numbers as style×count\n"
+         "  -h, --help        print this help\n";
 }
 }  // namespace demo

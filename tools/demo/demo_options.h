@@ -41,6 +41,13 @@ struct Options
   bool wholeWord = false;
   // Print the parameter's final text.
   bool printValue = false;
+  // Show this line (from 1) at the top instead of the end of the file.
+  bool lineGiven = false;
+  int line = 0;
+  // Print each line's runs of style numbers.
+  bool styles = false;
+  // Print the help and do nothing else.
+  bool help = false;
   // Run the selection (the whole text without --select) with the editor's command for the
   // language, after typing and the searches.
   bool run = false;
@@ -54,30 +61,13 @@ std::string LanguageForFile(const std::string& path);
 std::string ParseArguments(const std::vector<std::string>& args, Options& options);
 // The parameter's description keywords for the options.
 host::DescriptionKeywords KeywordsFor(const Options& options);
+// The usage line and what each option does.
+std::string HelpText();
 
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
-    "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] [--whole-word] "
-    "[--print-value] [--run] FILE OUT.png";
-// What --help prints after the usage line.
-constexpr const char* OPTIONS_HELP =
-    "  --language NAME       text, cpp, coffee, python, html, seexpr, errorlist, regexp or lua\n"
-    "                        (default: from the file's extension)\n"
-    "  --line-numbers        show the line-number margin\n"
-    "  --wrap                wrap long lines at words\n"
-    "  --zoom N              zoom from -10 to 30\n"
-    "  --font NAME           the editor's font\n"
-    "  --type TEXT           type TEXT key by key (a line feed is Enter)\n"
-    "  --find TEXT           one find next; prints the result and the selection\n"
-    "  --replace-all F R     replace every match of F with R; prints the count\n"
-    "  --regex, --match-case, --whole-word\n"
-    "                        the find dialog's check boxes for --find and --replace-all\n"
-    "  --print-value         print the parameter's final text\n"
-    "  --select FROM:TO      select from byte position FROM (anchor) to TO (caret) before typing\n"
-    "  --run                 run the selection (the whole text without --select) with the\n"
-    "                        editor's command for its language (Python Execute), then print\n"
-    "                        the console\n"
-    "  --help                print this text\n";
+    "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] "
+    "[--whole-word] [--print-value] [--run] [--line N] [--styles] [-h|--help] FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
 }  // namespace demo

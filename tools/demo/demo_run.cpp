@@ -5,8 +5,14 @@
 #include "ScintillaGUI.h"
 #include "SearchOptions.h"
 
+#include "c4d_clipmap.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <limits>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -15,18 +21,17 @@ namespace demo
 namespace
 {
 
-// One key per character, as a keyboard sends it: letters with their upper case code.
+// One key per character, as a keyboard sends it: letters with their upper case code. The
+// text is decoded whole, so that a byte that is not UTF-8 is one U+FFFD and the bytes after it
+// are typed; a CR LF pair is one Enter.
 void TypeText(const std::string& utf8)
 {
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    const std::string piece = utf8.substr(i, length);
-    i += length;
-    const std::u32string decoded = String(piece.c_str()).CodePoints();
-    const char32_t c = decoded.empty() ? U'?' : decoded[0];
+  const std::u32string characters = TextOf(utf8).CodePoints();
+  for (size_t i = 0; i < characters.size(); ++i) {
+    const char32_t c = characters[i];
+    if (c == U'\r' && i + 1 < characters.size() && characters[i + 1] == U'\n') ++i;
     Int32 code = static_cast<Int32>(c);
-    String text(piece.c_str());
+    String text(std::u32string(1, c));
     if (c == U'\n' || c == U'\r') {
       code = KEY_ENTER;
       text = String("\r");
@@ -84,19 +89,68 @@ const std::map<std::string, RunCommand>& RunCommands()
   return commands;
 }
 
+// Without a saved view the editor opens at the end of the text: the caret goes to the line's
+// start and the line to the top (as near as the end of the text lets it).
+void ShowLineAtTop(host::DescriptionDialog& dialog, int line)
+{
+  auto* gui = dynamic_cast<iScintillaGui*>(dialog.Gui());
+  if (!gui) return;
+  CScintillaImpl& editor = gui->m_edit.m_scintilla;
+  const Int32 target = std::min<Int32>(line - 1, editor.GetLineCount() - 1);
+  editor.GotoLine(target);
+  editor.SendEditorMessage(SCI_SETFIRSTVISIBLELINE, static_cast<uptr_t>(editor.VisibleFromDocLine(target)), 0);
+  host::Pump();
+}
+
 }  // namespace
 
-bool ReadFile(const std::string& path, std::string& content)
+bool ReadFile(const std::string& path, std::string& content, std::string* reason)
 {
+  auto fail = [reason](const std::string& why) {
+    if (reason) *reason = why;
+    return false;
+  };
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (stat(path.c_str(), &info) != 0) return fail(std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) return fail("it is a directory");
+  if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
+  // The editor counts its text in 32-bit positions.
+  if (info.st_size >= std::numeric_limits<Int32>::max())
+    return fail("it is too large (" + std::to_string(info.st_size) + " bytes)");
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) return fail(std::strerror(errno));
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  if (in.bad()) return false;
+  if (in.bad()) return fail("reading it failed");
   content = bytes.str();
   return true;
+}
+
+String TextOf(const std::string& content)
+{
+  return String(content.data(), static_cast<Int32>(content.size()), STRINGENCODING_UTF8);
+}
+
+bool LooksBinary(const std::string& content)
+{
+  return content.find('\0') != std::string::npos;
+}
+
+bool FontIsInstalled(const std::string& name)
+{
+  // The editor's own lookup: a PostScript name first, then any font's display or PostScript name.
+  const String wanted = TextOf(name);
+  BaseContainer description;
+  if (GeClipMap::GetFontDescription(wanted, GE_FONT_NAME_POSTSCRIPT, &description)) return true;
+  BaseContainer fonts;
+  GeClipMap::EnumerateFonts(&fonts, GE_FONT_SORT_DEFAULT);
+  for (Int32 i = 0; fonts.GetIndexId(i) != NOTOK; ++i) {
+    const BaseContainer* entry = fonts.GetContainerInstance(fonts.GetIndexId(i));
+    if (entry && (entry->GetString(FONT_DESCRIPTION_DISPLAY_NAME) == wanted ||
+                  entry->GetString(FONT_DESCRIPTION_POSTSCRIPT_NAME) == wanted))
+      return true;
+  }
+  return false;
 }
 
 bool ShowInDialog(host::DescriptionDialog& dialog, const Options& options)
@@ -104,6 +158,7 @@ bool ShowInDialog(host::DescriptionDialog& dialog, const Options& options)
   if (!dialog.Open(DLG_TYPE_ASYNC, 0, -1, -1, WINDOW_WIDTH, WINDOW_HEIGHT)) return false;
   host::ResizeWindow(dialog, WINDOW_WIDTH, WINDOW_HEIGHT);
   host::Pump();
+  if (options.lineGiven) ShowLineAtTop(dialog, options.line);
   if (options.typeGiven || options.selectGiven) {
     if (const host::Gadget* area = host::FindGadget(dialog, EDITOR_AREA_ID)) {
       host::SendMouse(BFM_INPUT_MOUSELEFT, area->box.x + area->box.w - 8, area->box.y + area->box.h - 8);
@@ -162,5 +217,27 @@ std::string RunSelection(host::DescriptionDialog& dialog, const Options& options
   found->second(editor.editor);
   host::Pump();
   return std::string();
+}
+
+bool PrintStyles(host::DescriptionDialog& dialog, std::ostream& out)
+{
+  auto* gui = dynamic_cast<iScintillaGui*>(dialog.Gui());
+  if (!gui) return false;
+  CScintillaImpl& editor = gui->m_edit.m_scintilla;
+  // Painting styles only what is in view.
+  editor.Colourise(0, -1);
+  out << "styles:\n";
+  for (Int32 line = 0; line < editor.GetLineCount(); ++line) {
+    out << "  " << line + 1 << ":";
+    const Int32 end = editor.GetLineEndPosition(line);
+    for (Int32 position = editor.PositionFromLine(line); position < end;) {
+      const Int32 style = editor.GetStyleAt(position);
+      Int32 count = 0;
+      for (; position < end && editor.GetStyleAt(position) == style; ++position) ++count;
+      out << " " << style << "\u00d7" << count;
+    }
+    out << "\n";
+  }
+  return true;
 }
 }  // namespace demo

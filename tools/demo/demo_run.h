@@ -16,12 +16,19 @@ constexpr Int32 PARAMETER_ID = 1000;
 constexpr Int32 WINDOW_WIDTH = 900;
 constexpr Int32 WINDOW_HEIGHT = 600;
 
-// Reads a regular file whole; false when it is missing or unreadable.
-bool ReadFile(const std::string& path, std::string& content);
+// Reads a regular file whole, zero bytes included; false when it is missing, not a regular
+// file, unreadable or too large for the editor, with the reason in `reason` when given.
+bool ReadFile(const std::string& path, std::string& content, std::string* reason = nullptr);
+// The file's bytes as the parameter's text, all of them (bytes that are not UTF-8 become U+FFFD).
+String TextOf(const std::string& content);
+// True when the bytes hold a zero byte, as binary files do and text files do not.
+bool LooksBinary(const std::string& content);
+// True when the editor finds a font of this display or PostScript name.
+bool FontIsInstalled(const std::string& name);
 
 // Opens `dialog` (made with KeywordsFor(options) and the file's text) at the demo's size,
-// plays the typed text on the editor and reads the parameter's value back. False when the
-// dialog did not open.
+// shows the asked line at the top, plays the typed text on the editor and reads the
+// parameter's value back. False when the dialog did not open.
 bool ShowInDialog(host::DescriptionDialog& dialog, const Options& options);
 
 // Runs the options' search commands, in order, on the editor of the opened dialog with the
@@ -34,4 +41,8 @@ bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::o
 // of the opened dialog through the editor's command for the options' language. Answers an
 // empty text, or what went wrong (no editor, no command for the language).
 std::string RunSelection(host::DescriptionDialog& dialog, const Options& options);
+
+// Writes, for each line of the editor's text, its number and the runs of style numbers over
+// its bytes (the line end left out) as "style×count". False when the dialog holds no editor.
+bool PrintStyles(host::DescriptionDialog& dialog, std::ostream& out);
 }  // namespace demo

@@ -35,27 +35,33 @@ std::string FolderOf(const std::string& path)
 
 int main(int argc, char** argv)
 {
-  for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--help") {
-      std::cout << demo::USAGE << "\n" << demo::OPTIONS_HELP;
-      return 0;
-    }
-  }
   demo::Options options;
   const std::string problem = demo::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), options);
   if (!problem.empty()) return Fail(EXIT_BAD_INPUT, problem);
+  if (options.help) {
+    std::cout << demo::HelpText();
+    return 0;
+  }
   std::string content;
-  if (!demo::ReadFile(options.file, content)) return Fail(EXIT_BAD_INPUT, "cannot read file '" + options.file + "'");
+  std::string reason;
+  if (!demo::ReadFile(options.file, content, &reason))
+    return Fail(EXIT_BAD_INPUT, "cannot read file '" + options.file + "': " + reason);
+  if (demo::LooksBinary(content))
+    std::cerr << "quenzil-demo: '" << options.file << "' looks binary (it holds zero bytes); all " << content.size()
+              << " bytes are loaded, those that are not UTF-8 as U+FFFD\n";
 
   host::SetConsoleEcho(false);
   const std::string pluginFolder = FolderOf(argv[0]);
   if (host::LoadPlugin(c4d_main, Filename(pluginFolder.c_str())) != 1)
     return Fail(EXIT_FAILED, "the plugin did not load");
+  if (!options.font.empty() && !demo::FontIsInstalled(options.font))
+    std::cerr << "quenzil-demo: no installed font is called '" << options.font
+              << "' (by display or PostScript name); the editor keeps its own font\n";
 
   int status = 0;
   {
     host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options),
-                                   String(content.c_str()));
+                                   demo::TextOf(content));
     if (!demo::ShowInDialog(dialog, options)) {
       status = Fail(EXIT_FAILED, "the description dialog did not open");
     } else {
@@ -68,6 +74,8 @@ int main(int argc, char** argv)
       std::cout << "console:\n";
       for (const std::string& line : host::ConsoleLines()) std::cout << "  " << line << "\n";
       if (options.printValue) std::cout << "value:\n" << dialog.Value().ToUtf8() << "\n";
+      if (options.styles && !demo::PrintStyles(dialog, std::cout))
+        status = Fail(EXIT_FAILED, "the parameter shows no code editor");
       if (status == 0) std::cout << "quenzil-demo: wrote " << options.png << "\n";
       dialog.Close();
       host::Pump();

@@ -202,7 +202,9 @@ void CScintilla::OnFoldLevelChanged(Int32 line, Int32 levelNow, Int32 levelPrevi
 		ExpandFold(line, true, false, 0, levelPrevious);
 	}
 
-	if (!(levelNow & SC_FOLDLEVELWHITEFLAG) && LevelNumber(levelPrevious) > LevelNumber(levelNow))
+	// Showing the line can only matter while some line is hidden; finding the fold parent walks
+	// back to the enclosing header, which would make folding a large text quadratic.
+	if (!(levelNow & SC_FOLDLEVELWHITEFLAG) && LevelNumber(levelPrevious) > LevelNumber(levelNow) && !AllLinesVisible())
 	{
 		// Fold levels start at the base, so a line there has no fold parent; asking the component
 		// would walk back over every line before it.
@@ -210,6 +212,11 @@ void CScintilla::OnFoldLevelChanged(Int32 line, Int32 levelNow, Int32 levelPrevi
 		if (parent < 0 || (GetFoldExpanded(parent) && GetLineVisible(parent)))
 			ShowLines(line, line);
 	}
+}
+
+bool CScintilla::AllLinesVisible()
+{
+	return SendEditorMessage(SCI_GETALLLINESVISIBLE, 0, 0) != 0;
 }
 
 bool CScintilla::OnFoldMarginClick(Int32 position, Int32 modifiers)

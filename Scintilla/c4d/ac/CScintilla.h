@@ -86,6 +86,8 @@ protected:
 
 private:
 	Int32 CaretLine();
+	// No line is hidden by a contracted fold.
+	bool AllLinesVisible();
 	// Limits [start, end) to the document; false when nothing is left.
 	bool ClampToDocument(Int32& start, Int32& end);
 	// SCI_GETTEXTRANGE of a range within the document into a buffer of end - start + 1 bytes.

@@ -124,15 +124,19 @@ WalkStep MatchWalk::Next(Int32& matchStart, Int32& matchEnd) {
 	return step;
 }
 
+// The component's document search with the regular-expression hook, asked directly: the
+// target search would make a case folder for every call, which a walk over many matches
+// pays for each of them.
 WalkStep MatchWalk::SearchRegex(Int32 from, bool notEmptyAtStart, Int32& matchStart, Int32& matchEnd) {
 	if (from > m_end)
 		return WalkStep::End;
-	m_editor.SetSearchFlags(notEmptyAtStart ? m_flags | PCRERegexSearch::kNotEmptyAtStart : m_flags);
-	m_editor.SetTarget(from, m_end);
-	const Int32 position = m_editor.SearchInTarget(static_cast<Int32>(m_findText.size()), m_findText.c_str());
+	int length = static_cast<int>(m_findText.size());
+	const int flags = notEmptyAtStart ? m_flags | PCRERegexSearch::kNotEmptyAtStart : m_flags;
+	const long position = m_document->FindText(from, m_end, m_findText.c_str(), (m_flags & SCFIND_MATCHCASE) != 0,
+		(m_flags & SCFIND_WHOLEWORD) != 0, (m_flags & SCFIND_WORDSTART) != 0, true, flags, &length, nullptr);
 	if (position >= 0) {
-		matchStart = position;
-		matchEnd = m_editor.GetTargetEnd();
+		matchStart = static_cast<Int32>(position);
+		matchEnd = matchStart + length;
 		return WalkStep::Match;
 	}
 	if (position == PCRERegexSearch::kTooComplex)
@@ -153,7 +157,6 @@ WalkStep MatchWalk::SearchPlain(Int32 from, Int32& matchStart, Int32& matchEnd) 
 			&& PlainMatchAt(m_document, text, length, position, m_folded, matchCase, wholeWord)) {
 			matchStart = position;
 			matchEnd = position + size;
-			m_editor.SetTarget(matchStart, matchEnd);
 			return WalkStep::Match;
 		}
 		position += m_skip[static_cast<unsigned char>(c)];
@@ -199,7 +202,6 @@ WalkStep FindLastPlainMatch(CScintillaImpl& editor, const std::string& findText,
 			&& PlainMatchAt(doc, text, length, position, folded, matchCase, (flags & SCFIND_WHOLEWORD) != 0)) {
 			matchStart = position;
 			matchEnd = position + size;
-			editor.SetTarget(matchStart, matchEnd);
 			return WalkStep::Match;
 		}
 	}

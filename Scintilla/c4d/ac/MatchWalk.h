@@ -6,7 +6,8 @@
 // search starts where the last match ended; after an empty match the search there must find
 // a non-empty match that begins at that very place, and when there is none the walk moves on
 // by one character (CR LF counting as one). A plain text is found as the editing component
-// finds it (its case folding and word rules), reading the text in place.
+// finds it (its case folding and word rules), reading the text in place. The walk leaves the
+// editor's target alone.
 #ifndef MATCHWALK_H
 #define MATCHWALK_H
 
@@ -40,8 +41,8 @@ public:
 	// Goes on as if [matchStart, matchEnd) had just been found.
 	void ResumeAfter(Int32 matchStart, Int32 matchEnd);
 
-	// The next match, [matchStart, matchEnd). The editor's target is left at it and, for a
-	// regular expression, the hook holds its groups for a replacement.
+	// The next match, [matchStart, matchEnd). For a regular expression the hook holds its
+	// groups for a replacement (the document's SubstituteByPosition, SCI_REPLACETARGETRE).
 	WalkStep Next(Int32& matchStart, Int32& matchEnd);
 
 	// Whether the last match was found by the retry after an empty match: a non-empty match

@@ -221,7 +221,7 @@ long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char
 	const int start = doc->MovePositionOutsideChar(std::min(minPos, maxPos), 1, false);
 	const int end = doc->MovePositionOutsideChar(std::max(minPos, maxPos), 1, false);
 	int execOptions = 0;
-	if (end != doc->LineEnd(doc->LineFromPosition(end)))
+	if (end != doc->Length() && end != doc->LineEnd(doc->LineFromPosition(end)))
 		execOptions |= PCRE_NOTEOL;
 	if (flags & kNotEmptyAtStart)
 		execOptions |= PCRE_NOTEMPTY_ATSTART | PCRE_ANCHORED;

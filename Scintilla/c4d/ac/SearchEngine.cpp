@@ -78,8 +78,8 @@ Int32 DecodeEscape(const char* in, char& out) {
 	return 2;
 }
 
-// Whether the selection is exactly the match a walk from its start finds first. Leaves the
-// target (and for a regular expression the hook's groups) at that match.
+// Whether the selection is exactly the match a walk from its start finds first. For a regular
+// expression the hook then holds that match's groups.
 bool SelectionIsMatch(CScintillaImpl& editor, const std::string& findText, const SearchOptions& options,
 	const SelectionRange& selection) {
 	if (findText.empty() || selection.end < selection.start)
@@ -87,7 +87,12 @@ bool SelectionIsMatch(CScintillaImpl& editor, const std::string& findText, const
 	MatchWalk walk(editor, findText, BuildSearchFlags(options), selection.start, editor.GetLength());
 	Int32 start = 0;
 	Int32 end = 0;
-	return walk.Next(start, end) == WalkStep::Match && start == selection.start && end == selection.end;
+	// An empty match there may come first and the selected one after it, from the same place.
+	for (int step = 0; step < 2 && walk.Next(start, end) == WalkStep::Match && start == selection.start; ++step) {
+		if (end == selection.end)
+			return true;
+	}
+	return false;
 }
 
 // Replaces the target. Answers the inserted length, or -1 when a regular-expression
@@ -102,6 +107,107 @@ Int32 ReplaceTargetWith(CScintillaImpl& editor, const std::string& replacement, 
 		return -1;
 	return inserted;
 }
+
+// The replacements of a replace all, gathered while the walk reads the unchanged text and
+// made afterwards as few edits: consecutive replacements join into one chunk that one edit
+// replaces whole, text between them included, so that a large replace all costs about a copy
+// of the text rather than an edit per match. A chunk never reaches across the start of a line
+// that holds markers or is folded away or folded up: such a line would lose them when its line
+// start is deleted and inserted again.
+class ChunkedReplacement {
+public:
+	ChunkedReplacement(CScintillaImpl& editor, Scintilla::Document* document, Int32 rangeEnd)
+		: m_editor(editor), m_document(document), m_rangeEnd(rangeEnd) {}
+
+	// Replaces [start, end) of the unchanged text by `length` bytes at `text`.
+	void Add(Int32 start, Int32 end, const char* text, Int32 length) {
+		++m_count;
+		m_replaced.push_back({start, end, length});
+		if (!m_chunks.empty()) {
+			Chunk& chunk = m_chunks.back();
+			if (!KeepsLineState(m_document->LineFromPosition(chunk.end) + 1, m_document->LineFromPosition(start))) {
+				chunk.text.append(m_document->BufferPointer() + chunk.end, static_cast<size_t>(start - chunk.end));
+				chunk.text.append(text, static_cast<size_t>(length));
+				chunk.end = end;
+				return;
+			}
+		}
+		m_chunks.push_back({start, end, std::string()});
+		// Room for the rest of the text and some growth: a chunk usually runs to the end.
+		const size_t rest = static_cast<size_t>(std::max(m_rangeEnd - start, 0));
+		m_chunks.back().text.reserve(rest + rest / 8 + static_cast<size_t>(length));
+		m_chunks.back().text.append(text, static_cast<size_t>(length));
+	}
+
+	// Makes the edits, first to last; answers how much longer the text became.
+	Int32 Apply() {
+		Int32 shift = 0;
+		for (const Chunk& chunk : m_chunks) {
+			m_editor.SetTarget(chunk.start + shift, chunk.end + shift);
+			m_editor.ReplaceTarget(static_cast<Int32>(chunk.text.size()), chunk.text.data());
+			shift += static_cast<Int32>(chunk.text.size()) - (chunk.end - chunk.start);
+		}
+		return shift;
+	}
+
+	Int32 Count() const { return m_count; }
+
+	// Where a position of the unchanged text is after the replacements, as the component
+	// moves it when each match is replaced by an edit of its own: a position inside a match
+	// or at its end goes to the match's start.
+	Int32 MovedPosition(Int32 position) const {
+		Int32 shift = 0;
+		for (const Replaced& replaced : m_replaced) {
+			if (position <= replaced.start)
+				break;
+			if (position <= replaced.end)
+				return replaced.start + shift;
+			shift += replaced.length - (replaced.end - replaced.start);
+		}
+		return position + shift;
+	}
+
+private:
+	struct Chunk {
+		Int32 start;
+		Int32 end;
+		std::string text;
+	};
+	struct Replaced {
+		Int32 start;
+		Int32 end;
+		Int32 length;
+	};
+
+	bool KeepsLineState(Int32 firstLine, Int32 lastLine) {
+		if (firstLine > lastLine)
+			return false;
+		if (m_nextMarked != NONE && m_nextMarked < firstLine) {
+			m_nextMarked = m_editor.MarkerNext(firstLine, ALL_MARKERS);
+			if (m_nextMarked < 0)
+				m_nextMarked = NONE;
+		}
+		if (m_nextMarked <= lastLine)
+			return true;
+		for (Int32 line = firstLine; line <= lastLine; ++line) {
+			if (!m_editor.GetLineVisible(line) || !m_editor.GetFoldExpanded(line))
+				return true;
+		}
+		return false;
+	}
+
+	static constexpr Int32 NONE = std::numeric_limits<Int32>::max();
+	static constexpr Int32 ALL_MARKERS = -1;
+
+	CScintillaImpl& m_editor;
+	Scintilla::Document* m_document;
+	Int32 m_rangeEnd;
+	std::vector<Chunk> m_chunks;
+	std::vector<Replaced> m_replaced;
+	Int32 m_count = 0;
+	// The first line at or after the last one asked about that holds a marker.
+	Int32 m_nextMarked = -1;
+};
 
 void ReportAbandonedReplacements(Int32 count) {
 	PrintString("Replace: the replacement refers to a group the match does not have; matches left unchanged:",
@@ -298,15 +404,10 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 
 	// Every match is found in the text as it is, as PCRE's global matching finds them, with its
 	// replacement expanded at once; the edits are made after the walk.
-	struct Edit {
-		Int32 start;
-		Int32 end;
-		std::string text;
-	};
-	std::vector<Edit> edits;
+	Scintilla::Document* document = reinterpret_cast<Scintilla::Document*>(GetDocPointer());
+	ChunkedReplacement edits(*this, document, rangeEnd);
 	Int32 abandoned = 0;
 	Int32 walkedEnd = -1;
-	Scintilla::Document* document = reinterpret_cast<Scintilla::Document*>(GetDocPointer());
 	MatchWalk walk(*this, findText, BuildSearchFlags(options), rangeStart, rangeEnd);
 	Int32 matchStart = 0;
 	Int32 matchEnd = 0;
@@ -314,7 +415,7 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 	while ((step = walk.Next(matchStart, matchEnd)) == WalkStep::Match) {
 		walkedEnd = matchEnd;
 		if (!options.regExp) {
-			edits.push_back({matchStart, matchEnd, replacement});
+			edits.Add(matchStart, matchEnd, replacement.data(), static_cast<Int32>(replacement.size()));
 			continue;
 		}
 		int length = static_cast<int>(replacement.size());
@@ -322,7 +423,7 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 		if (!substituted)
 			++abandoned;  // left as it is
 		else if (length > 0 || matchEnd > matchStart)
-			edits.push_back({matchStart, matchEnd, std::string(substituted, static_cast<size_t>(length))});
+			edits.Add(matchStart, matchEnd, substituted, length);
 	}
 	if (step != WalkStep::End) {
 		MatchWalk::Report(step, findText);
@@ -331,22 +432,23 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 	if (walkedEnd < 0)
 		return 0;
 
-	Int32 shift = 0;
 	{
 		UndoActionScope undo(this);
-		for (const Edit& edit : edits) {
-			SetTarget(edit.start + shift, edit.end + shift);
-			ReplaceTarget(static_cast<Int32>(edit.text.size()), edit.text.data());
-			shift += static_cast<Int32>(edit.text.size()) - (edit.end - edit.start);
-		}
+		const Int32 anchor = GetAnchor();
+		const Int32 caret = GetCurrentPos();
+		const bool oneSelection = SendEditorMessage(SCI_GETSELECTIONS, 0, 0) == 1;
+		const Int32 shift = edits.Apply();
 		if (!options.keepSelection) {
 			if (options.inSelection)
 				SetSel(rangeStart, rangeEnd + shift);
 			else
 				SetSel(walkedEnd + shift, walkedEnd + shift);
+		} else if (oneSelection) {
+			// As the replacements leave it one by one; the few edits that make them would not.
+			SetSel(edits.MovedPosition(anchor), edits.MovedPosition(caret));
 		}
 	}
 	if (abandoned > 0)
 		ReportAbandonedReplacements(abandoned);
-	return static_cast<Int32>(edits.size());
+	return edits.Count();
 }

@@ -113,6 +113,8 @@ struct MenuEntry {
   std::vector<MenuEntry> children;
 };
 const std::vector<MenuEntry>& DialogMenu(const GeDialog& dlg);
+// Height of the bar at the top of a window that shows the titles of its menus (0 without one).
+Int32 MenuBarHeight(const GeDialog& dlg);
 const MenuEntry* FindMenuEntry(const GeDialog& dlg, Int32 id);
 String DialogTitle(const GeDialog& dlg);
 

@@ -72,12 +72,14 @@ void SetMousePosition(Int32 x, Int32 y);
 // Qualifier bits of the keys held (QSHIFT, QCTRL, QALT).
 Int32 CurrentQualifiers();
 
-// Folders. Defaults: the current working folder for start-up, resources and
-// preferences; no plugin folder.
+// Folders. Defaults: the current working folder for start-up and preferences, the
+// stand-in's own resource folder (host/resource: the COFFEE symbol file); no plugin folder.
 void SetStartupPath(const Filename& path);
 void SetResourcePath(const Filename& path);
 void SetPrefsPath(const Filename& path);
 void SetPluginPath(const Filename& path);
+// Makes GetWorldContainerInstance answer null (as a host without preferences would) until reset.
+void SetWorldPreferencesMissing(bool missing);
 
 // Registry: a plugin record as the host would hold it, for tests.
 BasePlugin* RegisterTestPlugin(Int32 id, PLUGINTYPE type, const String& name, const Filename& file);

@@ -19,6 +19,8 @@ GeUserArea::~GeUserArea()
     host::DialogState& w = host::WindowState(m_state->gadget->owner);
     if (w.focus == m_state->gadget) w.focus = nullptr;
   }
+  for (GeDialog* window : host::World().windows)
+    if (window->State().refocusArea == this) window->State().refocusArea = nullptr;
   auto& areas = host::World().areas;
   areas.erase(std::remove(areas.begin(), areas.end(), this), areas.end());
 }

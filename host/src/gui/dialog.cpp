@@ -78,6 +78,26 @@ void DetachSubtree(Gadget& g)
   g.ForEach([](Gadget& each) { DetachArea(each); });
 }
 
+static bool Holds(const Gadget& g, const Gadget* target)
+{
+  if (&g == target) return true;
+  for (auto& c : g.children)
+    if (Holds(*c, target)) return true;
+  return g.subDialog && Holds(*g.subDialog->State().root, target);
+}
+
+void ReleaseFocusBelow(GeDialog* dlg, Gadget& g)
+{
+  DialogState& w = WindowState(dlg);
+  if (!w.focus) return;
+  bool below = false;
+  for (auto& c : g.children) below = below || Holds(*c, w.focus);
+  if (!below) return;
+  // No focus messages: the area itself keeps the focus through the rebuild.
+  w.refocusArea = w.focus->area;
+  w.focus = nullptr;
+}
+
 Gadget* FindGadget(const GeDialog& dlg, Int32 id)
 {
   // Breadth first through the dialog and the sub-dialogs it shows: the outermost wins.
@@ -207,6 +227,7 @@ Bool GeDialog::Open(Int32 dlgtype, Int32 pluginid, Int32 xpos, Int32 ypos, Int32
   s.root->children.clear();
   s.buildStack.assign(1, s.root.get());
   s.focus = nullptr;
+  s.refocusArea = nullptr;
   s.created = false;
   if (!CreateLayout()) {
     host::DetachSubtree(*s.root);
@@ -472,6 +493,7 @@ Bool GeDialog::FreeChildren(Int32 id)
   Gadget* g = host::FindIn(m_state->root.get(), id);
   if (!g) return false;
   if (IsGroup(*g)) {
+    host::ReleaseFocusBelow(this, *g);
     host::DetachSubtree(*g);
     for (auto& c : g->children) host::DetachSubtree(*c);
     g->children.clear();
@@ -494,6 +516,11 @@ Bool GeDialog::AttachUserArea(GeUserArea& ua, C4DGadget* gadget, Int32 userareaf
   a.sized = false;
   a.dirty = true;
   host::MarkLayout(this);
+  host::DialogState& window = host::WindowState(this);
+  if (window.refocusArea == &ua) {
+    window.refocusArea = nullptr;
+    window.focus = gadget;
+  }
   ua.Init();
   if (IsOpen() && m_state->created) ua.InitValues();
   return true;
@@ -536,6 +563,7 @@ Bool GeDialog::LayoutFlushGroup(Int32 id)
 {
   Gadget* g = host::FindIn(m_state->root.get(), id);
   if (!g || !IsGroup(*g)) return false;
+  host::ReleaseFocusBelow(this, *g);
   for (auto& c : g->children) host::DetachSubtree(*c);
   g->children.clear();
   m_state->buildStack.assign(1, g);

@@ -47,6 +47,9 @@ struct DialogState {
   bool frameDirty = true;
   bool announceLayout = false;  // BFM_LAYOUT_CHANGED due after the next layout
   Gadget* focus = nullptr;
+  // The user area that had the focus when its gadget was removed by a layout rebuild: it
+  // keeps the focus when it is attached again.
+  GeUserArea* refocusArea = nullptr;
 
   // Menus.
   std::vector<MenuEntry> menu;
@@ -130,6 +133,8 @@ void MarkLayout(GeDialog* dlg);
 void MarkFrame(GeDialog* dlg);
 void DetachArea(Gadget& g);
 void DetachSubtree(Gadget& g);
+// Gadgets below `g` are about to be removed from `dlg`'s window: a focus among them is let go.
+void ReleaseFocusBelow(GeDialog* dlg, Gadget& g);
 const FontFace& GuiFont(Int32 fontId);
 Rgba InterfaceColor(Int32 id, bool* ok);
 void LayoutWindow(GeDialog* dlg);

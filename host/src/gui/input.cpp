@@ -96,15 +96,27 @@ Int32 Send(GeDialog* dlg, const BaseContainer& msg)
   return dlg->Message(msg, result);
 }
 
-// A combo box or popup button opens its entries as a popup menu.
+// A combo box or popup button opens its entries as a popup menu, answered from the popup
+// queue like any other; unlike a menu, its entries may have the id 0.
 void ChooseEntry(Gadget& g)
 {
-  BaseContainer menu;
-  for (auto& e : g.entries) menu.InsData(e.first, GeData(e.second));
-  Int32 x = g.box.x, y = g.box.y + g.box.h;
+  GuiWorld& world = World();
+  ModalRecord record;
+  record.kind = ModalKind::PopupMenu;
   Box w = WindowState(g.owner).window;
-  Int32 chosen = ShowPopupMenu(nullptr, w.x + x, w.y + y, menu);
-  if (chosen == 0) return;
+  record.x = w.x + g.box.x;
+  record.y = w.y + g.box.y + g.box.h;
+  for (auto& e : g.entries) record.menu.InsData(e.first, GeData(e.second));
+  if (!world.popupAnswers.empty()) {
+    const auto [accepted, id] = world.popupAnswers.front();
+    world.popupAnswers.pop_front();
+    const bool offered = std::any_of(g.entries.begin(), g.entries.end(), [id = id](const auto& e) { return e.first == id; });
+    record.accepted = accepted && offered;
+    record.answerId = record.accepted ? id : 0;
+  }
+  world.records.push_back(record);
+  if (!record.accepted) return;
+  const Int32 chosen = record.answerId;
   GeDialog* owner = g.owner;
   Int32 id = g.id;
   if (g.kind == GadgetKind::ComboBox) g.value = GeData(chosen);

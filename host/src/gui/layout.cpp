@@ -1,4 +1,5 @@
-// The layout pass: minimum sizes bottom-up, then rectangles top-down.
+// The layout pass: minimum sizes bottom-up, then rectangles top-down. A window with a menu
+// shows its menu bar above the layout.
 //
 // Groups are grids (columns given, or derived from the rows). A column or row takes the
 // widest or tallest minimum of its cells; extra space goes to columns holding a gadget with
@@ -308,9 +309,16 @@ void AnnounceLayouts(GeDialog* dlg)
 
 }  // namespace
 
+Int32 MenuBarHeight(const GeDialog& dlg)
+{
+  const DialogState& s = dlg.State();
+  return s.parent || s.menu.empty() ? 0 : FontHeight() + 6;
+}
+
 void LayoutWindow(GeDialog* dlg)
 {
   DialogState& s = dlg->State();
+  const Int32 bar = MenuBarHeight(*dlg);
   // Sized may change minimum sizes again (a text area re-wraps); a few rounds settle it.
   for (int round = 0; round < 8 && s.layoutDirty; ++round) {
     s.layoutDirty = false;
@@ -318,9 +326,9 @@ void LayoutWindow(GeDialog* dlg)
     MinSize(root);
     if (!s.userSized) {
       s.window.w = std::max(s.window.w, root.minW);
-      s.window.h = std::max(s.window.h, root.minH);
+      s.window.h = std::max(s.window.h, root.minH + bar);
     }
-    Box all{0, 0, s.window.w, s.window.h};
+    Box all{0, bar, s.window.w, std::max<Int32>(0, s.window.h - bar)};
     Place(root, all, all);
     s.frameDirty = true;
     NotifySizes(root);

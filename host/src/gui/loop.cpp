@@ -217,6 +217,7 @@ void ResetGui()
     DialogState& s = dlg->State();
     s.open = false;
     s.focus = nullptr;
+    s.refocusArea = nullptr;
   }
   for (GeDialog* dlg : world.destroyQueue) dlg->State().destroyPending = false;
   world.windows.clear();

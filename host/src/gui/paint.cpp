@@ -189,6 +189,20 @@ void Collect(Gadget& g, std::vector<Gadget*>& out)
   if (g.subDialog) Collect(*g.subDialog->State().root, out);
 }
 
+// The titles of the window's menus side by side; disabled entries only show when opened.
+void PaintMenuBar(Canvas& canvas, const GeDialog& dlg)
+{
+  const Int32 bar = MenuBarHeight(dlg);
+  if (bar <= 0) return;
+  canvas.FillRect(0, 0, canvas.Width() - 1, bar - 1, Color(COLOR_BG_DARK1));
+  canvas.Line(0, bar - 1, canvas.Width() - 1, bar - 1, Color(COLOR_EDGEDK));
+  Int32 x = 6;
+  for (const MenuEntry& menu : DialogMenu(dlg)) {
+    TextIn(canvas, Box{x, 0, canvas.Width() - x, bar}, menu.text, Color(COLOR_TEXT), false);
+    x += GuiFont(FONT_DEFAULT).Width(Utf8(menu.text)) + 16;
+  }
+}
+
 void PaintArea(Canvas& canvas, Gadget& g)
 {
   GeUserArea* area = g.area;
@@ -275,6 +289,7 @@ void PaintWindow(GeDialog* dlg, bool frame)
     canvas.ResetClip();
     canvas.SetOrigin(0, 0);
     canvas.Clear(Color(COLOR_BG));
+    PaintMenuBar(canvas, *dlg);
     for (Gadget* g : gadgets) PaintGadget(canvas, *g);
   }
   std::vector<GeUserArea*> due;

@@ -58,9 +58,22 @@ void CountFree(void* block)
   --g_liveAllocations;
 }
 
+// Like the host's memory manager, keeps freed large blocks in the process for reuse: handing
+// each back to the system and faulting its pages in again costs more than the work done on a
+// text of megabytes (the C library does so above 32 MB, a 10 MB text as code points).
+bool KeepLargeBlocks()
+{
+  constexpr int LargestBlockFromHeap = 1 << 30;
+  mallopt(M_MMAP_THRESHOLD, LargestBlockFromHeap);
+  mallopt(M_TRIM_THRESHOLD, LargestBlockFromHeap);
+  return true;
+}
+
 // One block of at least one byte, or null.
 void* RawAlloc(std::size_t size, bool clear, std::size_t alignment = 0)
 {
+  static const bool largeBlocksKept = KeepLargeBlocks();
+  (void)largeBlocksKept;
   if (InjectedFailure())
     return nullptr;
   if (size == 0)

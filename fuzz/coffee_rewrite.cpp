@@ -1,0 +1,63 @@
+// Fuzzes the COFFEE front end's rewriting of a source into function expressions. Checks,
+// beyond "no crash" on any bytes: an error has a place inside the text and leaves no
+// definitions; every definition's script is "function " and its name, starts on a line of
+// the text and spans as many lines as its text; and the rewriting is a fixpoint: the scripts, written back as
+// COFFEE, rewrite to themselves.
+#include "host/coffee.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+void Check(bool condition)
+{
+  if (!condition)
+    std::abort();
+}
+
+Int32 LineBreaks(const std::string& text)
+{
+  Int32 breaks = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+      ++i;
+    if (text[i] == '\r' || text[i] == '\n')
+      ++breaks;
+  }
+  return breaks;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const host::CoffeeSource source = host::RewriteCoffeeSource(text);
+  const Int32 lines = LineBreaks(text) + 1;
+  if (!source.ok) {
+    Check(source.definitions.empty());
+    Check(source.errorLine >= 1 && source.errorLine <= lines);
+    Check(source.errorColumn >= 1 && static_cast<size_t>(source.errorColumn) <= size + 1);
+    Check(source.errorText.rfind("SyntaxError: ", 0) == 0);
+    return 0;
+  }
+  const std::string keyword = "function ";
+  std::string again;
+  Int32 previousLine = 1;
+  for (const host::CoffeeDefinition& definition : source.definitions) {
+    Check(definition.script.compare(0, keyword.size() + definition.name.size(), keyword + definition.name) == 0);
+    Check(definition.line >= previousLine && definition.line + LineBreaks(definition.script) == definition.lastLine);
+    Check(definition.lastLine <= lines);
+    Check(definition.column >= 1);
+    previousLine = definition.line;
+    again += definition.script.substr(keyword.size()) + "\n";
+  }
+  const host::CoffeeSource rewritten = host::RewriteCoffeeSource(again);
+  Check(rewritten.ok && rewritten.definitions.size() == source.definitions.size());
+  for (size_t i = 0; i < source.definitions.size(); ++i) {
+    Check(rewritten.definitions[i].script == source.definitions[i].script);
+    Check(rewritten.definitions[i].parameters == source.definitions[i].parameters);
+  }
+  return 0;
+}

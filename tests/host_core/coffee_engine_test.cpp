@@ -1,0 +1,462 @@
+// The stand-in's COFFEE engine: the front end's rewriting, compiling, calling, results, errors,
+// limits, host constants and document links.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "c4d.h"
+#include "host/coffee.h"
+#include "host/world.h"
+
+namespace
+{
+struct ReportedError
+{
+  Int32 number;
+  Int32 line;
+  Int32 position;
+  std::string text;
+};
+
+Int32 RecordError(void* errors, BaseContainer& error)
+{
+  static_cast<std::vector<ReportedError>*>(errors)->push_back(
+      {error.GetInt32(COFFEE_ERROR_NUMBER), error.GetInt32(COFFEE_ERROR_LINE),
+       error.GetInt32(COFFEE_ERROR_POSITION), error.GetString(COFFEE_ERROR_TEXT).ToUtf8()});
+  return 0;
+}
+
+class CoffeeEngineTest : public testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    host::ResetWorld();
+    host::SetConsoleEcho(false);
+    engine = Coffee::Alloc();
+    ASSERT_NE(engine, nullptr);
+    engine->SetErrorHandler(RecordError, &errors);
+  }
+  void TearDown() override
+  {
+    Coffee::Free(engine);
+    host::ResetWorld();
+  }
+
+  // Compiles `source` and calls `name` with the arguments; the result or the error.
+  GeData Run(const std::string& source, const char* name, const GeData* a1 = nullptr, const GeData* a2 = nullptr,
+             const GeData* a3 = nullptr)
+  {
+    GeData result;
+    if (!engine->CompileCode(String(source.c_str()))) return result;
+    VALUE* function = engine->FindFunction(String(name));
+    EXPECT_NE(function, nullptr) << name;
+    engine->ExecuteFunction(function, &result, a1, a2, a3);
+    return result;
+  }
+
+  Coffee* engine = nullptr;
+  std::vector<ReportedError> errors;
+};
+
+// ---- The front end
+
+TEST(CoffeeFrontEnd, SplitsDefinitionsAndKeepsTheirLines)
+{
+  const host::CoffeeSource source = host::RewriteCoffeeSource(
+      "// tools\nmain(doc) { return 5; }\n/* two */\n  add(a, b)\n{\n  return a + b;\n}\n");
+  ASSERT_TRUE(source.ok) << source.errorText;
+  ASSERT_EQ(source.definitions.size(), 2u);
+  EXPECT_EQ(source.definitions[0].name, "main");
+  EXPECT_EQ(source.definitions[0].parameters, std::vector<std::string>{"doc"});
+  EXPECT_EQ(source.definitions[0].script, "function main(doc) { return 5; }");
+  EXPECT_EQ(source.definitions[0].line, 2);
+  EXPECT_EQ(source.definitions[1].name, "add");
+  EXPECT_EQ(source.definitions[1].parameters, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(source.definitions[1].script, "function add(a, b)\n{\n  return a + b;\n}");
+  EXPECT_EQ(source.definitions[1].line, 4);
+  EXPECT_EQ(source.definitions[1].column, 3);
+}
+
+TEST(CoffeeFrontEnd, BracesInTextsAndCommentsDoNotEndTheBody)
+{
+  const host::CoffeeSource source =
+      host::RewriteCoffeeSource("f() { var s = \"}\"; var t = '{\\''; // }\n /* } */ return s + t; } g() { return 1; }");
+  ASSERT_TRUE(source.ok) << source.errorText;
+  ASSERT_EQ(source.definitions.size(), 2u);
+  EXPECT_EQ(source.definitions[1].name, "g");
+}
+
+TEST(CoffeeFrontEnd, LineBreaksAfterReturnMoveBeforeIt)
+{
+  // Otherwise JavaScript would end the statement after `return` and answer nothing.
+  const host::CoffeeSource source = host::RewriteCoffeeSource("f() {\n  return // why\n\r\n 5; }");
+  ASSERT_TRUE(source.ok) << source.errorText;
+  ASSERT_EQ(source.definitions.size(), 1u);
+  EXPECT_EQ(source.definitions[0].script, "function f() {\n  \n\nreturn" + std::string(11, ' ') + "5; }");
+  EXPECT_EQ(source.definitions[0].lastLine, 4);
+  // After a carriage return the moved line feeds do not join it into one line end.
+  const host::CoffeeSource afterCr = host::RewriteCoffeeSource("f() {\rreturn\n 5; }");
+  ASSERT_TRUE(afterCr.ok) << afterCr.errorText;
+  EXPECT_EQ(afterCr.definitions[0].script, "function f() {\r \nreturn  5; }");
+}
+
+struct FrontEndErrorCase
+{
+  const char* name;
+  const char* source;
+  Int32 line;
+  Int32 column;
+  const char* text;
+};
+void PrintTo(const FrontEndErrorCase& c, std::ostream* out) { *out << c.name; }
+
+class CoffeeFrontEndErrors : public testing::TestWithParam<FrontEndErrorCase>
+{
+};
+
+TEST_P(CoffeeFrontEndErrors, ReportTheFirstErrorWithItsPlace)
+{
+  const FrontEndErrorCase& c = GetParam();
+  const host::CoffeeSource source = host::RewriteCoffeeSource(c.source);
+  EXPECT_FALSE(source.ok);
+  EXPECT_TRUE(source.definitions.empty());
+  EXPECT_EQ(source.errorLine, c.line);
+  EXPECT_EQ(source.errorColumn, c.column);
+  EXPECT_EQ(source.errorText, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoffeeFrontEndErrors,
+    testing::Values(
+        FrontEndErrorCase{"TopLevelStatement", "x = 1;", 1, 3, "SyntaxError: '(' expected after x"},
+        FrontEndErrorCase{"TopLevelCall", "f() { return 1; }\nf();", 2, 4,
+                          "SyntaxError: '{' expected after the parameters of f"},
+        FrontEndErrorCase{"NotAName", "\n  5", 2, 3, "SyntaxError: a function definition was expected"},
+        FrontEndErrorCase{"NumberAsParameter", "if (1) { }", 1, 5, "SyntaxError: a parameter name was expected"},
+        FrontEndErrorCase{"MissingComma", "f(a b) { }", 1, 5, "SyntaxError: ',' or ')' expected in the parameters"},
+        FrontEndErrorCase{"EmptyReturn", "get_id(){  return ; }", 1, 12, "SyntaxError: return needs a value"},
+        FrontEndErrorCase{"ReturnBeforeBrace", "f() { if (1) { return } }", 1, 16,
+                          "SyntaxError: return needs a value"},
+        FrontEndErrorCase{"OpenBody", "f() {\n  if (1) {\n", 1, 5, "SyntaxError: '}' missing at the end of f"},
+        FrontEndErrorCase{"OpenComment", "f() { } /* never closed", 1, 9, "SyntaxError: unterminated comment"},
+        FrontEndErrorCase{"ColumnsCountCharacters", "f() { var s = \"\xC3\xA9\xC3\xA9\"; return ; }", 1, 21,
+                          "SyntaxError: return needs a value"}),
+    [](const testing::TestParamInfo<FrontEndErrorCase>& info) { return std::string(info.param.name); });
+
+TEST(CoffeeFrontEnd, ReturnAsAMemberNameIsNoStatement)
+{
+  EXPECT_TRUE(host::RewriteCoffeeSource("f(o) { o.return; return o.return; }").ok);
+  EXPECT_TRUE(host::RewriteCoffeeSource("f() { var returned; returned = 1; return returned; }").ok);
+}
+
+// ---- Compiling and calling
+
+TEST_F(CoffeeEngineTest, CompilingRunsNothing)
+{
+  // A regular expression holding a quote makes the front end end the body of f elsewhere than
+  // Duktape: still no code outside a function runs, as each definition compiles as one
+  // function expression.
+  engine->CompileCode(String("f() { x = /\"/; } ran = 1; g() { \"}"));
+  EXPECT_EQ(Run("probe() { return typeof ran; }", "probe").GetString().ToUtf8(), "undefined");
+  EXPECT_EQ(engine->FindFunction(String("g")), nullptr);
+}
+
+struct ResultCase
+{
+  const char* name;
+  const char* source;
+  Int32 type;
+  const char* text;  // the value as GeData text: Int32, Float (7 decimals) or String
+};
+void PrintTo(const ResultCase& c, std::ostream* out) { *out << c.name; }
+
+class CoffeeResults : public CoffeeEngineTest, public testing::WithParamInterface<ResultCase>
+{
+};
+
+std::string ValueText(const GeData& value)
+{
+  switch (value.GetType()) {
+  case DA_LONG: return std::to_string(value.GetInt32());
+  case DA_REAL: {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.7f", value.GetFloat());
+    return text;
+  }
+  case DA_STRING: return value.GetString().ToUtf8();
+  default: return "";
+  }
+}
+
+TEST_P(CoffeeResults, ConvertTheReturnedValue)
+{
+  const ResultCase& c = GetParam();
+  const GeData result = Run(c.source, "f");
+  EXPECT_TRUE(errors.empty()) << errors[0].text;
+  EXPECT_EQ(result.GetType(), c.type);
+  EXPECT_EQ(ValueText(result), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoffeeResults,
+    testing::Values(ResultCase{"Integer", "f() { return 5; }", DA_LONG, "5"},
+                    ResultCase{"IntegralSum", "f() { return 2.5 * 2; }", DA_LONG, "5"},
+                    ResultCase{"Negative", "f() { return -2147483648; }", DA_LONG, "-2147483648"},
+                    ResultCase{"BeyondInt32", "f() { return 2147483648; }", DA_REAL, "2147483648.0000000"},
+                    ResultCase{"Fraction", "f() { return 1 / 4; }", DA_REAL, "0.2500000"},
+                    ResultCase{"Text", "f() { return \"a\" + 1; }", DA_STRING, "a1"},
+                    ResultCase{"NonAsciiText", "f() { return \"\xC3\xA9\xF0\x9F\x98\x80\"; }", DA_STRING,
+                               "\xC3\xA9\xF0\x9F\x98\x80"},
+                    ResultCase{"Truth", "f() { return 2 > 1; }", DA_LONG, "1"},
+                    ResultCase{"NothingReturned", "f() { var a = 1; }", DA_NIL, ""},
+                    ResultCase{"Null", "f() { return null; }", DA_NIL, ""},
+                    ResultCase{"Object", "f() { return [1, 2]; }", DA_NIL, ""},
+                    ResultCase{"HostConstant", "f() { return COLOR_TEXT; }", DA_LONG, "1003"},
+                    ResultCase{"ReturnValueOnTheNextLine", "f() {\n  return\n    7;\n}", DA_LONG, "7"},
+                    ResultCase{"UndeclaredNameAssigned", "f() { total = 3; return total; }", DA_LONG, "3"}),
+    [](const testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CoffeeEngineTest, ArgumentsArriveInOrderAndMissingOnesAreUndefined)
+{
+  const GeData one(1), two(Int64(2)), text(String("x"));
+  const std::string source = "f(a, b, c) { return \"\" + a + \",\" + b + \",\" + c; }";
+  EXPECT_EQ(Run(source, "f", &one, &two, &text).GetString().ToUtf8(), "1,2,x");
+  EXPECT_EQ(Run(source, "f", &one).GetString().ToUtf8(), "1,undefined,undefined");
+  const GeData nil;
+  EXPECT_EQ(Run(source, "f", &nil, &one).GetString().ToUtf8(), "undefined,1,undefined");
+}
+
+TEST_F(CoffeeEngineTest, TheDocumentLinkGoesInAndComesBack)
+{
+  GeData link;
+  link.SetBaseList2D(GetActiveDocument());
+  const GeData result = Run("main(doc) { return doc; }", "main", &link);
+  EXPECT_EQ(result.GetType(), DA_ALIASLINK);
+  EXPECT_EQ(result.GetLink(), GetActiveDocument());
+  EXPECT_EQ(Run("main(doc) { return typeof doc; }", "main", &link).GetString().ToUtf8(), "object");
+}
+
+TEST_F(CoffeeEngineTest, FunctionsCallEachOtherAndAccumulateOverCompiles)
+{
+  ASSERT_TRUE(engine->CompileCode(String("twice(x) { return 2 * x; }")));
+  const GeData four(4);
+  EXPECT_EQ(Run("f(x) { return twice(x) + 1; }", "f", &four).GetInt32(), 9);
+  EXPECT_EQ(Run("twice(x) { return 3 * x; }", "twice", &four).GetInt32(), 12);
+}
+
+TEST_F(CoffeeEngineTest, AFailedCompileAddsNoneOfItsFunctions)
+{
+  EXPECT_FALSE(engine->CompileCode(String("a() { return 1; }\nb() { return 1 +; }")));
+  EXPECT_EQ(engine->FindFunction(String("a")), nullptr);
+  EXPECT_EQ(engine->FindFunction(String("b")), nullptr);
+}
+
+TEST_F(CoffeeEngineTest, OnlyCompiledDefinitionsAreFound)
+{
+  ASSERT_TRUE(engine->CompileCode(String("f() { return 1; }")));
+  EXPECT_EQ(engine->FindFunction(String("parseInt")), nullptr);
+  EXPECT_EQ(engine->FindFunction(String("COLOR_TEXT")), nullptr);
+  EXPECT_EQ(engine->FindFunction(String("if")), nullptr);
+  GeData result(7);
+  EXPECT_FALSE(engine->ExecuteFunction(nullptr, &result));
+  EXPECT_EQ(result.GetType(), DA_NIL);
+}
+
+// ---- Errors
+
+struct ErrorCase
+{
+  const char* name;
+  const char* source;
+  Int32 number;
+  Int32 line;
+  Int32 position;
+  const char* text;
+};
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
+
+class CoffeeErrors : public CoffeeEngineTest, public testing::WithParamInterface<ErrorCase>
+{
+};
+
+TEST_P(CoffeeErrors, ReachTheHandlerWithTheirPlace)
+{
+  const ErrorCase& c = GetParam();
+  const GeData result = Run(c.source, "f");
+  EXPECT_EQ(result.GetType(), DA_NIL);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].number, c.number);
+  EXPECT_EQ(errors[0].line, c.line);
+  EXPECT_EQ(errors[0].position, c.position);
+  EXPECT_EQ(errors[0].text, c.text);
+  String text;
+  Int32 line = 0, position = 0;
+  engine->GetLastError(&text, &line, &position);
+  EXPECT_EQ(text.ToUtf8(), c.text);
+  EXPECT_EQ(line, c.line);
+  EXPECT_EQ(position, c.position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoffeeErrors,
+    testing::Values(
+        ErrorCase{"FrontEnd", "\nf() { return ; }", 1, 2, 7, "SyntaxError: return needs a value"},
+        ErrorCase{"EngineSyntax", "g() { return 1; }\n\nf() {\n  var a = 1;\n    return a +;\n}", 1, 5, 5,
+                  "SyntaxError: empty expression not allowed"},
+        ErrorCase{"EngineSyntaxOnTheNameLine", "  f() { return 1 +; }", 1, 1, 3, "SyntaxError: empty expression not allowed"},
+        ErrorCase{"UndeclaredName", "f() {\n  a;\n  return 1;\n}", 2, 2, 3,
+                  "ReferenceError: identifier 'a' undefined"},
+        ErrorCase{"ThrownInAnotherDefinition", "g() {\n  return null.x;\n}\nf() { return g(); }", 2, 2, 3,
+                  "TypeError: cannot read property 'x' of null"}),
+    [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CoffeeEngineTest, ASuccessfulCallClearsTheLastError)
+{
+  EXPECT_FALSE(engine->CompileCode(String("f() { return ; }")));
+  ASSERT_TRUE(engine->CompileCode(String("f() { return 1; }")));
+  String text("x");
+  Int32 line = -1, position = -1;
+  engine->GetLastError(&text, &line, &position);
+  EXPECT_EQ(text.ToUtf8(), "");
+  EXPECT_EQ(line, 0);
+  EXPECT_EQ(position, 0);
+  engine->GetLastError(nullptr, nullptr, nullptr);
+}
+
+TEST_F(CoffeeEngineTest, AHandlerMayFreeTheEngine)
+{
+  struct Owner
+  {
+    Coffee* engine;
+    Int32 calls;
+  } owner{engine, 0};
+  engine->SetErrorHandler(
+      [](void* data, BaseContainer&) -> Int32 {
+        auto* o = static_cast<Owner*>(data);
+        ++o->calls;
+        Coffee::Free(o->engine);
+        return 0;
+      },
+      &owner);
+  EXPECT_FALSE(engine->CompileCode(String("f() { return ; }")));
+  EXPECT_EQ(owner.calls, 1);
+  EXPECT_EQ(owner.engine, nullptr);
+  engine = nullptr;
+}
+
+// ---- Limits: a defined error, and the engine stays usable.
+
+TEST_F(CoffeeEngineTest, AnEndlessLoopIsStoppedAtTheTimeLimit)
+{
+  host::SetCoffeeTimeLimit(50);
+  EXPECT_EQ(Run("f() {\n  var i = 0;\n  while (1) { try { i++; } catch (e) { } }\n}", "f").GetType(), DA_NIL);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].number, COFFEE_ERROR_STOPPED);
+  EXPECT_EQ(errors[0].text, "the script ran longer than 50 ms and was stopped");
+  // A script that catches the error and loops on is stopped all the same.
+  errors.clear();
+  Run("f() { while (1) { try { while (1) { } } catch (e) { } } }", "f");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].number, COFFEE_ERROR_STOPPED);
+  errors.clear();
+  EXPECT_EQ(Run("f() { return 8; }", "f").GetInt32(), 8);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(CoffeeEngineTest, DeepRecursionIsARunTimeError)
+{
+  Run("f(n) { return f(n + 1) + 1; }", "f");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].number, COFFEE_ERROR_RUNTIME);
+  EXPECT_EQ(errors[0].text, "RangeError: callstack limit");
+  errors.clear();
+  const std::string nested = "f() { return " + std::string(20000, '(') + "1" + std::string(20000, ')') + "; }";
+  EXPECT_FALSE(engine->CompileCode(String(nested.c_str())));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].number, COFFEE_ERROR_SYNTAX);
+  errors.clear();
+  EXPECT_EQ(Run("f() { return 9; }", "f").GetInt32(), 9);
+}
+
+TEST_F(CoffeeEngineTest, AHeapPastItsLimitIsARunTimeError)
+{
+  Coffee::Free(engine);
+  host::SetCoffeeMemoryLimit(Int64(8) << 20);
+  engine = Coffee::Alloc();
+  ASSERT_NE(engine, nullptr);
+  engine->SetErrorHandler(RecordError, &errors);
+  Run("f() { var a = []; while (1) a.push('x' + a.length); }", "f");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].number, COFFEE_ERROR_RUNTIME);
+  errors.clear();
+  EXPECT_EQ(Run("f() { return 10; }", "f").GetInt32(), 10);
+}
+
+TEST_F(CoffeeEngineTest, NoEngineWhenMemoryRunsOut)
+{
+  host::FailAllocationAfter(1);
+  Coffee* none = Coffee::Alloc();
+  EXPECT_EQ(none, nullptr);
+  Coffee::Free(none);
+}
+
+TEST_F(CoffeeEngineTest, InvalidUtf8IsASyntaxError)
+{
+  EXPECT_FALSE(engine->CompileCode(String("f() { return \xFF\xFE; }", -1, STRINGENCODING_UTF8)));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].number, COFFEE_ERROR_SYNTAX);
+}
+
+// ---- Host constants and documents
+
+TEST(CoffeeHostConstants, ComeFromTheResourceFoldersSymbolFile)
+{
+  host::ResetWorld();
+  const std::string folder = ::testing::TempDir() + "coffee_constants";
+  std::system(("mkdir -p '" + folder + "'").c_str());
+  FILE* file = std::fopen((folder + "/coffeesymbols.h").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fputs("enum {\r\n  ID_A = 12,\r\n  ID_B=-3, ID_C = 4,\r\n  HEX = 0x10,\r\n};\r\n", file);
+  std::fclose(file);
+  host::SetResourcePath(Filename(folder.c_str()));
+  Coffee* engine = Coffee::Alloc();
+  ASSERT_NE(engine, nullptr);
+  ASSERT_TRUE(engine->CompileCode(String("f() { return ID_A * 100 + ID_B * 10 + ID_C; } g() { return typeof HEX; }")));
+  GeData result;
+  ASSERT_TRUE(engine->ExecuteFunction(engine->FindFunction(String("f")), &result));
+  EXPECT_EQ(result.GetInt32(), 1200 - 30 + 4);
+  ASSERT_TRUE(engine->ExecuteFunction(engine->FindFunction(String("g")), &result));
+  EXPECT_EQ(result.GetString().ToUtf8(), "undefined");
+  Coffee::Free(engine);
+
+  // Without the file the engine still works, with no constants.
+  host::SetResourcePath(Filename((folder + "/missing").c_str()));
+  engine = Coffee::Alloc();
+  ASSERT_NE(engine, nullptr);
+  ASSERT_TRUE(engine->CompileCode(String("f() { return typeof ID_A; }")));
+  ASSERT_TRUE(engine->ExecuteFunction(engine->FindFunction(String("f")), &result));
+  EXPECT_EQ(result.GetString().ToUtf8(), "undefined");
+  Coffee::Free(engine);
+  host::ResetWorld();
+}
+
+TEST(CoffeeDocuments, ALinkAnswersNullOnceTheElementIsGone)
+{
+  host::ResetWorld();
+  BaseDocument* document = GetActiveDocument();
+  EXPECT_EQ(document, GetActiveDocument());
+  EXPECT_EQ(document->GetName().ToUtf8(), "Untitled 1");
+  GeData link;
+  link.SetBaseList2D(document);
+  EXPECT_EQ(link.GetType(), DA_ALIASLINK);
+  EXPECT_EQ(link.GetLink(), document);
+  const GeData copy = link;
+  EXPECT_EQ(copy, link);
+  host::ResetWorld();
+  EXPECT_EQ(link.GetLink(), nullptr);
+  EXPECT_EQ(GeData(5).GetLink(), nullptr);
+}
+}  // namespace
