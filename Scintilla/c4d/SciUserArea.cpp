@@ -95,8 +95,13 @@ Bool ScrolUserArea::GetMinSize(Int32& w, Int32& h) {
 }
 
 void ScrolUserArea::Sized(Int32 w, Int32 h) {
+	const Bool heightChanged = h != m_height;
 	m_width = w;
 	m_height = h;
+	// The editor reported its first line before the scroll group could hold it (the area had
+	// not its height yet, and the bar was left at the top): report it again now.
+	if (heightChanged && m_wrapper)
+		m_wrapper->editor.ReportVerticalPosition();
 }
 
 void ScrolUserArea::DrawMsg(Int32 x1, Int32 y1, Int32 x2, Int32 y2, const BaseContainer& msg) {

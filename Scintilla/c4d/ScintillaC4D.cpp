@@ -93,6 +93,21 @@ sptr_t ScintillaC4D::SendToWrapper(unsigned int message, uptr_t wParam, sptr_t l
 	return m_wrapper->SendEditorMessage(message, wParam, lParam);
 }
 
+void ScintillaC4D::PaintArea(Scintilla::Surface* surface, Scintilla::PRectangle area) {
+	// Lines wrapped outside painting (the caret sent to the end of a loaded text) took the text
+	// width from margins measured before the line-number margin grew with the line count:
+	// wrap again when the text area is no longer as wide as the lines were wrapped for.
+	if (wrapState != eWrapNone) {
+		RefreshStyleData();
+		Scintilla::PRectangle textArea = GetClientRectangle();
+		textArea.left = vs.fixedColumnWidth;
+		textArea.right -= vs.rightMarginWidth;
+		if (wrapWidth != static_cast<int>(textArea.Width()))
+			NeedWrapping();
+	}
+	Paint(surface, area);
+}
+
 void ScintillaC4D::ScrollText(int) {
 	Redraw();
 }

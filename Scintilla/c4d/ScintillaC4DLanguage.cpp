@@ -182,6 +182,13 @@ void ThemeColours(ScintillaC4D& control, CScintilla& editor, Source* source) {
 	editor.StyleSetBack(STYLE_BRACEBAD, HostColour(source, 1101, 75, 0, 0));
 	for (Int32 style : {36, 37, 38, 39})
 		editor.StyleSetBack(style, background);
+	// Styles above the predefined ones (HTML's embedded scripts, Perl's interpolated strings)
+	// get no colour of their own: they take the theme's text and background rather than the
+	// component's black on white.
+	for (Int32 style = STYLE_LASTPREDEFINED + 1; style <= STYLE_MAX; ++style) {
+		editor.StyleSetFore(style, text);
+		editor.StyleSetBack(style, background);
+	}
 
 	editor.SetSelFore(true, HostColour(source, 1100));
 	editor.SetSelBack(true, HostColour(source, 1003));

@@ -13,6 +13,7 @@ using namespace Scintilla;
 
 namespace {
 
+constexpr Int32 USER_AREA_DEFAULT_FONT = 0;
 constexpr Int32 USER_AREA_MONOSPACED_FONT = 3;
 constexpr Int32 TRANSPARENT_COLOUR_ID = 999;
 constexpr Int32 BITMAP_DRAW_WITH_ALPHA = 0x100;
@@ -505,10 +506,17 @@ void SurfaceC4D::DrawTextAt(PRectangle rc, XYPOSITION ybase, const char* s, int 
 void SurfaceC4D::FollowEditorFont() {
 	if (!m_record || !m_clipMap)
 		return;
-	const Bool customFont = m_record->editor && m_record->editor->HasFlag(SCIFLAG_CUSTOM_FONT);
-	if (static_cast<Int32>(m_record->font_size) == m_fontSize && customFont == m_customFont)
+	const ScintillaC4D* editor = m_record->editor;
+	const Bool customFont = editor && editor->HasFlag(SCIFLAG_CUSTOM_FONT);
+	const Bool monospace = editor ? editor->m_monospace != 0 : m_monospace;
+	const Bool sameCustomFont = !customFont || editor->m_fontDescription == m_fontDescription;
+	if (static_cast<Int32>(m_record->font_size) == m_fontSize && customFont == m_customFont &&
+		monospace == m_monospace && sameCustomFont)
 		return;
 	TakeEditorFont(m_record);
+	// The area's own font must follow too: text it draws is measured against it.
+	if (m_userArea)
+		m_userArea->DrawSetFont(m_monospace ? USER_AREA_MONOSPACED_FONT : USER_AREA_DEFAULT_FONT);
 	MeasureFont();
 }
 

@@ -74,7 +74,11 @@ public:
 
 private:
   Coffee() = default;
+  Bool Compile(const String& source);
+  Bool Execute(VALUE* function, GeData* result, const GeData* argument1, const GeData* argument2,
+               const GeData* argument3);
   void ReportError(Int32 number, Int32 line, Int32 position, const String& text);
+  void ReportOutOfMemory(Int32 number);
 
   CoffeeEngineState* m_state = nullptr;
   COFFEE_ERRORHANDLER m_handler = nullptr;

@@ -503,17 +503,11 @@ void Coffee::ReportError(Int32 number, Int32 line, Int32 position, const String&
   m_handler(m_handlerData, error);
 }
 
-Bool Coffee::CompileCode(const String& source)
+Bool Coffee::Compile(const String& source)
 {
   m_lastErrorText = String();
   m_lastErrorLine = m_lastErrorPosition = 0;
-  host::CoffeeSource program;
-  try {
-    program = host::RewriteCoffeeSource(source.ToUtf8());
-  } catch (const std::bad_alloc&) {
-    ReportError(COFFEE_ERROR_SYNTAX, 0, 0, String("out of memory"));
-    return false;
-  }
+  const host::CoffeeSource program = host::RewriteCoffeeSource(source.ToUtf8());
   if (!program.ok) {
     ReportError(COFFEE_ERROR_SYNTAX, program.errorLine, program.errorColumn, ToHostString(program.errorText));
     return false;
@@ -542,14 +536,51 @@ Bool Coffee::CompileCode(const String& source)
   return true;
 }
 
-VALUE* Coffee::FindFunction(const String& name)
+// The host's calls never throw: running out of memory outside Duktape's heap is reported as an
+// error like any other.
+Bool Coffee::CompileCode(const String& source)
 {
-  const auto found = m_state->functions.find(name.ToUtf8());
-  return found == m_state->functions.end() ? nullptr : found->second.get();
+  try {
+    return Compile(source);
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory(COFFEE_ERROR_SYNTAX);
+    return false;
+  }
 }
 
 Bool Coffee::ExecuteFunction(VALUE* function, GeData* result, const GeData* argument1, const GeData* argument2,
                              const GeData* argument3)
+{
+  try {
+    return Execute(function, result, argument1, argument2, argument3);
+  } catch (const std::bad_alloc&) {
+    m_state->deadlineSet = false;
+    ReportOutOfMemory(COFFEE_ERROR_RUNTIME);
+    return false;
+  }
+}
+
+void Coffee::ReportOutOfMemory(Int32 number)
+{
+  try {
+    ReportError(number, 0, 0, String("out of memory"));
+  } catch (const std::bad_alloc&) {
+    m_lastErrorText = String();
+  }
+}
+
+VALUE* Coffee::FindFunction(const String& name)
+{
+  try {
+    const auto found = m_state->functions.find(name.ToUtf8());
+    return found == m_state->functions.end() ? nullptr : found->second.get();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+Bool Coffee::Execute(VALUE* function, GeData* result, const GeData* argument1, const GeData* argument2,
+                     const GeData* argument3)
 {
   m_lastErrorText = String();
   m_lastErrorLine = m_lastErrorPosition = 0;

@@ -403,6 +403,18 @@ TEST_F(CoffeeEngineTest, NoEngineWhenMemoryRunsOut)
   Coffee::Free(none);
 }
 
+TEST_F(CoffeeEngineTest, MemoryRunningOutWhileCompilingIsAnError)
+{
+  const String source("f() { return 1; }");
+  host::FailAllocationAfter(1);
+  EXPECT_FALSE(engine->CompileCode(source));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].number, COFFEE_ERROR_SYNTAX);
+  EXPECT_EQ(errors[0].text, "out of memory");
+  errors.clear();
+  EXPECT_EQ(Run("f() { return 2; }", "f").GetInt32(), 2);
+}
+
 TEST_F(CoffeeEngineTest, InvalidUtf8IsASyntaxError)
 {
   EXPECT_FALSE(engine->CompileCode(String("f() { return \xFF\xFE; }", -1, STRINGENCODING_UTF8)));

@@ -364,6 +364,11 @@ std::map<int, UInt32> ExpectedForegrounds(Int32 language) {
 	fore[STYLE_INDENTGUIDE] = HostColour(1003, 0, 0, 20);
 	fore[STYLE_CALLTIP] = HostColour(1003, 0, 0, 20);
 	fore[39] = HostColour(1003, 20, 20, 40);
+	// Styles above the predefined ones have no colour of their own: the theme's text (the
+	// inactive preprocessor range aside, see below).
+	for (int style = 40; style <= STYLE_MAX; ++style)
+		if (style < 64 || style >= 96)
+			fore[style] = text;
 	return fore;
 }
 
@@ -375,7 +380,7 @@ std::map<int, UInt32> ExpectedBackgrounds() {
 	back[STYLE_DEFAULT] = background;
 	back[STYLE_BRACELIGHT] = HostColour(1101, 14, 14, 34);
 	back[STYLE_BRACEBAD] = HostColour(1101, 75, 0, 0);
-	for (int style = 36; style <= 39; ++style)
+	for (int style = 36; style <= STYLE_MAX; ++style)
 		back[style] = background;
 	return back;
 }
@@ -421,6 +426,23 @@ TEST_F(ShellLanguageTest, HtmlAndLuaRecolourFromTheDialogWhenSwitchedTo) {
 		edit.SetLanguage(language);
 		EXPECT_EQ(edit.m_scintilla.StyleGetFore(5), HostColour(1156)) << language;
 	}
+}
+
+// HTML's embedded JavaScript (styles 40 and up) is painted on the theme's background in its
+// text colour, not black on white.
+TEST_F(ShellLanguageTest, EmbeddedScriptIsPaintedInTheThemesColours) {
+	const std::string text = "<p>x</p>\n<script>\nvar answer = 42;\n</script>\n";
+	CodeEditC4D& edit = Open(4, text);
+	CScintillaImpl& editor = edit.m_scintilla;
+	Pump();
+	const Int32 script = static_cast<Int32>(text.find("answer"));
+	ASSERT_GE(editor.GetStyleAt(script), 40);
+	const host::Canvas& canvas = Pixels();
+	const CellBox cells = CellsOf(edit, script, script + 6);
+	const UInt32 background = HostColour(1101);
+	EXPECT_GT(PixelsNear(canvas, cells, background), 0);
+	EXPECT_EQ(PixelsNear(canvas, cells, 0xFFFFFF), 0);
+	EXPECT_GT(PixelsInked(canvas, cells, HostColour(1003), background), 0);
 }
 
 // ---- Inactive preprocessor text --------------------------------------------------------------

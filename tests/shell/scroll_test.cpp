@@ -1,5 +1,6 @@
 // The scroll road between the editor and the custom GUI's scroll group, both ways, and the
 // horizontal position reported on the console at debug level 1.
+#include <algorithm>
 #include <string>
 
 #include "ShellFixture.h"
@@ -42,6 +43,54 @@ TEST_F(ScrollTest, TheScrollGroupFollowsTheEditorAndMovesIt) {
 	ASSERT_TRUE(host::ScrollGroupTo(*dialog, IDC_SCINTILLA_SCROLLGROUP, 0, 100 * lineHeight + lineHeight / 2));
 	Pump();
 	EXPECT_EQ(editor.GetFirstVisibleLine(), 100);
+}
+
+// A loaded text shows its end; the scroll group's bar shows the same place at once, not after
+// the next edit.
+TEST_F(ScrollTest, AfterLoadingTheBarMatchesTheView) {
+	iScintillaGui& gui = Open({});
+	CScintillaImpl& editor = gui.m_edit.m_scintilla;
+	const host::Gadget* group = host::FindGadget(gui, IDC_SCINTILLA_SCROLLGROUP);
+	ASSERT_NE(group, nullptr);
+	const Int32 first = editor.GetFirstVisibleLine();
+	ASSERT_GT(first, 250);
+	// As far down as the group goes: its view is a few pixels taller than the editor's lines.
+	EXPECT_NEAR(group->offsetY, first * editor.TextHeight(0), editor.TextHeight(0));
+}
+
+// With wrapping and line numbers, lines wrap at the text area's right edge for the margin's
+// final width (it grows with the line count while the text loads): no text is hidden.
+TEST_F(ScrollTest, WrappedLinesFitBesideTheGrownLineNumberMargin) {
+	for (const int lines : {30, 2000}) {
+		std::string text;
+		for (int i = 0; i < lines; ++i)
+			text += "word " + std::to_string(i) + " " + std::string(60, 'x') + " and some more words to wrap\n";
+		dialog = OpenParameter({{"LINE_NUMBER", "1"}, {"WORD_WRAP", "1"}}, text, 400, 300);
+		ASSERT_NE(dialog, nullptr);
+		CScintillaImpl& editor = GuiOf(*dialog)->m_edit.m_scintilla;
+		const Scintilla::PRectangle client = editor.editor.ClientRectangle();
+		const Int32 right = static_cast<Int32>(client.right);
+		const Int32 firstLine = editor.GetFirstVisibleLine();
+		const Int32 start = editor.PositionFromLine(static_cast<Int32>(Send(editor, SCI_DOCLINEFROMVISIBLE, firstLine)));
+		Int32 rightmost = 0;
+		bool wrapped = false;
+		for (Int32 p = start; p + 1 < editor.GetLength(); ++p) {
+			if (editor.GetCharAt(p) == '\n')
+				continue;
+			const Int32 y = editor.PointYFromPosition(p);
+			if (y > client.bottom)
+				break;  // below the view
+			const char ch[2] = {static_cast<char>(editor.GetCharAt(p)), 0};
+			const Int32 charRight = editor.PointXFromPosition(p) + editor.TextWidth(STYLE_DEFAULT, ch);
+			rightmost = std::max(rightmost, charRight);
+			wrapped = wrapped || editor.PointYFromPosition(p + 1) > y;
+		}
+		EXPECT_TRUE(wrapped) << lines;
+		EXPECT_LE(rightmost, right) << lines << " lines, margin " << editor.GetMarginWidthN(0);
+		EXPECT_GT(rightmost, right - 60) << lines << ": the lines use the width they have";
+		CloseParameter(*dialog);
+		dialog.reset();
+	}
 }
 
 TEST_F(ScrollTest, HorizontalPositionsAreOnTheConsoleFromDebugLevelOne) {

@@ -98,7 +98,8 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
       return std::string();
     }
     const bool takesValue = arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" ||
-                            arg == "--find" || arg == "--select" || arg == "--line";
+                            arg == "--find" || arg == "--select" || arg == "--line" ||
+                            arg == "--menu" || arg == "--input";
     if (takesValue && i + 1 >= args.size()) return "option " + arg + " needs a value";
     if (arg == "--replace-all" && i + 2 >= args.size()) return "option --replace-all needs FIND and REPLACE";
     if (arg == "--language") {
@@ -128,6 +129,11 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
     } else if (arg == "--replace-all") {
       const std::string find = args[++i];
       options.searches.push_back({SearchCommand::Kind::ReplaceAll, find, args[++i]});
+    } else if (arg == "--menu") {
+      options.menuPicks.push_back(args[++i]);
+      if (options.menuPicks.back().empty()) return "option --menu needs an item's label";
+    } else if (arg == "--input") {
+      options.inputAnswers.push_back(args[++i]);
     } else if (arg == "--regex") {
       options.regex = true;
     } else if (arg == "--match-case") {
@@ -194,6 +200,11 @@ std::string HelpText()
          "                    command for its language (Python Execute); its console lines are printed\n"
          "  --line N          show line N at the top; without it the view opens at the end\n"
          "  --styles          print each line's runs of style numbers as style×count\n"
+         "  --menu LABEL      right-click the editor and pick the context-menu item LABEL (its text\n"
+         "                    without markers, from the menu or a submenu); print the menu shown,\n"
+         "                    the pick and the choosers it opened (repeatable, in order)\n"
+         "  --input TEXT      the next answer of the one-line input box, e.g. for Goto (repeatable;\n"
+         "                    without one the box is cancelled, as are the colour and font choosers)\n"
          "  -h, --help        print this help\n";
 }
 }  // namespace demo

@@ -51,6 +51,10 @@ struct Options
   // Run the selection (the whole text without --select) with the editor's command for the
   // language, after typing and the searches.
   bool run = false;
+  // Context-menu items to pick by label, in order, each from a menu opened by a right-click in
+  // the editor; and the answers the one-line input box gives, in order (then it is cancelled).
+  std::vector<std::string> menuPicks;
+  std::vector<std::string> inputAnswers;
 };
 
 // The language names the demo accepts, in the order of the editor's LANGUAGE setting.
@@ -67,7 +71,8 @@ std::string HelpText();
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
     "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] "
-    "[--whole-word] [--print-value] [--run] [--line N] [--styles] [-h|--help] FILE OUT.png";
+    "[--whole-word] [--print-value] [--run] [--line N] [--styles] [--menu LABEL]... [--input TEXT]... [-h|--help] "
+    "FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
 }  // namespace demo

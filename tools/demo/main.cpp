@@ -67,6 +67,8 @@ int main(int argc, char** argv)
     } else {
       if (!demo::RunSearches(dialog, options, std::cout))
         status = Fail(EXIT_FAILED, "the parameter shows no code editor");
+      if (!demo::RunMenuPicks(dialog, options, std::cout))
+        status = Fail(EXIT_FAILED, "a --menu item could not be picked");
       const std::string runProblem = demo::RunSelection(dialog, options);
       if (!runProblem.empty()) status = Fail(EXIT_FAILED, runProblem);
       if (!host::WriteWindowPng(dialog, options.png))

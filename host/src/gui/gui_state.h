@@ -98,7 +98,7 @@ struct GuiWorld {
   std::deque<GeDialog*> destroyQueue;
   std::vector<GeUserArea*> areas;  // every live user area
 
-  std::deque<std::pair<bool, Int32>> popupAnswers;
+  std::deque<std::pair<bool, PopupChoice>> popupAnswers;
   std::deque<std::pair<bool, String>> renameAnswers;
   std::deque<std::pair<bool, Vector>> colorAnswers;
   std::deque<std::pair<bool, BaseContainer>> fontAnswers;
@@ -113,7 +113,7 @@ struct GuiWorld {
   std::vector<Int32> failingColors;
   std::vector<BaseContainer> unparented;
 
-  std::vector<std::pair<Int32, Int32>> dragPath;  // window coordinates
+  std::vector<std::pair<Float, Float>> dragPath;  // window coordinates
   Int32 dragEnd = MOUSEDRAGRESULT_FINISHED;
   Int32 qualifiers = 0;  // held during the current input event
 };
