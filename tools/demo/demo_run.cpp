@@ -216,6 +216,7 @@ bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::o
   host::Pump();
   return true;
 }
+
 bool RunMenuPicks(host::DescriptionDialog& dialog, const Options& options, std::ostream& out)
 {
   if (options.menuPicks.empty()) return true;
