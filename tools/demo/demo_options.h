@@ -12,7 +12,7 @@ namespace demo
 // One search command run on the loaded file through the editor, as the find dialog runs it.
 struct SearchCommand
 {
-  enum class Kind { Find, ReplaceAll };
+  enum class Kind { Find, ReplaceAll, MarkAll, SpellCheck };
   Kind kind;
   std::string find;
   std::string replace;
@@ -70,7 +70,8 @@ std::string HelpText();
 
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
-    "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] "
+    "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--mark-all TEXT] [--spell] "
+    "[--regex] [--match-case] "
     "[--whole-word] [--print-value] [--run] [--line N] [--styles] [--menu LABEL]... [--input TEXT]... [-h|--help] "
     "FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
