@@ -60,6 +60,9 @@ struct Options
   std::vector<DialogStep> dialogScript;
   // Print the help and do nothing else.
   bool help = false;
+  // Run the selection (the whole text without --select) with the editor's command for the
+  // language, after typing and the searches.
+  bool run = false;
   // Context-menu items to pick by label, in order, each from a menu opened by a right-click in
   // the editor; and the answers the one-line input box gives, in order (then it is cancelled).
   std::vector<std::string> menuPicks;
@@ -88,7 +91,7 @@ constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
     "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--mark-all TEXT] [--spell] "
     "[--regex] [--match-case] "
-    "[--whole-word] [--print-value] [--line N] [--styles] [--menu LABEL]... [--input TEXT]... "
+    "[--whole-word] [--print-value] [--run] [--line N] [--styles] [--menu LABEL]... [--input TEXT]... "
     "[--dialog find|replace] [--dialog-script STEPS] [-h|--help] FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <limits>
 #include <sstream>
 #include <sys/stat.h>
@@ -155,6 +156,17 @@ const char* FindResultName(FindResult result)
   return "?";
 }
 
+// The editor's command that runs its selection, per language: what the context menu's
+// "... Execute" entry runs for text of that language.
+using RunCommand = Int32 (*)(ScintillaC4D& editor);
+const std::map<std::string, RunCommand>& RunCommands()
+{
+  static const std::map<std::string, RunCommand> commands = {
+      {"python", [](ScintillaC4D& editor) { return editor.ExecutePython(); }},
+  };
+  return commands;
+}
+
 // One line for a chooser an item opened.
 std::string DescribeChooser(const host::ModalRecord& record)
 {
@@ -288,6 +300,7 @@ bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::o
   host::Pump();
   return true;
 }
+
 bool RunMenuPicks(host::DescriptionDialog& dialog, const Options& options, std::ostream& out)
 {
   if (options.menuPicks.empty()) return true;
@@ -322,6 +335,24 @@ bool RunMenuPicks(host::DescriptionDialog& dialog, const Options& options, std::
   return allPicked;
 }
 
+
+std::string RunSelection(host::DescriptionDialog& dialog, const Options& options)
+{
+  if (!options.run) return std::string();
+  auto* gui = dynamic_cast<iScintillaGui*>(dialog.Gui());
+  if (!gui) return "the parameter shows no code editor";
+  const auto found = RunCommands().find(options.language);
+  if (found == RunCommands().end()) return "--run has no command for " + options.language + " text";
+  CScintillaImpl& editor = gui->m_edit.m_scintilla;
+  // --select has made its selection before typing; without it the whole text runs.
+  if (!options.selectGiven) {
+    editor.SelectAll();
+    host::Pump();
+  }
+  found->second(editor.editor);
+  host::Pump();
+  return std::string();
+}
 
 bool PrintStyles(host::DescriptionDialog& dialog, std::ostream& out)
 {

@@ -44,6 +44,12 @@ bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::o
 // picture cannot be written.
 bool RunFindDialog(host::DescriptionDialog& dialog, const Options& options, const std::string& dialogPng,
                    std::ostream& out);
+
+// With --run: runs the selection (the whole text when --select was not given) on the editor
+// of the opened dialog through the editor's command for the options' language. Answers an
+// empty text, or what went wrong (no editor, no command for the language).
+std::string RunSelection(host::DescriptionDialog& dialog, const Options& options);
+
 // Opens the editor's context menu once per --menu label by a right-click in the editor and
 // picks the item with that label; writes to `out` the menu that was shown, what was picked and
 // the choosers the item opened, then reads the parameter's value back. The --input answers
