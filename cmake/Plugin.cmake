@@ -22,6 +22,26 @@ target_include_directories(quenzil PUBLIC
 target_link_libraries(quenzil PUBLIC host scintilla PkgConfig::PCRE PkgConfig::HUNSPELL)
 quenzil_target(quenzil)
 
+# The spell check's English dictionary (Debian's hunspell-en-us), copied to where the plugin
+# looks for it: res/en_US/ in the plugin's folder.
+set(HUNSPELL_DICTIONARY_SOURCE /usr/share/hunspell)
+set(PLUGIN_DICTIONARY_FOLDER ${QUENZIL_PLUGIN_FOLDER}/res/en_US)
+set(PLUGIN_DICTIONARY_FILES)
+foreach(file en_US.aff en_US.dic)
+  if(NOT EXISTS ${HUNSPELL_DICTIONARY_SOURCE}/${file})
+    message(FATAL_ERROR "${HUNSPELL_DICTIONARY_SOURCE}/${file} is missing: run scripts/setup.sh first.")
+  endif()
+  add_custom_command(OUTPUT ${PLUGIN_DICTIONARY_FOLDER}/${file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PLUGIN_DICTIONARY_FOLDER}
+    COMMAND ${CMAKE_COMMAND} -E copy ${HUNSPELL_DICTIONARY_SOURCE}/${file} ${PLUGIN_DICTIONARY_FOLDER}/${file}
+    DEPENDS ${HUNSPELL_DICTIONARY_SOURCE}/${file}
+    COMMENT "Copying the dictionary file ${file} into the plugin folder"
+    VERBATIM)
+  list(APPEND PLUGIN_DICTIONARY_FILES ${PLUGIN_DICTIONARY_FOLDER}/${file})
+endforeach()
+add_custom_target(quenzil_dictionary ALL DEPENDS ${PLUGIN_DICTIONARY_FILES})
+add_dependencies(quenzil quenzil_dictionary)
+
 # CScintilla's one-message members, generated from the component's interface file.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(WRAPPER_GENERATED

@@ -22,6 +22,7 @@ void InitWorld(World& world)
   world.startupPath = folder;
   world.prefsPath = folder;
   world.resourcePath = Filename(HOST_RESOURCE_DIR);
+  world.pluginPath = DefaultPluginPath();
 }
 }  // namespace
 
@@ -65,4 +66,13 @@ void SetResourcePath(const Filename& path) { GetWorld().resourcePath = path; }
 void SetPrefsPath(const Filename& path) { GetWorld().prefsPath = path; }
 void SetPluginPath(const Filename& path) { GetWorld().pluginPath = path; }
 void SetWorldPreferencesMissing(bool missing) { GetWorld().noWorldPrefs = missing; }
+
+Filename DefaultPluginPath()
+{
+#ifdef QUENZIL_PLUGIN_FOLDER
+  return Filename(QUENZIL_PLUGIN_FOLDER);
+#else
+  return Filename();
+#endif
+}
 }  // namespace host

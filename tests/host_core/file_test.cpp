@@ -208,6 +208,6 @@ TEST_F(FileTest, ExistenceAndFolders)
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   EXPECT_EQ(GeGetStartupPath().GetString().ToUtf8(), cwd);
-  EXPECT_FALSE(GeGetPluginPath().Content());
+  EXPECT_EQ(GeGetPluginPath(), host::DefaultPluginPath());
 }
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(PluginTest, SdkLayerAnswersEachAction)
   for (Int32 other : {0, 5, 7, 100, -1})
     EXPECT_EQ(TestEntry(other, nullptr, nullptr, nullptr), -1) << other;
   EXPECT_EQ(TestEntry(C4DPL_END, nullptr, nullptr, nullptr), 1);
-  EXPECT_FALSE(GeGetPluginPath().Content());  // the SDK layer let go of the folder
+  EXPECT_EQ(GeGetPluginPath(), host::DefaultPluginPath());  // the SDK layer let go of the folder
   g_plugin.startAnswer = false;
   EXPECT_EQ(TestEntry(C4DPL_INIT, nullptr, nullptr, nullptr), 0);
   EXPECT_THAT(g_plugin.calls,
@@ -86,7 +86,7 @@ TEST_F(PluginTest, SdkLayerRefusesOldHostsAndMissingPaths)
   EXPECT_EQ(TestEntry(C4DPL_INIT_SYS, nullptr, &folder, nullptr), -3);
   EXPECT_EQ(TestEntry(C4DPL_INIT_SYS, &current, nullptr, nullptr), -3);
   EXPECT_EQ(TestEntry(C4DPL_INIT_SYS, &current, &empty, nullptr), -3);
-  EXPECT_FALSE(GeGetPluginPath().Content());
+  EXPECT_EQ(GeGetPluginPath(), host::DefaultPluginPath());
   EXPECT_TRUE(g_plugin.calls.empty());
 }
 
@@ -127,7 +127,7 @@ TEST_F(PluginTest, ResetEndsALoadedPlugin)
   ASSERT_EQ(host::LoadPlugin(TestEntry, Filename("/plugins/q")), 1);
   host::ResetWorld();
   EXPECT_EQ(g_plugin.calls.back(), "end");
-  EXPECT_FALSE(GeGetPluginPath().Content());
+  EXPECT_EQ(GeGetPluginPath(), host::DefaultPluginPath());
 }
 
 // A custom GUI data object that counts live instances.

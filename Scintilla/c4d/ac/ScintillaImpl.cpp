@@ -16,7 +16,7 @@ constexpr Int32 LINE_NUMBER_MARGIN_PADDING = 4;
 CScintillaImpl::CScintillaImpl() : editor(this), wordProvider(false, true) {}
 
 CScintillaImpl::~CScintillaImpl() {
-	delete spellChecker;
+	DeleteObj(spellChecker);
 }
 
 sptr_t CScintillaImpl::SendEditorMessage(UInt32 message, uptr_t wParam, sptr_t lParam) {
@@ -57,6 +57,8 @@ Int32 CScintillaImpl::HandleNotification(const SCNotification& notification) {
 		break;
 	case SCN_UPDATEUI:
 		UpdateBraceHighlight();
+		if (GetModEventMask() != 0 && editor.m_highlightOccurrences)
+			HighlightSelectionOccurrences();
 		break;
 	case SCN_MODIFIED:
 		if (notification.linesAdded != 0 && GetMarginWidthN(0) > 0)

@@ -4,16 +4,31 @@
 #ifndef SCINTILLAIMPL_H
 #define SCINTILLAIMPL_H
 
+#include <functional>
 #include <string>
 
 #include "c4d.h"
 
 #include "CScintilla.h"
 #include "DefaultAutoComplete.h"
+#include "MatchWalk.h"
 #include "ScintillaC4D.h"
 #include "SearchOptions.h"
 
 class Hunspell;
+
+// The indicators of the marking commands.
+constexpr Int32 INDICATOR_MARK_A = 8;      // "Mark All" matches 1, 3, 5 ...
+constexpr Int32 INDICATOR_MARK_B = 9;      // "Mark All" matches 2, 4, 6 ...
+constexpr Int32 INDICATOR_OCCURRENCE = 10; // other occurrences of the selected word
+constexpr Int32 INDICATOR_SPELLING = 13;   // misspelt words
+
+// Whether `style` is one of the C/C++ lexer's comment styles: default, the comments, the
+// documentation keywords and the comment markers.
+bool IsCppCommentStyle(Int32 style);
+
+// What a walk over the matches of a range does with each match [start, end).
+using MatchAction = std::function<void(Int32 start, Int32 end)>;
 
 // The marker texts of one comment or wrapping command; an empty text is an absent marker.
 struct CommentMarkers {
@@ -121,6 +136,35 @@ public:
 	// The next FindNext starts a new search.
 	void ResetLastSearch();
 
+	// Marks every match that Search-In lets count, alternating two indicators; clears the old
+	// marks (spelling marks included) first. Answers the number marked.
+	Int32 MarkAll(SearchOptions& options);
+	// Makes every counted match one selection (caret at its start); answers their number.
+	Int32 SelectAllMatches(SearchOptions& options);
+	// Marks the other occurrences of a one-line, one-word selection in and just below the view.
+	void HighlightSelectionOccurrences();
+	// Removes the spelling and "Mark All" marks.
+	void ClearMarks();
+	// Whether a match starting in `style` counts as in a comment, for the lexer of the last
+	// mark or select pass.
+	bool IsCommentStyle(Int32 style) const;
+
+	// The walk over the matches of [start, end], one member per action; answers how it ended.
+	WalkStep MarkMatchesInRange(Int32 start, Int32 end, SearchOptions& options, const MatchAction& action);
+	WalkStep MarkOccurrencesInRange(Int32 start, Int32 end, SearchOptions& options, const MatchAction& action);
+	WalkStep SpellCheckMatchesInRange(Int32 start, Int32 end, SearchOptions& options, const MatchAction& action);
+
+	// Makes the spell checker from the plugin's dictionary on first use; false when it cannot.
+	bool EnsureSpellChecker();
+	// Marks the words that the dictionary rejects among those Search-In lets count; answers the
+	// number of words checked, or -3 without a checker (old marks kept).
+	Int32 SpellCheck(SearchOptions& options);
+	// The spell check's action for one word [start, end) under `searchIn`.
+	void CheckWordSpelling(Int32 start, Int32 end, Int32 searchIn, std::string& word);
+	// Offers the dictionary's suggestions for the selected word as a completion list; answers
+	// 0 without a checker, else 1.
+	Int32 ShowSpellingSuggestions();
+
 	ScintillaC4D editor;
 	std::string lastFindText;
 	Int32 searchStartPos = 0;
@@ -149,6 +193,16 @@ public:
 	Hunspell* spellChecker = nullptr;
 
 private:
+	// Each match of the prepared find text in [start, end] (the shared MatchWalk) goes to
+	// `action`; a pattern that cannot be used is reported on the console.
+	WalkStep WalkMatches(Int32 start, Int32 end, SearchOptions& options, const MatchAction& action);
+	// EnsureSpellChecker's work; lets the host allocator's failures through.
+	bool MakeSpellChecker();
+	// Makes sure the lexer has styled the text up to `end`, so that styles can be read.
+	void StyleUpTo(Int32 end);
+	// Whether a match starting at `position` counts under `searchIn`, by IsCommentStyle.
+	bool PassesSearchIn(Int32 position, Int32 searchIn);
+
 	// The aids of SCN_CHARADDED: auto-indent after a line end, then call-tip tracking and the
 	// completion triggers.
 	void CharacterAdded(char typed);

@@ -73,11 +73,14 @@ void SetMousePosition(Int32 x, Int32 y);
 Int32 CurrentQualifiers();
 
 // Folders. Defaults: the current working folder for start-up and preferences, the
-// stand-in's own resource folder (host/resource: the COFFEE symbol file); no plugin folder.
+// stand-in's own resource folder (host/resource: the COFFEE symbol file); the build's plugin
+// folder (the demo program's, holding res/en_US/) for the plugin.
 void SetStartupPath(const Filename& path);
 void SetResourcePath(const Filename& path);
 void SetPrefsPath(const Filename& path);
 void SetPluginPath(const Filename& path);
+// The plugin folder the stand-in answers when none was set and no plugin is loaded.
+Filename DefaultPluginPath();
 // Makes GetWorldContainerInstance answer null (as a host without preferences would) until reset.
 void SetWorldPreferencesMissing(bool missing);
 

@@ -1,0 +1,150 @@
+// Spell check of an editor's words (by default those in comments) with Hunspell and the
+// English dictionary in the plugin's folder.
+#include <new>
+#include <string>
+#include <vector>
+
+#include <hunspell/hunspell.hxx>
+
+#include "ScintillaImpl.h"
+#include "SearchOptions.h"
+#include "String4DHelper.h"
+
+namespace {
+
+constexpr Int32 SPELLING_MARK_VALUE = 1;
+constexpr UInt32 SPELLING_MARK_COLOUR = 0x0000FF;  // red, as 0xBBGGRR
+// Hunspell's flag for a word it accepts only with a warning.
+constexpr int SPELL_WARNING_FLAG = 0x40;
+// The answer of a spell check that has no checker.
+constexpr Int32 NO_SPELL_CHECKER = -3;
+
+constexpr const char* const DICTIONARY_FOLDER[] = {"res", "en_US"};
+constexpr const char* AFFIX_FILE = "en_US.aff";
+constexpr const char* DICTIONARY_FILE = "en_US.dic";
+
+Filename DictionaryFile(const char* name) {
+	Filename file = GeGetPluginPath();
+	for (const char* folder : DICTIONARY_FOLDER)
+		file += Filename(folder);
+	return file + Filename(name);
+}
+
+// The file name as a zero-terminated UTF-8 byte string.
+std::string FileNameBytes(const Filename& file) {
+	const String& path = file.GetString();
+	const Int32 bytes = path.GetCStringLen(STRINGENCODING_UTF8);
+	Char* buffer = NewMem(Char, bytes + 1);
+	if (!buffer)
+		return std::string();
+	path.GetCString(buffer, bytes + 1, STRINGENCODING_UTF8);
+	std::string text(buffer, static_cast<size_t>(bytes));
+	DeleteMem(buffer);
+	return text;
+}
+
+// Hunspell makes a checker from missing files too, which then rejects every word.
+bool IsReadable(const Filename& file) {
+	AutoAlloc<BaseFile> reader;
+	return reader && reader->Open(file, FILEOPEN_READ) && reader->Close();
+}
+
+bool Rejects(Hunspell& checker, const std::string& word) {
+	int info = 0;
+	return !checker.spell(word, &info) && (info & SPELL_WARNING_FLAG) == 0;
+}
+
+void ReportNoChecker() {
+	GePrint(String(" ! Hunspell "));
+}
+
+}  // namespace
+
+bool CScintillaImpl::EnsureSpellChecker() {
+	if (spellChecker)
+		return true;
+	try {
+		return MakeSpellChecker();
+	} catch (const std::bad_alloc&) {
+		// No memory for the names or the checker (NewObj has freed the checker's block).
+		spellChecker = nullptr;
+		return false;
+	}
+}
+
+bool CScintillaImpl::MakeSpellChecker() {
+	const Filename affix = DictionaryFile(AFFIX_FILE);
+	const Filename dictionary = DictionaryFile(DICTIONARY_FILE);
+	if (!IsReadable(affix) || !IsReadable(dictionary))
+		return false;
+	const std::string affixBytes = FileNameBytes(affix);
+	const std::string dictionaryBytes = FileNameBytes(dictionary);
+	if (affixBytes.empty() || dictionaryBytes.empty())
+		return false;
+	spellChecker = NewObj(Hunspell, affixBytes.c_str(), dictionaryBytes.c_str());
+	return spellChecker != nullptr;
+}
+
+void CScintillaImpl::CheckWordSpelling(Int32 start, Int32 end, Int32 searchIn, std::string& word) {
+	// The C/C++ comment set, whatever the lexer.
+	if (searchIn != SearchInWholeText) {
+		const bool comment = IsCppCommentStyle(GetStyleAt(start));
+		if (comment != (searchIn == SearchInCommentsOnly))
+			return;
+	}
+	if (GetTextRangeInto(word, start, end) > 0 && Rejects(*spellChecker, word))
+		IndicatorFillRange(start, end - start);
+	++matchCount;
+}
+
+Int32 CScintillaImpl::SpellCheck(SearchOptions& options) {
+	if (!EnsureSpellChecker()) {
+		ReportNoChecker();
+		return NO_SPELL_CHECKER;
+	}
+	// Styled first: a lexer may make another indicator current (Python's marks of
+	// inconsistent indentation), and the walk fills whichever is current.
+	const Int32 length = GetLength();
+	if (options.searchIn != SearchInWholeText)
+		StyleUpTo(length);
+	SetIndicatorCurrent(INDICATOR_SPELLING);
+	IndicatorClearRange(0, length);
+	SetIndicatorValue(SPELLING_MARK_VALUE);
+	IndicSetStyle(INDICATOR_SPELLING, INDIC_SQUIGGLE);
+	IndicSetFore(INDICATOR_SPELLING, SPELLING_MARK_COLOUR);
+	matchCount = 0;
+
+	std::string word;
+	const Int32 searchIn = options.searchIn;
+	SpellCheckMatchesInRange(0, length, options, [this, searchIn, &word](Int32 start, Int32 end) {
+		CheckWordSpelling(start, end, searchIn, word);
+	});
+	return matchCount;
+}
+
+Int32 CScintillaImpl::ShowSpellingSuggestions() {
+	SelectionRange selection;
+	GetSelectionRange(selection);
+	if (selection.end - selection.start < 2)
+		return 1;
+	const std::string word = GetSelTextString();
+	if (word.find_first_of(" \t") != std::string::npos)
+		return 1;
+	if (!EnsureSpellChecker()) {
+		ReportNoChecker();
+		return 0;
+	}
+	if (!Rejects(*spellChecker, word))
+		return 1;
+	const std::vector<std::string> suggestions = spellChecker->suggest(word);
+	if (suggestions.empty())
+		return 1;
+	std::string list;
+	for (const std::string& suggestion : suggestions) {
+		if (!list.empty())
+			list += ' ';
+		list += suggestion;
+	}
+	AutoCShow(0, list.c_str());
+	return 1;
+}
