@@ -148,3 +148,25 @@ TEST_F(TypingTest, CursorRequestsFollowThePointerButNotInTheAreasRim) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pointer that reports positions between pixels: steps of half a pixel add up.
+TEST_F(TypingTest, ADragInStepsSmallerThanAPixelStillSelects) {
+	OpenEditor(LANGUAGE_INDEX_TEXT);
+	Show("abcdefghijklmnopqrstuvwxyz");
+	const host::Box box = host::AreaBox(dialog->edit.m_area);
+	const Int32 y = box.y + Editor().PointYFromPosition(0) + 5;
+	const Int32 from = box.x + Editor().PointXFromPosition(0) + 1;
+	const Int32 to = box.x + Editor().PointXFromPosition(10) + 1;
+	std::vector<std::pair<Float, Float>> path;
+	for (Float x = from + 0.5; x <= to; x += 0.5)
+		path.push_back({x, static_cast<Float>(y)});
+	host::AdvanceClock(1000.0);
+	host::ScriptPreciseDrag(path, MOUSEDRAGRESULT_FINISHED);
+	host::SendMouse(BFM_INPUT_MOUSELEFT, from, y);
+	Pump();
+	EXPECT_EQ(Selected(), "abcdefghij");
+}
+
+}  // namespace

@@ -160,6 +160,8 @@ bool SendMouse(Int32 channel, Int32 x, Int32 y, Int32 qualifiers = 0, bool doubl
 // The path the pointer takes during the next drag loop (window coordinates), and how the
 // loop ends (MOUSEDRAGRESULT_FINISHED or _ESCAPE). Without a script a drag ends at once.
 void ScriptDrag(const std::vector<std::pair<Int32, Int32>>& path, Int32 endResult);
+// The same for a pointer that reports positions between pixels.
+void ScriptPreciseDrag(const std::vector<std::pair<Float, Float>>& path, Int32 endResult);
 // Asks the area under (x, y) for its cursor ('cinf') and records the answer.
 bool Hover(Int32 x, Int32 y);
 // The user scrolls a scroll group to (x, y): the dialog gets 'scrs'.

@@ -151,8 +151,9 @@ Int32 GeUserArea::MouseDrag(Float* dx, Float* dy, BaseContainer* channels)
   if (m_state->dragStep >= world.dragPath.size()) return world.dragEnd;
   // The script gives window positions; the area tracks local ones.
   auto [wx, wy] = world.dragPath[m_state->dragStep++];
-  Int32 lx = wx, ly = wy;
-  Global2Local(&lx, &ly);
+  Int32 originX = 0, originY = 0;
+  Global2Local(&originX, &originY);
+  const Float lx = wx + originX, ly = wy + originY;
   Float moveX = lx - m_state->dragX, moveY = ly - m_state->dragY;
   m_state->dragX = lx;
   m_state->dragY = ly;
@@ -160,8 +161,8 @@ Int32 GeUserArea::MouseDrag(Float* dx, Float* dy, BaseContainer* channels)
   if (dy) *dy = -moveY;
   if (channels) {
     channels->SetId(BFM_INPUT);
-    channels->SetInt32(BFM_INPUT_X, wx);
-    channels->SetInt32(BFM_INPUT_Y, wy);
+    channels->SetInt32(BFM_INPUT_X, static_cast<Int32>(wx));
+    channels->SetInt32(BFM_INPUT_Y, static_cast<Int32>(wy));
   }
   return MOUSEDRAGRESULT_CONTINUE;
 }

@@ -113,7 +113,7 @@ struct GuiWorld {
   std::vector<Int32> failingColors;
   std::vector<BaseContainer> unparented;
 
-  std::vector<std::pair<Int32, Int32>> dragPath;  // window coordinates
+  std::vector<std::pair<Float, Float>> dragPath;  // window coordinates
   Int32 dragEnd = MOUSEDRAGRESULT_FINISHED;
   Int32 qualifiers = 0;  // held during the current input event
 };

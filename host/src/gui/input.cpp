@@ -246,6 +246,11 @@ bool SendMouse(Int32 channel, Int32 x, Int32 y, Int32 qualifiers, bool doubleCli
 
 void ScriptDrag(const std::vector<std::pair<Int32, Int32>>& path, Int32 endResult)
 {
+  ScriptPreciseDrag(std::vector<std::pair<Float, Float>>(path.begin(), path.end()), endResult);
+}
+
+void ScriptPreciseDrag(const std::vector<std::pair<Float, Float>>& path, Int32 endResult)
+{
   World().dragPath = path;
   World().dragEnd = endResult;
 }
