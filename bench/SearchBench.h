@@ -129,7 +129,7 @@ public:
 			if (ratio.goal > 0)
 				printf(" (goal: at most %gx)\n", ratio.goal);
 			else
-				printf(" (no goal beyond staying linear)\n");
+				printf(" (no goal)\n");
 		}
 		for (const Growth& growth : m_growth) {
 			const auto small = m_seconds.find(growth.small);

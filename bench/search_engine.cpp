@@ -5,6 +5,7 @@
 // nothing is left, shown with its growth (10x for ten times the text when linear).
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -110,6 +111,20 @@ void FindNothing(benchmark::State& state, const char* text, bool regExp, bool ma
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * editor.GetLength());
 }
 
+// The same search through the component's own target search, which reads the document byte
+// by byte: how plain text was searched before it was read in place. Shown for comparison.
+void ComponentFindsNothing(benchmark::State& state, const char* text, Int32 flags)
+{
+	CScintillaImpl& editor = Shared().Editor();
+	Shared().Reload(search_bench::kMatches);
+	for (auto _ : state) {
+		editor.SetSearchFlags(flags);
+		editor.SetTarget(0, editor.GetLength());
+		if (editor.SearchInTarget(static_cast<Int32>(strlen(text)), text) != -1)
+			state.SkipWithError("found what is not there");
+	}
+}
+
 void FindNextAcrossDocument(benchmark::State& state, bool regExp)
 {
 	const int lines = static_cast<int>(state.range(0));
@@ -172,6 +187,9 @@ BENCHMARK_CAPTURE(FindNothing, PlainMatchCase, "needle_x", false, true, false)->
 BENCHMARK_CAPTURE(FindNothing, PlainIgnoreCase, "needle_x", false, false, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FindNothing, PlainWholeWord, "needle", false, false, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FindNothing, Regex, "ne+dle_x", true, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComponentFindsNothing, PlainMatchCase, "needle_x", SCFIND_MATCHCASE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComponentFindsNothing, PlainIgnoreCase, "needle_x", 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComponentFindsNothing, PlainWholeWord, "needle", SCFIND_WHOLEWORD)->Unit(benchmark::kMillisecond);
 constexpr int kTenth = search_bench::kMatches / 10;
 BENCHMARK_CAPTURE(FindNextAcrossDocument, Regex, true)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FindNextAcrossDocument, Plain, false)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
@@ -188,6 +206,12 @@ int main(int argc, char** argv)
 	reporter.AddRatio("FindNothing/PlainIgnoreCase", "find nothing, plain, ignore case", "PlainPcrePass", 2);
 	reporter.AddRatio("FindNothing/PlainWholeWord", "find nothing, plain, whole word", "PlainPcrePass", 2);
 	reporter.AddRatio("FindNothing/Regex", "find nothing, regular expression", "PlainPcrePass", 2);
+	reporter.AddRatio("ComponentFindsNothing/PlainMatchCase", "(the component's own search) find nothing, plain, match case",
+		"PlainPcrePass", 0);
+	reporter.AddRatio("ComponentFindsNothing/PlainIgnoreCase", "(the component's own search) find nothing, plain, ignore case",
+		"PlainPcrePass", 0);
+	reporter.AddRatio("ComponentFindsNothing/PlainWholeWord", "(the component's own search) find nothing, plain, whole word",
+		"PlainPcrePass", 0);
 	reporter.AddRatio("ReplaceAll/Regex/100000", "replace all, regular expression", "PcrePassPlusCopy", 3);
 	reporter.AddRatio("ReplaceAll/Plain/100000", "replace all, plain text", "PcrePassPlusCopy", 3);
 	reporter.AddRatio("FindNextAcrossDocument/Regex/100000", "find next across the document, regular expression",

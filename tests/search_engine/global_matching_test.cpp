@@ -175,6 +175,14 @@ TEST_F(SearchEngineTest, ReplaceOnceTakesTheMatchAfterAnEmptyOneAtTheSamePlace) 
 	EXPECT_EQ(Text(), "Xb");
 }
 
+// "\K" in a look-behind gives a match that ends where the search began: the walk goes on.
+TEST_F(SearchEngineTest, MatchEndingWhereTheSearchBeganDoesNotStopTheWalk) {
+	SetText("abab");
+	SearchOptions options = Replace("(?<=\\Ka)", "-", true);
+	EXPECT_EQ(editor.ReplaceAll(options), 2);
+	EXPECT_EQ(Text(), "-b-b");
+}
+
 TEST_F(SearchEngineTest, FindNextVisitsTheLineEndOfAnEmptyLine) {
 	SetText("a\n\n\nb");
 	SearchOptions options = Regex("\\n");

@@ -103,25 +103,35 @@ WalkStep MatchWalk::Next(Int32& matchStart, Int32& matchEnd) {
 		return step;
 	}
 	m_retried = false;
-	if (m_afterEmpty) {
-		m_afterEmpty = false;
-		const WalkStep retry = SearchRegex(m_position, true, matchStart, matchEnd);
-		m_retried = retry == WalkStep::Match;
-		if (retry != WalkStep::End) {
-			if (retry == WalkStep::Match)
-				m_position = matchEnd;
-			return retry;
+	for (;;) {
+		const Int32 from = m_position;
+		WalkStep step = WalkStep::End;
+		if (m_afterEmpty) {
+			m_afterEmpty = false;
+			step = SearchRegex(from, true, matchStart, matchEnd);
+			m_retried = step == WalkStep::Match;
+			if (step == WalkStep::End) {
+				m_position = CharacterAfter(from);
+				continue;
+			}
+		} else {
+			if (from > m_end)
+				return WalkStep::End;
+			step = SearchRegex(from, false, matchStart, matchEnd);
 		}
-		m_position = CharacterAfter(m_position);
-	}
-	if (m_position > m_end)
-		return WalkStep::End;
-	const WalkStep step = SearchRegex(m_position, false, matchStart, matchEnd);
-	if (step == WalkStep::Match) {
+		if (step != WalkStep::Match)
+			return step;
+		if (matchStart < from) {
+			// "\K" in a look-behind made the match begin before the search did: it overlaps
+			// what the walk has passed, so the walk moves on instead.
+			m_retried = false;
+			m_position = CharacterAfter(from);
+			continue;
+		}
 		m_position = matchEnd;
 		m_afterEmpty = matchStart == matchEnd;
+		return step;
 	}
-	return step;
 }
 
 // The component's document search with the regular-expression hook, asked directly: the
