@@ -13,3 +13,6 @@ echo "demo: wrote out/smoke.png"
 for sample in sample.cpp sample.py sample.re sample.lua; do
   ./build/tools/quenzil-demo --line-numbers "tools/samples/$sample" "out/${sample/./-}.png"
 done
+# The find and replace dialog over the C++ sample: every "value" replaced and marked.
+./build/tools/quenzil-demo --dialog replace --dialog-script 'find=value;replace=reading;press=Replace All' \
+  tools/samples/sample.cpp out/find-replace.png

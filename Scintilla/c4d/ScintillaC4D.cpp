@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 
 #include "ScintillaImpl.h"
 #include "SearchReplaceDialog.h"
@@ -58,17 +59,47 @@ private:
 
 SearchReplaceDialog* g_searchReplaceDialog = nullptr;
 
+namespace {
+
+// A dialog whose window is gone, waiting to be freed.
+SearchReplaceDialog* g_retiredSearchReplaceDialog = nullptr;
+
+void FreeRetiredSearchReplaceDialog() {
+	SearchReplaceDialog* retired = g_retiredSearchReplaceDialog;
+	g_retiredSearchReplaceDialog = nullptr;
+	delete retired;
+}
+
+constexpr Int32 SEARCH_DIALOG_WIDTH = 400;
+constexpr Int32 SEARCH_DIALOG_HEIGHT = 100;
+constexpr Int32 SEARCH_MODE_FIND = 0;
+
+}  // namespace
+
 void ResetSearchReplaceDialog() {
 	g_searchReplaceDialog = nullptr;
+	g_retiredSearchReplaceDialog = nullptr;
 }
 
 Int32 FreeSearchReplaceDialog() {
+	FreeRetiredSearchReplaceDialog();
 	if (!g_searchReplaceDialog)
 		return 0;
+	// Cleared first: the fields' editors look at the shared dialog while they are destroyed.
 	SearchReplaceDialog* dialog = g_searchReplaceDialog;
 	g_searchReplaceDialog = nullptr;
+	dialog->m_isOpen = 0;
 	delete dialog;
 	return 1;
+}
+
+void RetireSearchReplaceDialog(SearchReplaceDialog* dialog) {
+	if (!dialog || dialog == g_retiredSearchReplaceDialog)
+		return;
+	if (g_searchReplaceDialog == dialog)
+		g_searchReplaceDialog = nullptr;
+	FreeRetiredSearchReplaceDialog();
+	g_retiredSearchReplaceDialog = dialog;
 }
 
 ScintillaC4D::ScintillaC4D(CScintillaImpl* wrapper) : m_wrapper(wrapper) {
@@ -79,8 +110,39 @@ ScintillaC4D::ScintillaC4D(CScintillaImpl* wrapper) : m_wrapper(wrapper) {
 }
 
 ScintillaC4D::~ScintillaC4D() {
-	if (g_searchReplaceDialog)
+	// Only the dialog's own target is taken from it; other editors come and go unnoticed.
+	if (g_searchReplaceDialog && m_wrapper && g_searchReplaceDialog->m_parent == m_wrapper)
 		g_searchReplaceDialog->DetachTarget();
+}
+
+Int32 ScintillaC4D::OpenSearchReplaceDialog(Int32 mode) {
+	if (HasFlag(SCIFLAG_MINIMAL_MODE))
+		return 0;
+	FreeRetiredSearchReplaceDialog();
+	if (!g_searchReplaceDialog) {
+		try {
+			g_searchReplaceDialog = new (std::nothrow) SearchReplaceDialog();
+		} catch (const std::bad_alloc&) {
+			g_searchReplaceDialog = nullptr;
+		}
+		if (!g_searchReplaceDialog)
+			return 0;
+	}
+	SearchReplaceDialog* dialog = g_searchReplaceDialog;
+	dialog->m_parentDialog = m_parentDialog;
+	dialog->m_parent = m_wrapper;
+	dialog->m_mode = mode;
+	// A window closed but not yet destroyed is opened again rather than re-laid out.
+	if (dialog->m_isOpen && dialog->IsOpen()) {
+		dialog->RebuildLayout();
+		if (mode == SEARCH_MODE_FIND)
+			dialog->Command(SRD_FIND_NEXT, BaseContainer());
+		return 0;
+	}
+	dialog->m_isOpen = 0;
+	if (dialog->Open(DLG_TYPE_ASYNC, 0, -1, -1, SEARCH_DIALOG_WIDTH, SEARCH_DIALOG_HEIGHT, 0))
+		dialog->m_isOpen = 1;
+	return 0;
 }
 
 sptr_t ScintillaC4D::WndProc(unsigned int message, uptr_t wParam, sptr_t lParam) {

@@ -116,6 +116,10 @@ public:
 	// The host asks the editor area which cursor to show.
 	Int32 HandleCursorInfo(const BaseContainer& msg, BaseContainer& result, SciUserArea* area);
 
+	// Opens the shared find and replace dialog on this editor (mode 0 find, 1 replace), or
+	// points an open one at it; nothing in minimal mode. Always 0.
+	Int32 OpenSearchReplaceDialog(Int32 mode);
+
 	// Saved view state: written for the host's layout-data request, read back at allocation.
 	Bool WriteState(BaseContainer& state);
 	Bool ReadState(const BaseContainer& state);
@@ -237,7 +241,11 @@ extern SearchReplaceDialog* g_searchReplaceDialog;
 
 // Clears the shared dialog pointer (plugin start).
 void ResetSearchReplaceDialog();
-// Destroys the shared dialog if there is one: 1 when one was freed, 0 otherwise.
+// Destroys the shared dialog if there is one (and one whose window was destroyed before):
+// 1 when there was a shared dialog, 0 otherwise.
 Int32 FreeSearchReplaceDialog();
+// A dialog whose window was destroyed stops being the shared one; it is freed at the next
+// request or at plugin end, never inside its own handling.
+void RetireSearchReplaceDialog(SearchReplaceDialog* dialog);
 
 #endif

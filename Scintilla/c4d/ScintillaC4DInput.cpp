@@ -304,8 +304,8 @@ Int32 ScintillaC4D::HandleShortcut(Int32 key, const BaseContainer&) {
 	switch (key) {
 	case SHORTCUT_FIND:
 	case SHORTCUT_REPLACE:
-		// The shared find and replace dialog is not built into this editor yet: the shortcut
-		// is taken and nothing further happens, as when the dialog cannot be made.
+		// Taken also when the dialog cannot be made.
+		OpenSearchReplaceDialog(key == SHORTCUT_FIND ? 0 : 1);
 		return 1;
 	case SHORTCUT_GO_TO_LINE:
 		GoToLineAsked();

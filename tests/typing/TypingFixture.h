@@ -53,6 +53,7 @@ protected:
 		if (dialog)
 			dialog->Close();
 		Pump();
+		FreeSearchReplaceDialog();  // Ctrl+F and Ctrl+H open it
 		HostTest::TearDown();
 	}
 

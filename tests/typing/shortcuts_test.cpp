@@ -86,6 +86,7 @@ TEST_F(TypingTest, ShortcutsAreTakenBeforeTheKeyMap) {
 		Editor().SetSel(1, 1);
 		Ctrl(key);
 		EXPECT_EQ(Selected(), "") << key;
+		host::ActivateWindow(dialog.get());  // Ctrl+F and Ctrl+H open the find dialog
 	}
 	Ctrl(KEY_SPACE, " ");
 	EXPECT_EQ(Text(), "abc");

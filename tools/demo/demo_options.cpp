@@ -98,7 +98,8 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
       return std::string();
     }
     const bool takesValue = arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" ||
-                            arg == "--find" || arg == "--select" || arg == "--line";
+                            arg == "--find" || arg == "--select" || arg == "--line" || arg == "--dialog" ||
+                            arg == "--dialog-script";
     if (takesValue && i + 1 >= args.size()) return "option " + arg + " needs a value";
     if (arg == "--replace-all" && i + 2 >= args.size()) return "option --replace-all needs FIND and REPLACE";
     if (arg == "--language") {
@@ -139,6 +140,13 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
       options.lineGiven = true;
     } else if (arg == "--styles") {
       options.styles = true;
+    } else if (arg == "--dialog") {
+      options.dialogMode = Lower(args[++i]);
+      if (options.dialogMode != "find" && options.dialogMode != "replace")
+        return "bad dialog mode '" + args[i] + "' (find or replace)";
+    } else if (arg == "--dialog-script") {
+      const std::string problem = ParseDialogScript(args[++i], options.dialogScript);
+      if (!problem.empty()) return problem;
     } else if (arg == "--line-numbers") {
       options.lineNumbers = true;
     } else if (arg == "--wrap") {
@@ -150,10 +158,54 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
     }
   }
   if (positional.size() != 2) return "expected FILE and OUT.png";
+  if (!options.dialogScript.empty() && options.dialogMode.empty())
+    return "option --dialog-script needs --dialog find or --dialog replace";
   options.file = positional[0];
   options.png = positional[1];
   if (options.language.empty()) options.language = LanguageForFile(options.file);
   return std::string();
+}
+
+std::string ParseDialogScript(const std::string& script, std::vector<DialogStep>& steps)
+{
+  std::vector<std::string> pieces(1);
+  for (size_t i = 0; i < script.size(); ++i) {
+    if (script[i] == '\\' && i + 1 < script.size() && script[i + 1] == ';')
+      pieces.back() += script[++i];
+    else if (script[i] == ';')
+      pieces.emplace_back();
+    else
+      pieces.back() += script[i];
+  }
+  static const std::vector<std::pair<std::string, DialogStep::Kind>> kinds = {
+      {"find", DialogStep::Kind::Find},
+      {"replace", DialogStep::Kind::Replace},
+      {"press", DialogStep::Kind::Press},
+      {"key", DialogStep::Kind::Key}};
+  for (const std::string& piece : pieces) {
+    if (piece.empty()) continue;
+    const size_t equals = piece.find('=');
+    const std::string name = Lower(piece.substr(0, equals));
+    const auto kind = std::find_if(kinds.begin(), kinds.end(), [&name](const auto& k) { return k.first == name; });
+    if (equals == std::string::npos || kind == kinds.end())
+      return "bad dialog step '" + piece + "' (find=TEXT, replace=TEXT, press=LABEL or key=enter|escape)";
+    DialogStep step{kind->second, piece.substr(equals + 1)};
+    if (step.kind == DialogStep::Kind::Key) {
+      step.text = Lower(step.text);
+      if (step.text != "enter" && step.text != "escape") return "bad key '" + piece.substr(equals + 1) + "' (enter or escape)";
+    }
+    if (step.kind == DialogStep::Kind::Press && step.text.empty()) return "dialog step '" + piece + "' needs a label";
+    steps.push_back(step);
+  }
+  return std::string();
+}
+
+std::string DialogPicturePath(const std::string& png)
+{
+  const size_t slash = png.find_last_of('/');
+  const size_t dot = png.find_last_of('.');
+  const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (extension ? png.substr(0, dot) : png) + "-dialog.png";
 }
 
 host::DescriptionKeywords KeywordsFor(const Options& options)
@@ -190,6 +242,16 @@ std::string HelpText()
          "  --print-value     print the parameter's final text\n"
          "  --line N          show line N at the top; without it the view opens at the end\n"
          "  --styles          print each line's runs of style numbers as style×count\n"
+         "  --dialog find|replace\n"
+         "                    open the find and replace dialog on the file in that mode, as Ctrl+F or\n"
+         "                    Ctrl+H does; print its status line and write its picture to OUT-dialog.png\n"
+         "  --dialog-script STEPS\n"
+         "                    first play steps on the dialog, separated by ';' (\\; inside a text):\n"
+         "                    find=TEXT and replace=TEXT type a field's new text; press=LABEL clicks\n"
+         "                    the button or check box with that label or chooses that combo box entry\n"
+         "                    (Find Next, Mark All, Select All, Clear Marks, Replace, Replace All,\n"
+         "                    Replace in Selection, Match whole Word, Match Case, Use Regular\n"
+         "                    expressions, Incremental Search); key=enter or key=escape\n"
          "  -h, --help        print this help\n";
 }
 }  // namespace demo

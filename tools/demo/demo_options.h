@@ -18,6 +18,14 @@ struct SearchCommand
   std::string replace;
 };
 
+// One step of a script played on the find and replace dialog.
+struct DialogStep
+{
+  enum class Kind { Find, Replace, Press, Key };
+  Kind kind;
+  std::string text;  // the field's new text, the label pressed, or the key's name
+};
+
 struct Options
 {
   std::string file;
@@ -46,9 +54,20 @@ struct Options
   int line = 0;
   // Print each line's runs of style numbers.
   bool styles = false;
+  // The find and replace dialog opened on the file ("find" or "replace"; empty: not opened),
+  // and the script played on it.
+  std::string dialogMode;
+  std::vector<DialogStep> dialogScript;
   // Print the help and do nothing else.
   bool help = false;
 };
+
+// Reads a dialog script: steps separated by ";" (write "\;" for a semicolon inside a text),
+// each "find=TEXT", "replace=TEXT", "press=LABEL" or "key=enter|escape". Answers an empty
+// text or what is wrong.
+std::string ParseDialogScript(const std::string& script, std::vector<DialogStep>& steps);
+// Where the dialog's picture goes: beside OUT.png, as OUT-dialog.png.
+std::string DialogPicturePath(const std::string& png);
 
 // The language names the demo accepts, in the order of the editor's LANGUAGE setting.
 const std::vector<std::string>& LanguageNames();
@@ -64,7 +83,8 @@ std::string HelpText();
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
     "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] "
-    "[--whole-word] [--print-value] [--line N] [--styles] [-h|--help] FILE OUT.png";
+    "[--whole-word] [--print-value] [--line N] [--styles] [--dialog find|replace] [--dialog-script STEPS] "
+    "[-h|--help] FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
 }  // namespace demo

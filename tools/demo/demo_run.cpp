@@ -4,6 +4,7 @@
 
 #include "ScintillaGUI.h"
 #include "SearchOptions.h"
+#include "SearchReplaceDialog.h"
 
 #include "c4d_clipmap.h"
 
@@ -62,6 +63,51 @@ void SelectInEditor(host::DescriptionDialog& dialog, int anchor, int caret)
   redraw.SetInt32(SCINTILLAGUI_COMMAND, SCINTILLAGUI_REDRAW);
   gui->Message(redraw, answer);
   host::Pump();
+}
+
+void ClickAt(const host::Gadget& gadget)
+{
+  host::SendMouse(BFM_INPUT_MOUSELEFT, gadget.box.x + gadget.box.w / 2, gadget.box.y + gadget.box.h / 2);
+  host::Pump();
+}
+
+// Replaces a field's text as a user does: click into it, select everything, type.
+bool TypeIntoField(GeDialog& dialog, Int32 field, const std::string& text)
+{
+  const host::Gadget* gadget = host::FindGadget(dialog, field);
+  if (!gadget || host::EffectivelyHidden(*gadget)) return false;
+  ClickAt(*gadget);
+  host::SendKey('A', String(), host::QUALIFIER_CTRL);
+  host::Pump();
+  if (text.empty()) {
+    host::SendKey(KEY_BACKSPACE, String(), 0);
+    host::Pump();
+  }
+  TypeText(text);
+  return true;
+}
+
+// Clicks the button or check box with the label, or chooses the combo box entry with it.
+bool PressLabel(GeDialog& dialog, const std::string& label)
+{
+  const String wanted(label.c_str());
+  host::Gadget* found = nullptr;
+  Int32 entry = -1;
+  host::LayoutRoot(dialog)->ForEach([&](host::Gadget& gadget) {
+    if (found || host::EffectivelyHidden(gadget)) return;
+    if ((gadget.kind == host::GadgetKind::Button || gadget.kind == host::GadgetKind::Checkbox) && gadget.text == wanted)
+      found = &gadget;
+    if (gadget.kind == host::GadgetKind::ComboBox)
+      for (const auto& child : gadget.entries)
+        if (child.second == wanted) {
+          found = &gadget;
+          entry = child.first;
+        }
+  });
+  if (!found) return false;
+  if (entry >= 0) host::QueuePopupAnswer(entry);
+  ClickAt(*found);
+  return true;
 }
 
 const char* FindResultName(FindResult result)
@@ -209,5 +255,67 @@ bool PrintStyles(host::DescriptionDialog& dialog, std::ostream& out)
     out << "\n";
   }
   return true;
+}
+
+bool RunFindDialog(host::DescriptionDialog& dialog, const Options& options, const std::string& dialogPng,
+                   std::ostream& out)
+{
+  if (options.dialogMode.empty()) return true;
+  auto* gui = dynamic_cast<iScintillaGui*>(dialog.Gui());
+  if (!gui) {
+    out << "dialog: the parameter shows no code editor\n";
+    return false;
+  }
+  // As Ctrl+F or Ctrl+H in the editor would.
+  gui->m_edit.m_scintilla.editor.OpenSearchReplaceDialog(options.dialogMode == "replace" ? 1 : 0);
+  host::Pump();
+  bool played = true;
+  for (const DialogStep& step : options.dialogScript) {
+    SearchReplaceDialog* finder = g_searchReplaceDialog;
+    if (!finder || !finder->IsOpen()) {
+      out << "dialog: closed before the step '" << step.text << "'\n";
+      played = false;
+      break;
+    }
+    host::ActivateWindow(finder);
+    bool ok = true;
+    switch (step.kind) {
+      case DialogStep::Kind::Find:
+        ok = TypeIntoField(*finder, SRD_FIND_FIELD, step.text);
+        break;
+      case DialogStep::Kind::Replace:
+        ok = TypeIntoField(*finder, SRD_REPLACE_FIELD, step.text);
+        break;
+      case DialogStep::Kind::Press:
+        ok = PressLabel(*finder, step.text);
+        break;
+      case DialogStep::Kind::Key:
+        host::SendKey(step.text == "enter" ? KEY_ENTER : KEY_ESC, String(), 0);
+        host::Pump();
+        break;
+    }
+    if (!ok) {
+      out << "dialog: nothing to " << (step.kind == DialogStep::Kind::Press ? "press" : "type into") << " for '"
+          << step.text << "' (in find mode the replace row is hidden)\n";
+      played = false;
+      break;
+    }
+  }
+  dialog.FetchValue();
+  host::Pump();
+  SearchReplaceDialog* finder = g_searchReplaceDialog;
+  if (!finder || !finder->IsOpen()) {
+    out << "dialog: closed\n";
+    return played;
+  }
+  String status;
+  finder->GetString(SRD_STATUS, status);
+  out << "dialog status: \"" << status.ToUtf8() << "\"\n";
+  if (!host::WriteWindowPng(*finder, dialogPng)) {
+    out << "dialog: cannot write '" << dialogPng << "'\n";
+    return false;
+  }
+  out << "quenzil-demo: wrote " << dialogPng << "\n";
+  return played;
 }
 }  // namespace demo

@@ -37,6 +37,14 @@ bool ShowInDialog(host::DescriptionDialog& dialog, const Options& options);
 // False when the dialog holds no editor.
 bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::ostream& out);
 
+// Opens the find and replace dialog on the editor of the opened dialog in the options' mode,
+// plays the dialog script on it as a user would (typing into the fields, clicking its gadgets,
+// keys), writes the dialog's status line to `out` and its picture to `dialogPng`, and reads the
+// parameter's value back. False (with the reason on `out`) when a step cannot be played or the
+// picture cannot be written.
+bool RunFindDialog(host::DescriptionDialog& dialog, const Options& options, const std::string& dialogPng,
+                   std::ostream& out);
+
 // Writes, for each line of the editor's text, its number and the runs of style numbers over
 // its bytes (the line end left out) as "style×count". False when the dialog holds no editor.
 bool PrintStyles(host::DescriptionDialog& dialog, std::ostream& out);

@@ -67,6 +67,8 @@ int main(int argc, char** argv)
     } else {
       if (!demo::RunSearches(dialog, options, std::cout))
         status = Fail(EXIT_FAILED, "the parameter shows no code editor");
+      if (!demo::RunFindDialog(dialog, options, demo::DialogPicturePath(options.png), std::cout))
+        status = Fail(EXIT_FAILED, "the dialog script did not run through");
       if (!host::WriteWindowPng(dialog, options.png))
         status = Fail(EXIT_FAILED, "cannot write '" + options.png + "'");
       std::cout << "console:\n";

@@ -135,6 +135,8 @@ public:
 	virtual Int32 ReplaceAll(SearchOptions& options);
 	// The next FindNext starts a new search.
 	void ResetLastSearch();
+	// The selection's length as the last display update saw it.
+	Int32 CachedSelectionLength() const { return m_selectionLength; }
 
 	// Marks every match that Search-In lets count, alternating two indicators; clears the old
 	// marks (spelling marks included) first. Answers the number marked.
