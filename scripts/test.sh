@@ -10,7 +10,10 @@ EXTRA=()
 if [ "${1:-}" = "--sanitize" ]; then
   BUILD=build-sanitize
   EXTRA=(-DQUENZIL_SANITIZE=ON -DQUENZIL_BENCH=OFF)
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+  # Full allocation stacks, so that the suppressions of the embedded interpreter's own leaks
+  # match by function name (libpython has no frame pointers).
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0}
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan-python.supp:print_suppressions=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 fi
 

@@ -135,6 +135,14 @@ public:
 	Bool SetupErrorList();
 	Bool SetupCoffee();
 	Bool SetupRegExp();
+	// Runs the selected Python text and calls its first function (Python Execute): 1 when the
+	// text was handed to the host's Python, 0 when there was nothing to run.
+	Int32 ExecutePython();
+	// Asks Python for the names of the host's c4d modules and of the text's classes and
+	// functions and gives them to the completion words and the lexer (keyword sets 1, 4 and 6).
+	// A negative language means the editor's; 1 after a build, 0 for a language other than
+	// Python.
+	Int32 BuildSymbols(Int32 language);
 	// Per-style text colours from the host's interface colours (source: area or dialog).
 	void ApplyStyleColours(GeUserArea* source);
 	void ApplyStyleColours(GeDialog* source);

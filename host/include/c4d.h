@@ -19,10 +19,12 @@
 //   c4d_gui_services.h  popup menus, input box, colour and font choosers, clipboard,
 //                       screen, mouse pointer
 //   c4d_description.h   DescID and DescLevel (custom data CUSTOMDATATYPE_DESCID)
+//   c4d_python.h        the Python library: PythonScript, syntax check, lock, calls, errors
 //   c4d_basedocument.h  BaseList2D, BaseDocument, GetActiveDocument
 //   c4d_coffee.h        the COFFEE engine (Coffee, VALUE, the error container's ids)
 //   c4d_basedraw.h      BaseDraw (the viewport's line call)
-// The stand-in's own controls for tests and tools are in host/world.h (and host/viewport.h).
+// The stand-in's own controls for tests and tools are in host/world.h (and host/viewport.h,
+// host/python.h).
 #pragma once
 
 #include "c4d_basetypes.h"
@@ -40,6 +42,7 @@
 #include "c4d_customgui.h"
 #include "c4d_gui_services.h"
 #include "c4d_description.h"
+#include "c4d_python.h"
 #include "c4d_basedocument.h"
 #include "c4d_coffee.h"
 #include "c4d_basedraw.h"

@@ -9,9 +9,10 @@
 // Prints one line on the host console.
 void GePrint(const String& text);
 
-// Runs a host command by id; unknown ids do nothing.
+// Runs a host command by id (`subid` selects a variant; the stand-in's commands have none);
+// unknown ids do nothing.
 constexpr Int32 COMMAND_CLEAR_CONSOLE = 13957;
-void CallCommand(Int32 id);
+void CallCommand(Int32 id, Int32 subid = 0);
 
 // Milliseconds since the host started.
 Int32 GeGetTimer();

@@ -20,7 +20,7 @@ void GePrint(const String& text)
   }
 }
 
-void CallCommand(Int32 id)
+void CallCommand(Int32 id, Int32)
 {
   host::World& world = host::GetWorld();
   const auto found = world.commands.find(id);

@@ -122,6 +122,8 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
       if (!ParseSelection(args[++i], options.selectAnchor, options.selectCaret))
         return "bad selection '" + args[i] + "' (FROM:TO, two byte positions)";
       options.selectGiven = true;
+    } else if (arg == "--run") {
+      options.run = true;
     } else if (arg == "--find") {
       options.searches.push_back({SearchCommand::Kind::Find, args[++i], std::string()});
     } else if (arg == "--replace-all") {
@@ -240,6 +242,8 @@ std::string HelpText()
          "  --regex, --match-case, --whole-word\n"
          "                    the find dialog's check boxes for --find and --replace-all\n"
          "  --print-value     print the parameter's final text\n"
+         "  --run             run the selection (the whole text without --select) with the editor's\n"
+         "                    command for its language (Python Execute); its console lines are printed\n"
          "  --line N          show line N at the top; without it the view opens at the end\n"
          "  --styles          print each line's runs of style numbers as style×count\n"
          "  --dialog find|replace\n"

@@ -60,6 +60,9 @@ struct Options
   std::vector<DialogStep> dialogScript;
   // Print the help and do nothing else.
   bool help = false;
+  // Run the selection (the whole text without --select) with the editor's command for the
+  // language, after typing and the searches.
+  bool run = false;
 };
 
 // Reads a dialog script: steps separated by ";" (write "\;" for a semicolon inside a text),
@@ -83,7 +86,7 @@ std::string HelpText();
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
     "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] "
-    "[--whole-word] [--print-value] [--line N] [--styles] [--dialog find|replace] [--dialog-script STEPS] "
+    "[--whole-word] [--print-value] [--run] [--line N] [--styles] [--dialog find|replace] [--dialog-script STEPS] "
     "[-h|--help] FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;

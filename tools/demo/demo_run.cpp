@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <limits>
 #include <sstream>
 #include <sys/stat.h>
@@ -121,6 +122,17 @@ const char* FindResultName(FindResult result)
     case FindTooComplex: return "regular expression too complex";
   }
   return "?";
+}
+
+// The editor's command that runs its selection, per language: what the context menu's
+// "... Execute" entry runs for text of that language.
+using RunCommand = Int32 (*)(ScintillaC4D& editor);
+const std::map<std::string, RunCommand>& RunCommands()
+{
+  static const std::map<std::string, RunCommand> commands = {
+      {"python", [](ScintillaC4D& editor) { return editor.ExecutePython(); }},
+  };
+  return commands;
 }
 
 // Without a saved view the editor opens at the end of the text: the caret goes to the line's
@@ -233,6 +245,24 @@ bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::o
   dialog.FetchValue();
   host::Pump();
   return true;
+}
+
+std::string RunSelection(host::DescriptionDialog& dialog, const Options& options)
+{
+  if (!options.run) return std::string();
+  auto* gui = dynamic_cast<iScintillaGui*>(dialog.Gui());
+  if (!gui) return "the parameter shows no code editor";
+  const auto found = RunCommands().find(options.language);
+  if (found == RunCommands().end()) return "--run has no command for " + options.language + " text";
+  CScintillaImpl& editor = gui->m_edit.m_scintilla;
+  // --select has made its selection before typing; without it the whole text runs.
+  if (!options.selectGiven) {
+    editor.SelectAll();
+    host::Pump();
+  }
+  found->second(editor.editor);
+  host::Pump();
+  return std::string();
 }
 
 bool PrintStyles(host::DescriptionDialog& dialog, std::ostream& out)

@@ -45,6 +45,11 @@ bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::o
 bool RunFindDialog(host::DescriptionDialog& dialog, const Options& options, const std::string& dialogPng,
                    std::ostream& out);
 
+// With --run: runs the selection (the whole text when --select was not given) on the editor
+// of the opened dialog through the editor's command for the options' language. Answers an
+// empty text, or what went wrong (no editor, no command for the language).
+std::string RunSelection(host::DescriptionDialog& dialog, const Options& options);
+
 // Writes, for each line of the editor's text, its number and the runs of style numbers over
 // its bytes (the line end left out) as "style×count". False when the dialog holds no editor.
 bool PrintStyles(host::DescriptionDialog& dialog, std::ostream& out);

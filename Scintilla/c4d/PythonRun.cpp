@@ -1,0 +1,144 @@
+#include "PythonRun.h"
+
+#include "RegExpC4D.h"
+#include "String4DHelper.h"
+
+namespace {
+
+// Ids of the host's own commands.
+constexpr Int32 CLEAR_CONSOLE_COMMAND = 13957;
+
+// Answers of PythonScript::CallFunction.
+enum CallResult : Int32 {
+	CALL_DONE = 0,
+	CALL_NO_MODULE = -1,
+	CALL_NO_FUNCTION = -2,
+	CALL_FAILED = -3,
+	CALL_NOT_CONVERTED = -4,
+};
+
+const char* const FUNCTION_DEFINITION_PATTERN = "\\bdef\\s+(\\w+)\\s*\\(";
+
+// " Error: line column < message >" for the pending error, which is then dropped.
+void PrintAndFlushError() {
+	Int32 line = 0;
+	Int32 column = 0;
+	String message;
+	PythonGetLastError(&line, &column, &message);
+	GePrint(String(" Error:") + String(" ") + MakeString(line, column, "<", message, ">"));
+	PythonFlushError();
+}
+
+// The name the first function definition in `code` gives, or `fallback` when there is none.
+String FunctionToCall(const String& code, const String& fallback) {
+	RegExpC4D definition;
+	if (!definition.Compile(String(FUNCTION_DEFINITION_PATTERN), true, false))
+		return fallback;
+	Int32 position = 0;
+	String name;
+	if (!definition.FindNext(code, position, name))
+		return fallback;
+	PrintString("calling function ", name, "(", ")");
+	return name;
+}
+
+// Steps shared by both script runners once the module is ready: the call, its String result or
+// the error.
+Int32 CallForString(PythonScript& script, const String& functionName, String& result) {
+	GeData value;
+	if (script.CallFunction(functionName, &value) == CALL_DONE) {
+		result = value.GetString();
+		return 1;
+	}
+	PrintAndFlushError();
+	return 0;
+}
+
+}  // namespace
+
+Int32 PythonScript::CallFunction(const String& name, GeData* result) {
+	if (!GetModule() || !PythonModuleReady(GetModule())) {
+		GePrint(String("! init"));
+		return CALL_NO_MODULE;
+	}
+	PythonObject* function = PythonGetFunction(GetModule(), name);
+	if (!function) {
+		GePrint(String(" no fn "));
+		return CALL_NO_FUNCTION;
+	}
+	PythonObject* answer = PythonCallFunction(function);
+	PythonDecRef(function);
+	if (!answer)
+		return CALL_FAILED;
+	const Bool converted = !result || PythonObjectToGeData(answer, *result);
+	PythonDecRef(answer);
+	return converted ? CALL_DONE : CALL_NOT_CONVERTED;
+}
+
+Int32 PythonRunText(PythonScript& script, const String& code, const String& functionName, Int32 firstLine,
+	Int32, String& result) {
+	CallCommand(CLEAR_CONSOLE_COMMAND, 0);
+	PythonLockScope lock;
+
+	Int32 line = 0;
+	Int32 column = 0;
+	String message;
+	if (!PythonCheckSyntax(code, &line, &column, &message)) {
+		PrintString(" SyntaxError:", firstLine + line - 1, column, "<", message, ">");
+		return 0;
+	}
+	// A failed run has shown its own error on the console.
+	if (!script.CreateModule(String()) || !script.Execute(code))
+		return 0;
+
+	const String name = FunctionToCall(code, functionName);
+	if (!script.ImportModule(String("c4d")))
+		GePrint(String(" ! ImportModule "));
+
+	GeData value;
+	const Int32 called = script.CallFunction(name, &value);
+	if (called == CALL_DONE) {
+		PrintString("result= <", value, ">");
+		result = value.GetString();
+		return 1;
+	}
+	GePrint(String(" failed ") + String(" ") + String::IntToString(called));
+	if (called == CALL_FAILED) {
+		PrintAndFlushError();
+		return 0;
+	}
+	PythonFlushError();
+	return 0;
+}
+
+Int32 PythonRunScriptForString(PythonScript& script, const String& code, const String& functionName,
+	String& result) {
+	PythonLockScope lock;
+	if (!script.CreateModule(String()) || !script.Execute(code)) {
+		GePrint(String(" ! Init"));
+		return 0;
+	}
+	if (!script.ImportModule(String("c4d")))
+		GePrint(String(" ! ImportModule "));
+	return CallForString(script, functionName, result);
+}
+
+Int32 PythonRunScriptWithExpr(PythonScript& script, const String& code, const String& expression,
+	const String& functionName, String& result) {
+	PythonLockScope lock;
+	Int32 line = 0;
+	Int32 column = 0;
+	String message;
+	if (!PythonCheckSyntax(expression, &line, &column, &message)) {
+		GePrint(String(" SyntaxError:") + String(" ") + MakeString(line - 1, column, "<", message, ">"));
+		return 0;
+	}
+	if (!script.CreateModule(String()) || !script.Execute(code)) {
+		GePrint(String(" ! Init"));
+		return 0;
+	}
+	if (!script.ImportModule(String("c4d")))
+		GePrint(String(" ! ImportModule c4d"));
+	script.SetStringVariable(String("expr"), expression);
+	return CallForString(script, functionName, result);
+}

@@ -1,0 +1,175 @@
+// Python in the editor: running the selection, and the completion symbols that Python lists
+// for the host's c4d modules and for the classes and functions of the editor's text.
+#include "ScintillaC4D.h"
+
+#include "PythonRun.h"
+#include "ScintillaImpl.h"
+#include "String4DHelper.h"
+
+namespace {
+
+constexpr Int32 LANGUAGE_PYTHON = 2;
+
+// Keyword sets the symbol lists go to: the lexer colours set 1 and set 4, set 6 feeds the
+// completion list only.
+constexpr Int32 MODULE_NAMES_SET = 1;
+constexpr Int32 CLASS_NAMES_SET = 4;
+constexpr Int32 FUNCTION_NAMES_SET = 6;
+
+// Room the host buffers keep beyond the text and its terminating zero.
+constexpr Int32 BUFFER_SLACK = 4;
+
+const char* const DEFAULT_FUNCTION_NAME = "test1";
+const char* const MODULE_NAMES_START = "False None True ";
+const char* const CLASS_NAMES_START = "int str tuple type float unicode long complex ";
+
+const char* const LISTED_MODULES[] = {
+	"c4d", "c4d.bitmaps", "c4d.documents", "c4d.gui", "c4d.modules", "c4d.plugins", "c4d.storage",
+	"c4d.threading", "c4d.utils",
+};
+
+// Collects the names of every class and function definition in `expr`, the editor's text.
+const char* const SYMBOL_SCRIPT =
+	"import ast\n"
+	"class MyVisitor(ast.NodeVisitor): \n"
+	"    def __init__(self):\tself.class_list = []; self.func_list = [] \n"
+	"    def visit_ClassDef(self, node): self.class_list.append( node.name ); self.generic_visit(node) \n"
+	"    def visit_FunctionDef(self, node): self.func_list.append( node.name ); self.generic_visit(node) \n"
+	"def getCList(): \n"
+	"    node=ast.parse(expr) \n"
+	"    mv = MyVisitor() \n"
+	"    mv.visit(node) \n"
+	"    return ' '.join(mv.class_list) \n"
+	"    \n"
+	"def getFList(): \n"
+	"    node=ast.parse(expr) \n"
+	"    mv = MyVisitor() \n"
+	"    mv.visit(node) \n"
+	"    return ' '.join(mv.func_list) \n"
+	"    \n";
+
+// The script answering the names dir() lists for one module, joined by single blanks.
+String DirListScript(const char* module) {
+	return String("def getDirList():\n    dc4d = dir(") + String(module) +
+		String(")\n    ss=\" \".join(dc4d)\n    return ss");
+}
+
+// A zero-terminated host copy of `text` in UTF-8 that frees itself.
+class Utf8Copy {
+public:
+	explicit Utf8Copy(const String& text) : m_bytes(text.GetCStringCopy(STRINGENCODING_UTF8)) {}
+	~Utf8Copy() { DeleteMem(m_bytes); }
+	Utf8Copy(const Utf8Copy&) = delete;
+	Utf8Copy& operator=(const Utf8Copy&) = delete;
+	const char* Get() const { return m_bytes; }
+
+private:
+	Char* m_bytes;
+};
+
+// A host buffer that frees itself.
+class HostBuffer {
+public:
+	explicit HostBuffer(Int32 size) : m_bytes(NewMemClear(Char, size)) {}
+	~HostBuffer() { DeleteMem(m_bytes); }
+	HostBuffer(const HostBuffer&) = delete;
+	HostBuffer& operator=(const HostBuffer&) = delete;
+	Char* Get() const { return m_bytes; }
+
+private:
+	Char* m_bytes;
+};
+
+// A script holder for the length of one command.
+class ScriptHolder {
+public:
+	ScriptHolder() : m_script(PythonScript::Alloc()) {}
+	~ScriptHolder() { PythonScript::Free(m_script); }
+	ScriptHolder(const ScriptHolder&) = delete;
+	ScriptHolder& operator=(const ScriptHolder&) = delete;
+	PythonScript* Get() const { return m_script; }
+
+private:
+	PythonScript* m_script;
+};
+
+}  // namespace
+
+Int32 ScintillaC4D::ExecutePython() {
+	const Int32 start = SelectionStart().Position();
+	const Int32 end = SelectionEnd().Position();
+	const Int32 startLine = static_cast<Int32>(pdoc->LineFromPosition(start));
+	if (start == end || !m_wrapper)
+		return 0;
+
+	// The first call answers the length with the terminating zero.
+	const Int32 length = m_wrapper->GetSelText(nullptr);
+	if (length <= 1)
+		return 0;
+	HostBuffer buffer(length + BUFFER_SLACK);
+	if (!buffer.Get())
+		return 0;
+	m_wrapper->GetSelText(buffer.Get());
+	const String code(buffer.Get(), length - 1, STRINGENCODING_UTF8);
+	if (!code.Content())
+		return 0;
+
+	ScriptHolder script;
+	if (!script.Get())
+		return 0;
+	String result;
+	PythonRunText(*script.Get(), code, String(DEFAULT_FUNCTION_NAME), startLine + 1, 0, result);
+	return 1;
+}
+
+Int32 ScintillaC4D::BuildSymbols(Int32 language) {
+	if (language < 0)
+		language = m_language;
+	if (language != LANGUAGE_PYTHON) {
+		PrintString(" wrong lang ", language);
+		return 0;
+	}
+	if (!m_wrapper)
+		return 0;
+
+	m_moduleWords = String(MODULE_NAMES_START);
+	ScriptHolder script;
+	if (!script.Get())
+		return 0;
+	for (const char* module : LISTED_MODULES) {
+		String names;
+		if (PythonRunScriptForString(*script.Get(), DirListScript(module), String("getDirList"), names))
+			m_moduleWords += names + String(" ");
+	}
+
+	const Int32 length = m_wrapper->GetTextLength();
+	HostBuffer buffer(length + BUFFER_SLACK);
+	if (!buffer.Get())
+		return 0;
+	m_wrapper->GetText(length + 1, buffer.Get());
+	const String text(buffer.Get(), length, STRINGENCODING_UTF8);
+
+	m_classWords = String(CLASS_NAMES_START);
+	m_functionWords = String();
+	const String symbolScript(SYMBOL_SCRIPT);
+	String names;
+	if (PythonRunScriptWithExpr(*script.Get(), symbolScript, text, String("getCList"), names))
+		m_classWords += names + String(" ");
+	names = String();
+	if (PythonRunScriptWithExpr(*script.Get(), symbolScript, text, String("getFList"), names))
+		m_functionWords += names + String(" ");
+
+	const std::pair<Int32, const String*> lists[] = {
+		{MODULE_NAMES_SET, &m_moduleWords},
+		{CLASS_NAMES_SET, &m_classWords},
+		{FUNCTION_NAMES_SET, &m_functionWords},
+	};
+	for (const auto& [set, words] : lists) {
+		if (!words->Content())
+			continue;
+		const Utf8Copy utf8(*words);
+		if (utf8.Get())
+			m_wrapper->SetKeyWords(set, utf8.Get());
+	}
+	return 1;
+}

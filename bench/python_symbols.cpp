@@ -1,0 +1,167 @@
+// The completion-symbol build (ScintillaC4D::BuildSymbols) on a 10,000-line Python text against
+// Python itself parsing and walking the same text with ast, in the same process and interpreter.
+// BM_BuildSymbolsAgainstAst runs the build and both baselines in turn and reports
+//   vs_one_walk   the build's time over one ast.parse and one NodeVisitor walk collecting both
+//                 the class and the function names;
+//   vs_same_work  the build's time over the Python work its fixed scripts ask for, done
+//                 directly: per list, the syntax check (a full compile) of the text, then one
+//                 parse and one walk (goal: at most 1.5; what is left is the cost of the build
+//                 itself: nine module listings, fresh modules, conversions, keyword sets).
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <string>
+
+#include "SciLexer.h"
+
+#include "ScintillaImpl.h"
+#include "host/world.h"
+
+namespace {
+
+constexpr int kLines = 10000;
+
+// Real-looking Python: classes with methods and docstrings, nested functions, comprehensions,
+// decorators and module-level code, varied by a counter; exactly kLines lines.
+const std::string& Source() {
+	static const std::string text = [] {
+		std::string all;
+		int lines = 0;
+		for (int n = 0; lines + 26 <= kLines; ++n) {
+			const std::string i = std::to_string(n);
+			all += "class Shape" + i + "(object):\n"
+				"    \"\"\"A shape with an area and a name.\"\"\"\n"
+				"    sides = " + std::to_string(n % 7 + 3) + "\n"
+				"\n"
+				"    def __init__(self, name, size=1.0):\n"
+				"        self.name = name\n"
+				"        self.size = float(size)\n"
+				"\n"
+				"    @property\n"
+				"    def area_" + i + "(self):\n"
+				"        return self.size * self.size * self.sides / 4.0\n"
+				"\n"
+				"    def describe(self, verbose=False):\n"
+				"        parts = [p.upper() for p in self.name.split('_') if p]\n"
+				"        if verbose:\n"
+				"            return '%s (%d sides)' % (' '.join(parts), self.sides)\n"
+				"        return ' '.join(parts)\n"
+				"\n"
+				"def make_shapes_" + i + "(count, scale=2):\n"
+				"    def scaled(k):\n"
+				"        return k * scale\n"
+				"    shapes = {k: Shape" + i + "('shape_%d' % k, scaled(k)) for k in range(count)}\n"
+				"    total = sum(s.area_" + i + " for s in shapes.values())\n"
+				"    return shapes, total\n"
+				"\n"
+				"RESULT_" + i + " = make_shapes_" + i + "(3)[1] if __name__ == '__main__' else None\n";
+			lines += 26;
+		}
+		for (; lines < kLines; ++lines)
+			all += "# padding\n";
+		return all;
+	}();
+	return text;
+}
+
+// The baselines, run in a module of their own with the text bound to `expr`.
+const char* const BASELINE_SCRIPT =
+	"import ast\n"
+	"class Collect(ast.NodeVisitor):\n"
+	"    def __init__(self):\n"
+	"        self.classes = []; self.functions = []\n"
+	"    def visit_ClassDef(self, node):\n"
+	"        self.classes.append(node.name); self.generic_visit(node)\n"
+	"    def visit_FunctionDef(self, node):\n"
+	"        self.functions.append(node.name); self.generic_visit(node)\n"
+	"def one_walk():\n"
+	"    c = Collect(); c.visit(ast.parse(expr))\n"
+	"    return ' '.join(c.classes) + ' ' + ' '.join(c.functions)\n"
+	"def same_work():\n"
+	"    compile(expr, '<string>', 'exec', 0, True); a = Collect(); a.visit(ast.parse(expr))\n"
+	"    compile(expr, '<string>', 'exec', 0, True); b = Collect(); b.visit(ast.parse(expr))\n"
+	"    return ' '.join(a.classes) + ' ' + ' '.join(b.functions)\n";
+
+class Fixture {
+public:
+	Fixture() {
+		host::SetConsoleEcho(false);
+		m_editor.SetCodePage(SC_CP_UTF8);
+		m_editor.SetLexer(SCLEX_PYTHON);
+		m_editor.editor.m_language = 2;
+		m_editor.SetText(Source().c_str());
+		m_baseline.CreateModule(String());
+		m_baseline.Execute(String(BASELINE_SCRIPT));
+		m_baseline.SetStringVariable(String("expr"), String(Source().c_str()));
+	}
+
+	void Build(benchmark::State& state) {
+		if (m_editor.editor.BuildSymbols(2) != 1 || !m_editor.editor.m_functionWords.Content())
+			state.SkipWithError("the symbol build failed");
+	}
+
+	void Baseline(benchmark::State& state, const char* function) {
+		const PythonGilState lock = PythonGilEnsure();
+		GeData names;
+		if (m_baseline.CallFunction(String(function), &names) != 0 || !names.GetString().Content())
+			state.SkipWithError("the baseline failed");
+		PythonGilRelease(lock);
+	}
+
+private:
+	CScintillaImpl m_editor;
+	PythonScript m_baseline;
+};
+
+Fixture& Shared() {
+	static Fixture fixture;
+	return fixture;
+}
+
+void BM_BuildSymbols(benchmark::State& state) {
+	for (auto _ : state)
+		Shared().Build(state);
+}
+BENCHMARK(BM_BuildSymbols)->Unit(benchmark::kMillisecond);
+
+void BM_AstOneWalk(benchmark::State& state) {
+	for (auto _ : state)
+		Shared().Baseline(state, "one_walk");
+}
+BENCHMARK(BM_AstOneWalk)->Unit(benchmark::kMillisecond);
+
+void BM_AstSameWork(benchmark::State& state) {
+	for (auto _ : state)
+		Shared().Baseline(state, "same_work");
+}
+BENCHMARK(BM_AstSameWork)->Unit(benchmark::kMillisecond);
+
+// CPU time of this thread: the machine's other work does not count.
+double CpuSeconds() {
+	timespec now{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void BM_BuildSymbolsAgainstAst(benchmark::State& state) {
+	Fixture& fixture = Shared();
+	double build = 0.0, one = 0.0, same = 0.0;
+	for (auto _ : state) {
+		const double start = CpuSeconds();
+		fixture.Build(state);
+		const double built = CpuSeconds();
+		fixture.Baseline(state, "one_walk");
+		const double walked = CpuSeconds();
+		fixture.Baseline(state, "same_work");
+		build += built - start;
+		one += walked - built;
+		same += CpuSeconds() - walked;
+	}
+	state.counters["vs_one_walk"] = one > 0.0 ? build / one : 0.0;
+	state.counters["vs_same_work"] = same > 0.0 ? build / same : 0.0;
+}
+BENCHMARK(BM_BuildSymbolsAgainstAst)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

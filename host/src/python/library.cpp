@@ -1,0 +1,357 @@
+// The host's Python library calls on the embedded interpreter.
+#include "interpreter.h"
+
+#include <climits>
+#include <string>
+
+#include "c4d_memory.h"
+
+using host::python::Handle;
+using host::python::Lock;
+using host::python::Py;
+
+namespace
+{
+
+constexpr const char* SOURCE_NAME = "<string>";
+constexpr PyGILState_STATE NO_INTERPRETER = static_cast<PyGILState_STATE>(-1);
+
+// A str from a String; text UTF-8 cannot hold was already made U+FFFD by the String.
+PyObject* ToPython(const String& text)
+{
+  const std::string utf8 = text.ToUtf8();
+  return PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), "replace");
+}
+
+String FromPython(PyObject* text)
+{
+  PyObject* bytes = PyUnicode_AsEncodedString(text, "utf-8", "replace");
+  if (!bytes) {
+    PyErr_Clear();
+    return String();
+  }
+  String result(PyBytes_AS_STRING(bytes), static_cast<Int32>(PyBytes_GET_SIZE(bytes)), STRINGENCODING_UTF8);
+  Py_DECREF(bytes);
+  return result;
+}
+
+// Compiles `code` as a module's body. The text goes in as a str, so a coding line in it
+// changes nothing and a zero character is an error rather than the end of the code.
+PyObject* Compile(const String& code)
+{
+  PyObject* builtins = PyImport_ImportModule("builtins");
+  if (!builtins) return nullptr;
+  PyObject* compile = PyObject_GetAttrString(builtins, "compile");
+  Py_DECREF(builtins);
+  if (!compile) return nullptr;
+  PyObject* source = ToPython(code);
+  PyObject* compiled = source ? PyObject_CallFunction(compile, "Ossii", source, SOURCE_NAME, "exec", 0, 1) : nullptr;
+  Py_XDECREF(source);
+  Py_DECREF(compile);
+  return compiled;
+}
+
+Int32 IntAttribute(PyObject* object, const char* name)
+{
+  PyObject* value = PyObject_GetAttrString(object, name);
+  long result = 0;
+  if (value && PyLong_Check(value)) {
+    result = PyLong_AsLong(value);
+    if (result > INT_MAX || result < INT_MIN) result = 0;
+  }
+  Py_XDECREF(value);
+  PyErr_Clear();
+  return static_cast<Int32>(result);
+}
+
+// "Type: message", or "Type" for an empty message.
+String DescribeException(PyObject* type, PyObject* value)
+{
+  std::string name = PyType_Check(type) ? reinterpret_cast<PyTypeObject*>(type)->tp_name : "Exception";
+  String text(name.c_str());
+  PyObject* message = value ? PyObject_Str(value) : nullptr;
+  if (message) {
+    const String body = FromPython(message);
+    Py_DECREF(message);
+    if (body.Content()) text += String(": ") + body;
+  } else {
+    PyErr_Clear();
+    text += String(": <the message cannot be read>");
+  }
+  return text;
+}
+
+// Line, column and message of a normalised exception (see c4d_python.h).
+void DescribeError(PyObject* type, PyObject* value, PyObject* traceback, Int32* line, Int32* column, String* message)
+{
+  Int32 errorLine = 0;
+  Int32 errorColumn = 0;
+  String text;
+  if (value && PyErr_GivenExceptionMatches(type, PyExc_SyntaxError)) {
+    errorLine = IntAttribute(value, "lineno");
+    errorColumn = IntAttribute(value, "offset");
+    PyObject* msg = PyObject_GetAttrString(value, "msg");
+    if (msg && PyUnicode_Check(msg))
+      text = FromPython(msg);
+    else
+      text = DescribeException(type, value);
+    Py_XDECREF(msg);
+    PyErr_Clear();
+  } else {
+    PyObject* entry = traceback;
+    Py_XINCREF(entry);
+    while (entry && entry != Py_None) {
+      PyObject* next = PyObject_GetAttrString(entry, "tb_next");
+      if (!next || next == Py_None) {
+        Py_XDECREF(next);
+        break;
+      }
+      Py_DECREF(entry);
+      entry = next;
+    }
+    PyErr_Clear();
+    if (entry && entry != Py_None) errorLine = IntAttribute(entry, "tb_lineno");
+    Py_XDECREF(entry);
+    text = DescribeException(type, value);
+  }
+  if (line) *line = errorLine;
+  if (column) *column = errorColumn;
+  if (message) *message = text;
+}
+
+// Shows the pending error as Python does for an uncaught one (a traceback on sys.stderr,
+// which is the console) and drops it. Never exits, not even for SystemExit.
+void ReportAndDropError()
+{
+  PyObject* type = nullptr;
+  PyObject* value = nullptr;
+  PyObject* traceback = nullptr;
+  PyErr_Fetch(&type, &value, &traceback);
+  if (!type) return;
+  PyErr_NormalizeException(&type, &value, &traceback);
+  if (traceback && value) PyException_SetTraceback(value, traceback);
+  host::python::InstallConsoleStreams();
+  PyErr_Display(type, value, traceback);
+  PyErr_Clear();
+  Py_XDECREF(type);
+  Py_XDECREF(value);
+  Py_XDECREF(traceback);
+  host::python::FlushConsoleStreams();
+}
+
+PyObject* ModuleDict(PythonObject* module)
+{
+  return module && PyModule_Check(Py(module)) ? PyModule_GetDict(Py(module)) : nullptr;
+}
+
+}  // namespace
+
+PythonScript::PythonScript() = default;
+
+PythonScript::~PythonScript()
+{
+  if (!m_module) return;
+  Lock lock;
+  if (lock) Py_DECREF(Py(m_module));
+}
+
+PythonScript* PythonScript::Alloc() { return NewObj(PythonScript); }
+
+void PythonScript::Free(PythonScript*& script) { DeleteObj(script); }
+
+Bool PythonScript::CreateModule(const String& name)
+{
+  Lock lock;
+  if (!lock) return false;
+  PyObject* fresh = nullptr;
+  PyObject* builtins = PyImport_ImportModule("builtins");
+  if (builtins) {
+    const std::string utf8 = name.ToUtf8();
+    fresh = PyModule_New(utf8.c_str());
+    if (fresh && PyModule_AddObjectRef(fresh, "__builtins__", builtins) < 0) Py_CLEAR(fresh);
+    Py_DECREF(builtins);
+  }
+  if (!fresh) {
+    PyErr_Clear();
+    return false;
+  }
+  if (m_module) Py_DECREF(Py(m_module));
+  m_module = Handle(fresh);
+  m_name = name;
+  return true;
+}
+
+Bool PythonScript::Execute(const String& code)
+{
+  Lock lock;
+  if (!lock) return false;
+  PyObject* dict = ModuleDict(m_module);
+  if (!dict) return false;
+  m_code = code;
+  // User code may have replaced or closed the streams in an earlier run.
+  host::python::InstallConsoleStreams();
+  PyObject* compiled = Compile(code);
+  PyObject* result = compiled ? PyEval_EvalCode(compiled, dict, dict) : nullptr;
+  Py_XDECREF(compiled);
+  host::python::FlushConsoleStreams();
+  if (!result) {
+    ReportAndDropError();
+    return false;
+  }
+  Py_DECREF(result);
+  return true;
+}
+
+Bool PythonScript::ImportModule(const String& name)
+{
+  Lock lock;
+  if (!lock) return false;
+  PyObject* dict = ModuleDict(m_module);
+  if (!dict) return false;
+  const std::string utf8 = name.ToUtf8();
+  PyObject* imported = PyImport_ImportModule(utf8.c_str());
+  if (!imported) {
+    PyErr_Clear();
+    return false;
+  }
+  Py_DECREF(imported);
+  // "import a.b" binds "a": the top package, which the import has put into sys.modules.
+  const std::string top = utf8.substr(0, utf8.find('.'));
+  PyObject* package = PyImport_ImportModule(top.c_str());
+  const bool bound = package && PyDict_SetItemString(dict, top.c_str(), package) == 0;
+  Py_XDECREF(package);
+  PyErr_Clear();
+  return bound;
+}
+
+Bool PythonScript::SetStringVariable(const String& variable, const String& value)
+{
+  Lock lock;
+  if (!lock) return false;
+  PyObject* dict = ModuleDict(m_module);
+  if (!dict) return false;
+  PyObject* text = ToPython(value);
+  const std::string name = variable.ToUtf8();
+  const bool bound = text && PyDict_SetItemString(dict, name.c_str(), text) == 0;
+  Py_XDECREF(text);
+  PyErr_Clear();
+  return bound;
+}
+
+Bool PythonCheckSyntax(const String& code, Int32* line, Int32* column, String* message)
+{
+  Lock lock;
+  if (!lock) return true;
+  PyObject* compiled = Compile(code);
+  if (compiled) {
+    Py_DECREF(compiled);
+    return true;
+  }
+  PyObject* type = nullptr;
+  PyObject* value = nullptr;
+  PyObject* traceback = nullptr;
+  PyErr_Fetch(&type, &value, &traceback);
+  PyErr_NormalizeException(&type, &value, &traceback);
+  DescribeError(type, value, traceback, line, column, message);
+  Py_XDECREF(type);
+  Py_XDECREF(value);
+  Py_XDECREF(traceback);
+  PyErr_Clear();
+  return false;
+}
+
+PythonGilState PythonGilEnsure()
+{
+  if (!host::python::EnsureStarted()) return NO_INTERPRETER;
+  return static_cast<PythonGilState>(PyGILState_Ensure());
+}
+
+void PythonGilRelease(PythonGilState state)
+{
+  if (state == NO_INTERPRETER || !host::python::EnsureStarted()) return;
+  PyGILState_Release(static_cast<PyGILState_STATE>(state));
+}
+
+Bool PythonModuleReady(PythonObject* module)
+{
+  Lock lock;
+  return lock && module && PyModule_Check(Py(module));
+}
+
+PythonObject* PythonGetFunction(PythonObject* module, const String& name)
+{
+  Lock lock;
+  if (!lock || !module) return nullptr;
+  const std::string utf8 = name.ToUtf8();
+  PyObject* function = PyObject_GetAttrString(Py(module), utf8.c_str());
+  if (function && !PyCallable_Check(function)) Py_CLEAR(function);
+  PyErr_Clear();
+  return Handle(function);
+}
+
+PythonObject* PythonCallFunction(PythonObject* function)
+{
+  Lock lock;
+  if (!lock || !function) return nullptr;
+  host::python::InstallConsoleStreams();
+  PyObject* result = PyObject_CallObject(Py(function), nullptr);
+  host::python::FlushConsoleStreams();
+  return Handle(result);
+}
+
+Bool PythonObjectToGeData(PythonObject* handle, GeData& data)
+{
+  Lock lock;
+  PyObject* object = Py(handle);
+  if (!lock || !object) return false;
+  if (PyBool_Check(object)) {
+    data.SetInt32(object == Py_True ? 1 : 0);
+  } else if (PyLong_Check(object)) {
+    int overflow = 0;
+    const long long value = PyLong_AsLongLongAndOverflow(object, &overflow);
+    if (overflow != 0 || (value == -1 && PyErr_Occurred())) {
+      PyErr_Clear();
+      return false;
+    }
+    if (value >= INT_MIN && value <= INT_MAX)
+      data.SetInt32(static_cast<Int32>(value));
+    else
+      data.SetInt64(static_cast<Int64>(value));
+  } else if (PyFloat_Check(object)) {
+    data.SetFloat(PyFloat_AS_DOUBLE(object));
+  } else if (PyUnicode_Check(object)) {
+    data.SetString(FromPython(object));
+  } else if (object == Py_None) {
+    data.SetNil();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void PythonDecRef(PythonObject* object)
+{
+  if (!object) return;
+  Lock lock;
+  if (lock) Py_DECREF(Py(object));
+}
+
+Bool PythonGetLastError(Int32* line, Int32* column, String* message)
+{
+  Lock lock;
+  if (!lock || !PyErr_Occurred()) return false;
+  PyObject* type = nullptr;
+  PyObject* value = nullptr;
+  PyObject* traceback = nullptr;
+  PyErr_Fetch(&type, &value, &traceback);
+  PyErr_NormalizeException(&type, &value, &traceback);
+  DescribeError(type, value, traceback, line, column, message);
+  PyErr_Restore(type, value, traceback);
+  return true;
+}
+
+void PythonFlushError()
+{
+  Lock lock;
+  if (lock) PyErr_Clear();
+}

@@ -1,0 +1,165 @@
+// "Build Symbols for AutoComplete." through a real editor: the c4d listings and the text's own
+// classes and functions reach the keyword sets, the lexer and the completion words.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include "PythonFixture.h"
+
+#include "ProgramLexerStyles.h"
+#include "SciLexer.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+constexpr const char* CLASS_SEED = "int str tuple type float unicode long complex ";
+
+const std::vector<std::string> LISTED_MODULES = {"c4d", "c4d.bitmaps", "c4d.documents", "c4d.gui",
+	"c4d.modules", "c4d.plugins", "c4d.storage", "c4d.threading", "c4d.utils"};
+
+class SymbolsTest : public PythonEditorTest {
+protected:
+	bool IsCompletionWord(const std::string& word) {
+		const auto& words = Editor().wordProvider.Keywords();
+		return std::find(words.begin(), words.end(), word) != words.end();
+	}
+
+	// The style of the first character of the first `word` after `from` in the text.
+	Int32 StyleOf(const std::string& text, const std::string& word, size_t from = 0) {
+		Editor().Colourise(0, -1);
+		return Editor().GetStyleAt(static_cast<Int32>(text.find(word, from)));
+	}
+
+	// What dir() lists for the stand-in's modules, joined as the build joins them.
+	std::string ExpectedModuleWords() {
+		std::string expected = "False None True ";
+		for (const std::string& module : LISTED_MODULES) {
+			PythonScript script;
+			PythonLockAndList(script, module, expected);
+		}
+		return expected;
+	}
+
+	static void PythonLockAndList(PythonScript& script, const std::string& module, std::string& out) {
+		ASSERT_TRUE(script.CreateModule(String()));
+		ASSERT_TRUE(script.ImportModule(String("c4d")));
+		ASSERT_TRUE(script.Execute(String(("names = ' '.join(dir(" + module + "))").c_str())));
+		ASSERT_TRUE(script.Execute(String("def get():\n    return names")));
+		GeData names;
+		ASSERT_EQ(script.CallFunction(String("get"), &names), 0);
+		out += names.GetString().ToUtf8() + " ";
+	}
+};
+
+const char* const SOURCE =
+	"import c4d\n"
+	"class Shape(object):\n"
+	"    class Corner: pass\n"
+	"    def area(self):\n"
+	"        return 0\n"
+	"def make_shape():\n"
+	"    return Shape()\n"
+	"async def later(): pass\n"
+	"s = Shape()\n"
+	"b = BaseBitmap()\n";
+
+TEST_F(SymbolsTest, FillsTheKeywordSetsFromTheListingsAndTheText) {
+	Show(SOURCE);
+	ClearConsole();
+	EXPECT_EQ(Control().BuildSymbols(2), 1);
+	EXPECT_THAT(Console(), ElementsAre());
+
+	EXPECT_EQ(Utf8(Control().m_moduleWords), ExpectedModuleWords());
+	EXPECT_THAT(Utf8(Control().m_moduleWords), HasSubstr(" BaseBitmap "));
+	EXPECT_EQ(Utf8(Control().m_classWords), std::string(CLASS_SEED) + "Shape Corner ");
+	// async def is no FunctionDef: it stays out.
+	EXPECT_EQ(Utf8(Control().m_functionWords), "area make_shape ");
+
+	// Set 1 (style 14) and set 4 (style 18) colour the names; every list feeds completion.
+	const std::string text = SOURCE;
+	EXPECT_EQ(StyleOf(text, "BaseBitmap"), SCE_P_WORD2);
+	EXPECT_EQ(StyleOf(text, "Shape()", text.find("s = ")), SCE_P_WORD5);
+	for (const char* word : {"BaseBitmap", "GetActiveDocument", "Rad", "Shape", "Corner", "area", "make_shape"})
+		EXPECT_TRUE(IsCompletionWord(word)) << word;
+}
+
+TEST_F(SymbolsTest, NegativeLanguageMeansTheEditorsOwn) {
+	Show("def only(): pass\n");
+	EXPECT_EQ(Control().BuildSymbols(-1), 1);
+	EXPECT_EQ(Utf8(Control().m_functionWords), "only ");
+}
+
+TEST_F(SymbolsTest, EmptyEditorSendsTheSeedsAndASingleBlank) {
+	Show("");
+	EXPECT_EQ(Control().BuildSymbols(2), 1);
+	EXPECT_EQ(Utf8(Control().m_classWords), std::string(CLASS_SEED) + " ");
+	EXPECT_EQ(Utf8(Control().m_functionWords), " ");
+	EXPECT_THAT(Console(), ElementsAre());
+}
+
+TEST_F(SymbolsTest, SyntaxErrorInTheTextKeepsOnlyTheSeeds) {
+	Show("class Fine: pass\ndef broken(:\n");
+	ClearConsole();
+	EXPECT_EQ(Control().BuildSymbols(2), 1);
+	const std::vector<std::string> console = Console();
+	ASSERT_EQ(console.size(), 2u);
+	for (const std::string& line : console)
+		EXPECT_EQ(line.rfind(" SyntaxError: 1 ", 0), 0u) << line;  // the reported line 2, less one
+	EXPECT_EQ(Utf8(Control().m_classWords), CLASS_SEED);
+	EXPECT_EQ(Utf8(Control().m_functionWords), "");
+	EXPECT_THAT(Utf8(Control().m_moduleWords), HasSubstr(" BaseBitmap "));
+	EXPECT_TRUE(IsCompletionWord("BaseBitmap"));
+}
+
+TEST_F(SymbolsTest, MissingC4dPackage) {
+	char folder[] = "/tmp/quenzil-no-c4d-XXXXXX";
+	ASSERT_NE(mkdtemp(folder), nullptr);
+	host::SetPythonModuleFolder(folder);
+	Show("class Kept: pass\n");
+	ClearConsole();
+	EXPECT_EQ(Control().BuildSymbols(2), 1);
+	host::SetPythonModuleFolder("");
+	rmdir(folder);
+
+	std::vector<std::string> expected;
+	for (size_t i = 0; i < LISTED_MODULES.size(); ++i) {
+		expected.push_back(" ! ImportModule ");
+		expected.push_back(" Error: 2 0 < NameError: name 'c4d' is not defined >");
+	}
+	expected.push_back(" ! ImportModule c4d");
+	expected.push_back(" ! ImportModule c4d");
+	EXPECT_EQ(Console(), expected);
+	EXPECT_EQ(Utf8(Control().m_moduleWords), "False None True ");
+	EXPECT_EQ(Utf8(Control().m_classWords), std::string(CLASS_SEED) + "Kept ");
+
+	// Back on the stand-in's folder the package imports again.
+	ClearConsole();
+	Control().BuildSymbols(2);
+	EXPECT_THAT(Utf8(Control().m_moduleWords), HasSubstr(" BaseBitmap "));
+}
+
+TEST_F(SymbolsTest, OtherLanguagesAreRefused) {
+	Show("def f(): pass\n");
+	ClearConsole();
+	EXPECT_EQ(Control().BuildSymbols(0), 0);
+	OpenEditor(LANGUAGE_INDEX_CPP);
+	EXPECT_EQ(Control().BuildSymbols(-1), 0);
+	EXPECT_THAT(Console(), ElementsAre(" wrong lang  0", " wrong lang  3"));
+	EXPECT_EQ(Utf8(Control().m_functionWords), "");
+}
+
+TEST_F(SymbolsTest, EachBuildStartsAfresh) {
+	Show("def first(): pass\n");
+	Control().BuildSymbols(2);
+	Show("def second(): pass\n");
+	Control().BuildSymbols(2);
+	EXPECT_EQ(Utf8(Control().m_functionWords), "second ");
+}
+
+}  // namespace

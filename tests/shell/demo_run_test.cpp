@@ -1,0 +1,59 @@
+// The demo's --run: the whole text, or the --select range, runs through the editor's command for
+// the file's language and the console shows what the run printed.
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+
+#include "demo_options.h"
+#include "demo_run.h"
+
+namespace {
+
+struct DemoRunCase {
+	const char* name;
+	std::vector<std::string> args;
+	std::string problem;
+	std::vector<std::string> console;
+};
+
+void PrintTo(const DemoRunCase& c, std::ostream* out) {
+	*out << c.name;
+}
+
+const char* const TEXT = "def first():\n    return 1\ndef second():\n    return 'two'\n";
+
+class DemoRunTest : public ShellTest, public ::testing::WithParamInterface<DemoRunCase> {};
+
+TEST_P(DemoRunTest, RunsTheSelectionWithTheLanguagesCommand) {
+	const DemoRunCase& c = GetParam();
+	demo::Options options;
+	std::vector<std::string> args = c.args;
+	args.push_back("unused.py");
+	args.push_back("unused.png");
+	ASSERT_EQ(demo::ParseArguments(args, options), "");
+	host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options), String(TEXT));
+	ASSERT_TRUE(demo::ShowInDialog(dialog, options));
+	host::ClearConsole();
+	GePrint(String("kept"));
+	EXPECT_EQ(demo::RunSelection(dialog, options), c.problem);
+	EXPECT_EQ(host::ConsoleLines(), c.console);
+	CloseParameter(dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DemoRunTest, ::testing::Values(
+	DemoRunCase{"whole_text", {"--run"}, "", {"calling function  first ( )", "result= < 1 >"}},
+	DemoRunCase{"selected_range", {"--select", "26:57", "--run"}, "", {"calling function  second ( )", "result= < two >"}},
+	DemoRunCase{"empty_selection", {"--select", "3:3", "--run"}, "", {"kept"}},
+	DemoRunCase{"no_run", {"--select", "0:10"}, "", {"kept"}},
+	DemoRunCase{"language_without_command", {"--language", "lua", "--run"}, "--run has no command for lua text", {"kept"}}),
+	[](const ::testing::TestParamInfo<DemoRunCase>& info) { return std::string(info.param.name); });
+
+TEST(DemoRunOptions, RunNeedsNoValue) {
+	demo::Options options;
+	EXPECT_EQ(demo::ParseArguments({"--run", "a.py", "b.png"}, options), "");
+	EXPECT_TRUE(options.run);
+	EXPECT_FALSE(options.selectGiven);
+}
+
+}  // namespace
