@@ -6,7 +6,8 @@
 #include "c4d_basetypes.h"
 #include "c4d_string.h"
 
-// Prints one line on the host console.
+// Prints one line on the host console. A text with line feeds stays one console entry
+// (shown as several lines).
 void GePrint(const String& text);
 
 // Runs a host command by id (`subid` selects a variant; the stand-in's commands have none);
