@@ -120,6 +120,10 @@ public:
 	// points an open one at it; nothing in minimal mode. Always 0.
 	Int32 OpenSearchReplaceDialog(Int32 mode);
 
+	// The context menu at (x, y) in screen coordinates: built, shown, and the chosen command
+	// carried out before it returns; always true.
+	Bool ShowContextMenu(Int32 x, Int32 y);
+
 	// Saved view state: written for the host's layout-data request, read back at allocation.
 	Bool WriteState(BaseContainer& state);
 	Bool ReadState(const BaseContainer& state);
@@ -240,6 +244,20 @@ private:
 	// Ctrl+Space: the COFFEE names of a selected number, else the completion list.
 	void CompleteAtCaret();
 	void ListCoffeeSymbolsWithValue(Int32 value);
+	// The context menu's submenus for the editor's current state.
+	BaseContainer ToolsMenu() const;
+	BaseContainer LanguageMenu() const;
+	BaseContainer SettingsMenu() const;
+	// Carries out one chosen menu command of the program's own (other ids do nothing).
+	void RunMenuCommand(Int32 command);
+	// The main selection as text; empty for an empty selection or when no buffer was had.
+	String SelectedText();
+	// "Style Color": reports the style under the selection start and lets the user recolour it.
+	void ChooseStyleColour();
+	// "Color": shows the host interface colour of an id the user gives.
+	void ShowColourOfId();
+	// "Goto": asks for a line number, offering the first line.
+	void GoToLineFromMenu();
 	// Sends one scroll report to the parent dialog's message handler.
 	Bool ReportToParent(const BaseContainer& report);
 };

@@ -228,10 +228,18 @@ Bool ScintillaC4D::DispatchInputEvent(const BaseContainer& msg, SciUserArea* are
 			}
 			break;
 		}
-		case CHANNEL_RIGHT_BUTTON:
-			// The context menu's tools are not part of this editor yet: the click only repaints.
+		case CHANNEL_RIGHT_BUTTON: {
+			// (-1, -1) is how a keyboard-opened menu arrives: it opens at the caret.
+			if (x == -1 && y == -1) {
+				const Point caret = PointMainCaret();
+				x = static_cast<Int32>(caret.x);
+				y = static_cast<Int32>(caret.y);
+			}
+			area->Local2Screen(&x, &y);
+			ShowContextMenu(x, y);
 			RedrawAndNotify(area);
 			break;
+		}
 		case CHANNEL_WHEEL: {
 			const Float amount = msg.GetFloat(INPUT_WHEEL_AMOUNT);
 			const Int32 lines = WheelLines(amount);

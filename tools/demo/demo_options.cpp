@@ -99,7 +99,7 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
     }
     const bool takesValue = arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" ||
                             arg == "--find" || arg == "--select" || arg == "--line" || arg == "--dialog" ||
-                            arg == "--dialog-script";
+                            arg == "--dialog-script" || arg == "--menu" || arg == "--input";
     if (takesValue && i + 1 >= args.size()) return "option " + arg + " needs a value";
     if (arg == "--replace-all" && i + 2 >= args.size()) return "option --replace-all needs FIND and REPLACE";
     if (arg == "--language") {
@@ -129,6 +129,11 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
     } else if (arg == "--replace-all") {
       const std::string find = args[++i];
       options.searches.push_back({SearchCommand::Kind::ReplaceAll, find, args[++i]});
+    } else if (arg == "--menu") {
+      options.menuPicks.push_back(args[++i]);
+      if (options.menuPicks.back().empty()) return "option --menu needs an item's label";
+    } else if (arg == "--input") {
+      options.inputAnswers.push_back(args[++i]);
     } else if (arg == "--regex") {
       options.regex = true;
     } else if (arg == "--match-case") {
@@ -256,6 +261,11 @@ std::string HelpText()
          "                    (Find Next, Mark All, Select All, Clear Marks, Replace, Replace All,\n"
          "                    Replace in Selection, Match whole Word, Match Case, Use Regular\n"
          "                    expressions, Incremental Search); key=enter or key=escape\n"
+         "  --menu LABEL      right-click the editor and pick the context-menu item LABEL (its text\n"
+         "                    without markers, from the menu or a submenu); print the menu shown,\n"
+         "                    the pick and the choosers it opened (repeatable, in order)\n"
+         "  --input TEXT      the next answer of the one-line input box, e.g. for Goto (repeatable;\n"
+         "                    without one the box is cancelled, as are the colour and font choosers)\n"
          "  -h, --help        print this help\n";
 }
 }  // namespace demo

@@ -63,6 +63,11 @@ struct Options
   // Run the selection (the whole text without --select) with the editor's command for the
   // language, after typing and the searches.
   bool run = false;
+
+  // Context-menu items to pick by label, in order, each from a menu opened by a right-click in
+  // the editor; and the answers the one-line input box gives, in order (then it is cancelled).
+  std::vector<std::string> menuPicks;
+  std::vector<std::string> inputAnswers;
 };
 
 // Reads a dialog script: steps separated by ";" (write "\;" for a semicolon inside a text),
@@ -87,7 +92,7 @@ constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
     "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] "
     "[--whole-word] [--print-value] [--run] [--line N] [--styles] [--dialog find|replace] [--dialog-script STEPS] "
-    "[-h|--help] FILE OUT.png";
+    "[--menu LABEL]... [--input TEXT]... [-h|--help] FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
 }  // namespace demo

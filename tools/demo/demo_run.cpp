@@ -135,6 +135,22 @@ const std::map<std::string, RunCommand>& RunCommands()
   return commands;
 }
 
+// One line for a chooser an item opened.
+std::string DescribeChooser(const host::ModalRecord& record)
+{
+  std::ostringstream line;
+  switch (record.kind) {
+    case host::ModalKind::Rename: line << "input box offered \"" << record.text.ToUtf8() << "\""; break;
+    case host::ModalKind::ChooseColor:
+      line << "colour chooser offered (" << record.color.x << ", " << record.color.y << ", " << record.color.z << ")";
+      break;
+    case host::ModalKind::ChooseFont: line << "font chooser offered \"" << record.font.GetString(500).ToUtf8() << "\""; break;
+    case host::ModalKind::PopupMenu: line << "popup menu"; break;
+  }
+  line << (record.accepted ? ", answered" : ", cancelled");
+  return line.str();
+}
+
 // Without a saved view the editor opens at the end of the text: the caret goes to the line's
 // start and the line to the top (as near as the end of the text lets it).
 void ShowLineAtTop(host::DescriptionDialog& dialog, int line)
@@ -245,6 +261,40 @@ bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::o
   dialog.FetchValue();
   host::Pump();
   return true;
+}
+
+bool RunMenuPicks(host::DescriptionDialog& dialog, const Options& options, std::ostream& out)
+{
+  if (options.menuPicks.empty()) return true;
+  const host::Gadget* area = host::FindGadget(dialog, EDITOR_AREA_ID);
+  if (!area || !dynamic_cast<iScintillaGui*>(dialog.Gui())) return false;
+  for (const std::string& answer : options.inputAnswers) host::QueueRenameAnswer(String(answer.c_str()));
+  bool allPicked = true;
+  for (const std::string& label : options.menuPicks) {
+    const size_t first = host::ModalRecords().size();
+    host::QueuePopupAnswerByLabel(String(label.c_str()));
+    const Int32 x = area->box.x + area->box.w / 2, y = area->box.y + area->box.h / 2;
+    host::SendMouse(BFM_INPUT_MOUSERIGHT, x, y);
+    host::Pump();
+    const auto& records = host::ModalRecords();
+    if (first >= records.size() || records[first].kind != host::ModalKind::PopupMenu) {
+      out << "menu \"" << label << "\": the right-click opened no menu\n";
+      allPicked = false;
+      continue;
+    }
+    out << "menu (right-click at " << x << ", " << y << "):\n";
+    for (const std::string& line : host::DescribeMenu(records[first].menu)) out << "  " << line << "\n";
+    if (records[first].accepted)
+      out << "picked \"" << label << "\" (" << records[first].answerId << ")\n";
+    else {
+      out << "no enabled item \"" << label << "\" in the menu\n";
+      allPicked = false;
+    }
+    for (size_t i = first + 1; i < records.size(); ++i) out << "  " << DescribeChooser(records[i]) << "\n";
+  }
+  dialog.FetchValue();
+  host::Pump();
+  return allPicked;
 }
 
 std::string RunSelection(host::DescriptionDialog& dialog, const Options& options)

@@ -50,6 +50,13 @@ bool RunFindDialog(host::DescriptionDialog& dialog, const Options& options, cons
 // empty text, or what went wrong (no editor, no command for the language).
 std::string RunSelection(host::DescriptionDialog& dialog, const Options& options);
 
+// Opens the editor's context menu once per --menu label by a right-click in the editor and
+// picks the item with that label; writes to `out` the menu that was shown, what was picked and
+// the choosers the item opened, then reads the parameter's value back. The --input answers
+// are queued first for the input box. False when the dialog holds no editor or a label was
+// not an enabled item of its menu.
+bool RunMenuPicks(host::DescriptionDialog& dialog, const Options& options, std::ostream& out);
+
 // Writes, for each line of the editor's text, its number and the runs of style numbers over
 // its bytes (the line end left out) as "style×count". False when the dialog holds no editor.
 bool PrintStyles(host::DescriptionDialog& dialog, std::ostream& out);

@@ -71,6 +71,8 @@ int main(int argc, char** argv)
         status = Fail(EXIT_FAILED, "the dialog script did not run through");
       const std::string runProblem = demo::RunSelection(dialog, options);
       if (!runProblem.empty()) status = Fail(EXIT_FAILED, runProblem);
+      if (!demo::RunMenuPicks(dialog, options, std::cout))
+        status = Fail(EXIT_FAILED, "a --menu item could not be picked");
       if (!host::WriteWindowPng(dialog, options.png))
         status = Fail(EXIT_FAILED, "cannot write '" + options.png + "'");
       std::cout << "console:\n";

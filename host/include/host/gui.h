@@ -181,6 +181,7 @@ struct ModalRecord {
   ModalKind kind = ModalKind::PopupMenu;
   Int32 x = 0, y = 0;     // popup position
   BaseContainer menu;     // the popup menu shown
+  String askedLabel;      // popup: the label the queued answer asked for (empty: by id)
   String text;            // the text offered to the input box
   Vector color;           // the colour offered to the chooser
   BaseContainer font;     // the font offered to the chooser
@@ -188,13 +189,36 @@ struct ModalRecord {
   Int32 answerId = 0;     // popup answer
 };
 
+// A queued popup answer: an id, or (when `label` is not empty) the first enabled entry whose
+// label text, markers left out, is `label` (submenus searched in order). An answer that is
+// not an enabled entry of the menu shown cancels it.
+struct PopupChoice {
+  Int32 id = 0;
+  String label;
+};
+
 void QueuePopupAnswer(Int32 id);
+void QueuePopupAnswerByLabel(const String& label);
 void QueueRenameAnswer(const String& text);
 void QueueColorAnswer(const Vector& color);
 void QueueFontAnswer(const BaseContainer& font);
 // Cancels the next request of that kind.
 void QueueCancel(ModalKind kind);
 const std::vector<ModalRecord>& ModalRecords();
+
+// One popup-menu label taken apart: the text, and the markers "&i<icon>&", "&c&", "&d&".
+struct MenuLabel {
+  std::string text;  // UTF-8
+  Int32 icon = 0;
+  bool checked = false;
+  bool disabled = false;
+};
+MenuLabel ParseMenuLabel(const String& label);
+// A popup menu as text: first its title (id 1), then one line per entry indented by two
+// blanks, "<id>  <text>" followed by "(icon N, checked, disabled, submenu)" as they apply; a
+// separator is "----"; a submenu's line carries its title and its entries follow, two blanks
+// further in.
+std::vector<std::string> DescribeMenu(const BaseContainer& menu);
 
 // ---- World -------------------------------------------------------------------------------
 

@@ -98,7 +98,7 @@ struct GuiWorld {
   std::deque<GeDialog*> destroyQueue;
   std::vector<GeUserArea*> areas;  // every live user area
 
-  std::deque<std::pair<bool, Int32>> popupAnswers;
+  std::deque<std::pair<bool, PopupChoice>> popupAnswers;
   std::deque<std::pair<bool, String>> renameAnswers;
   std::deque<std::pair<bool, Vector>> colorAnswers;
   std::deque<std::pair<bool, BaseContainer>> fontAnswers;

@@ -108,11 +108,15 @@ void ChooseEntry(Gadget& g)
   record.y = w.y + g.box.y + g.box.h;
   for (auto& e : g.entries) record.menu.InsData(e.first, GeData(e.second));
   if (!world.popupAnswers.empty()) {
-    const auto [accepted, id] = world.popupAnswers.front();
+    const auto [accepted, choice] = world.popupAnswers.front();
     world.popupAnswers.pop_front();
-    const bool offered = std::any_of(g.entries.begin(), g.entries.end(), [id = id](const auto& e) { return e.first == id; });
-    record.accepted = accepted && offered;
-    record.answerId = record.accepted ? id : 0;
+    const std::string wanted = choice.label.ToUtf8();
+    const auto offered = std::find_if(g.entries.begin(), g.entries.end(), [&, id = choice.id](const auto& e) {
+      return wanted.empty() ? e.first == id : ParseMenuLabel(e.second).text == wanted;
+    });
+    record.askedLabel = choice.label;
+    record.accepted = accepted && offered != g.entries.end();
+    record.answerId = record.accepted ? offered->first : 0;
   }
   world.records.push_back(record);
   if (!record.accepted) return;

@@ -5,26 +5,68 @@
 #include "c4d_gui_services.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace host {
 namespace {
 
-// Whether `id` is an enabled entry of `menu` or of one of its submenus.
-bool HasEnabledEntry(const BaseContainer& menu, Int32 id)
+// The id of the first enabled entry of `menu` (submenus searched in order) that `accepts`
+// takes, 0 when there is none. A submenu's id 1 is its title, never an entry.
+template <typename Accepts>
+Int32 FindEnabledEntry(const BaseContainer& menu, const Accepts& accepts, bool submenu = false)
 {
   for (Int32 i = 0; menu.GetIndexId(i) != NOTOK; ++i) {
     const GeData* d = menu.GetIndexData(i);
     if (!d) continue;
+    const Int32 id = menu.GetIndexId(i);
     if (d->GetType() == DA_CONTAINER) {
       const BaseContainer* sub = d->GetContainer();
-      if (sub && HasEnabledEntry(*sub, id)) return true;
-    } else if (d->GetType() == DA_STRING && menu.GetIndexId(i) == id && id != 0) {
-      String label = d->GetString();
-      Int32 pos = 0;
-      return !label.FindFirst(String("&d&"), &pos, 0);
+      if (const Int32 found = sub ? FindEnabledEntry(*sub, accepts, true) : 0) return found;
+    } else if (d->GetType() == DA_STRING && id != 0 && !(submenu && id == 1)) {
+      const MenuLabel label = ParseMenuLabel(d->GetString());
+      if (!label.disabled && accepts(id, label)) return id;
     }
   }
-  return false;
+  return 0;
+}
+
+// Digits of a decimal number at `text[pos]`, up to the closing '&'; npos when there is none.
+size_t IconMarkerEnd(const std::string& text, size_t pos)
+{
+  size_t end = pos;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  return end > pos && end < text.size() && text[end] == '&' ? end : std::string::npos;
+}
+
+std::string DescribeEntry(const std::string& indent, Int32 id, const MenuLabel& label, bool submenu)
+{
+  std::string line = indent + std::to_string(id) + "  " + label.text;
+  std::vector<std::string> marks;
+  if (label.icon) marks.push_back("icon " + std::to_string(label.icon));
+  if (label.checked) marks.push_back("checked");
+  if (label.disabled) marks.push_back("disabled");
+  if (submenu) marks.push_back("submenu");
+  for (size_t i = 0; i < marks.size(); ++i) line += (i == 0 ? "  (" : ", ") + marks[i];
+  if (!marks.empty()) line += ")";
+  return line;
+}
+
+void DescribeInto(const BaseContainer& menu, const std::string& indent, std::vector<std::string>& lines)
+{
+  for (Int32 i = 0; menu.GetIndexId(i) != NOTOK; ++i) {
+    const GeData* d = menu.GetIndexData(i);
+    const Int32 id = menu.GetIndexId(i);
+    if (!d || id == 1) continue;
+    if (d->GetType() == DA_CONTAINER) {
+      if (const BaseContainer* sub = d->GetContainer()) {
+        lines.push_back(DescribeEntry(indent, id, ParseMenuLabel(sub->GetString(1)), true));
+        DescribeInto(*sub, indent + "  ", lines);
+      }
+    } else if (d->GetType() == DA_STRING) {
+      lines.push_back(id == 0 ? indent + "----" : DescribeEntry(indent, id, ParseMenuLabel(d->GetString()), false));
+    }
+  }
 }
 
 template <typename T>
@@ -56,7 +98,49 @@ Bool AnswerChooser(ModalKind kind, T* value, std::deque<std::pair<bool, T>>& ans
 
 }  // namespace
 
-void QueuePopupAnswer(Int32 id) { World().popupAnswers.emplace_back(true, id); }
+MenuLabel ParseMenuLabel(const String& label)
+{
+  MenuLabel parsed;
+  const std::string text = label.ToUtf8();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&') {
+      if (text.compare(i, 3, "&c&") == 0) {
+        parsed.checked = true;
+        i += 2;
+        continue;
+      }
+      if (text.compare(i, 3, "&d&") == 0) {
+        parsed.disabled = true;
+        i += 2;
+        continue;
+      }
+      if (text.compare(i, 2, "&i") == 0) {
+        const size_t end = IconMarkerEnd(text, i + 2);
+        if (end != std::string::npos) {
+          parsed.icon = static_cast<Int32>(std::min(std::stoll(text.substr(i + 2, end - i - 2)), 2147483647LL));
+          i = end;
+          continue;
+        }
+      }
+    }
+    parsed.text += text[i];
+  }
+  return parsed;
+}
+
+std::vector<std::string> DescribeMenu(const BaseContainer& menu)
+{
+  const MenuLabel title = ParseMenuLabel(menu.GetString(1));
+  std::vector<std::string> lines{title.icon ? title.text + "  (icon " + std::to_string(title.icon) + ")" : title.text};
+  DescribeInto(menu, "  ", lines);
+  return lines;
+}
+
+void QueuePopupAnswer(Int32 id) { World().popupAnswers.emplace_back(true, PopupChoice{id, String()}); }
+void QueuePopupAnswerByLabel(const String& label)
+{
+  World().popupAnswers.emplace_back(true, PopupChoice{0, label});
+}
 void QueueRenameAnswer(const String& text) { World().renameAnswers.emplace_back(true, text); }
 void QueueColorAnswer(const Vector& color) { World().colorAnswers.emplace_back(true, color); }
 void QueueFontAnswer(const BaseContainer& font) { World().fontAnswers.emplace_back(true, font); }
@@ -65,7 +149,7 @@ void QueueCancel(ModalKind kind)
 {
   GuiWorld& w = World();
   switch (kind) {
-    case ModalKind::PopupMenu: w.popupAnswers.emplace_back(false, 0); break;
+    case ModalKind::PopupMenu: w.popupAnswers.emplace_back(false, PopupChoice()); break;
     case ModalKind::Rename: w.renameAnswers.emplace_back(false, String()); break;
     case ModalKind::ChooseColor: w.colorAnswers.emplace_back(false, Vector()); break;
     case ModalKind::ChooseFont: w.fontAnswers.emplace_back(false, BaseContainer()); break;
@@ -118,12 +202,16 @@ Int32 ShowPopupMenu(CDialog*, Int32 screenx, Int32 screeny, const BaseContainer&
   record.y = screeny;
   record.menu = bc;
   Int32 chosen = 0;
-  // The host offers only what the menu holds: an answer that is not an enabled entry cancels.
-  if (host::Next(w.popupAnswers, &chosen) && host::HasEnabledEntry(bc, chosen)) {
-    record.accepted = true;
+  host::PopupChoice choice;
+  if (host::Next(w.popupAnswers, &choice)) {
+    record.askedLabel = choice.label;
+    // The host offers only what the menu holds: an answer that is not an enabled entry cancels.
+    const std::string wanted = choice.label.ToUtf8();
+    chosen = host::FindEnabledEntry(bc, [&](Int32 id, const host::MenuLabel& label) {
+      return wanted.empty() ? id == choice.id : label.text == wanted;
+    });
+    record.accepted = chosen != 0;
     record.answerId = chosen;
-  } else {
-    chosen = 0;
   }
   w.records.push_back(record);
   if (res_mainid) *res_mainid = chosen;

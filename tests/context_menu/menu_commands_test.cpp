@@ -1,0 +1,241 @@
+// The menu's commands chosen through the host's popup: view switches, languages, the colour
+// look-ups and go to line, each with the answers the host's choosers give.
+#include "ContextMenuFixture.h"
+
+#include <cmath>
+
+namespace {
+
+std::string Lines(int count) {
+	std::string text;
+	for (int i = 1; i <= count; ++i)
+		text += "line " + std::to_string(i) + (i < count ? "\n" : "");
+	return text;
+}
+
+TEST_F(ContextMenuTest, LineNumbersTakeTheWidthForTheLineCountAndGoAway) {
+	OpenEditor(INDEX_TEXT);
+	Show(Lines(120));
+	ASSERT_EQ(Editor().GetMarginWidthN(0), 0);
+	ChooseFromMenu("Line Numbers");
+	EXPECT_TRUE(Control().HasFlag(SCIFLAG_LINE_NUMBERS));
+	// Three digits of the line-number style, not the provisional half font size.
+	const Int32 width = Editor().GetMarginWidthN(0);
+	EXPECT_GE(width, 3 * Editor().TextWidth(STYLE_LINENUMBER, "9"));
+	Editor().SetMarginWidthN(0, 1);
+	Editor().UpdateLineNumberMarginWidth();
+	EXPECT_EQ(Editor().GetMarginWidthN(0), width);
+
+	ChooseFromMenu("Line Numbers");
+	EXPECT_FALSE(Control().HasFlag(SCIFLAG_LINE_NUMBERS));
+	EXPECT_EQ(Editor().GetMarginWidthN(0), 0);
+}
+
+TEST_F(ContextMenuTest, HideFoldSwitchesTheFoldMarginBetweenNoneAndFourteen) {
+	OpenEditor(INDEX_CPP);
+	Show("int f() {\n}\n");
+	ChooseFromMenu("Hide Fold");
+	EXPECT_TRUE(Control().HasFlag(SCIFLAG_HIDE_FOLD));
+	EXPECT_EQ(Editor().GetMarginWidthN(2), 0);
+	ChooseFromMenu("Hide Fold");
+	EXPECT_FALSE(Control().HasFlag(SCIFLAG_HIDE_FOLD));
+	EXPECT_EQ(Editor().GetMarginWidthN(2), 14);
+}
+
+struct WrapCase {
+	Int32 before;
+	Int32 after;
+};
+
+class LineWrap : public ContextMenuTest, public ::testing::WithParamInterface<WrapCase> {};
+
+TEST_P(LineWrap, WordWrapWhenOffElseOff) {
+	OpenEditor(INDEX_TEXT);
+	Show("text");
+	Editor().SetWrapMode(GetParam().before);
+	ChooseFromMenu("Line Wrap");
+	EXPECT_EQ(Editor().GetWrapMode(), GetParam().after);
+	EXPECT_EQ(Control().m_wrapMode, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LineWrap, ::testing::Values(WrapCase{0, 1}, WrapCase{1, 0}, WrapCase{2, 0}));
+
+TEST_F(ContextMenuTest, MonospacedFontToggles) {
+	OpenEditor(INDEX_TEXT);
+	Show("text");
+	ASSERT_EQ(Control().m_monospace, 0);
+	ChooseFromMenu("Monospaced Font");
+	EXPECT_EQ(Control().m_monospace, 1);
+	ChooseFromMenu("Monospaced Font");
+	EXPECT_EQ(Control().m_monospace, 0);
+}
+
+TEST_F(ContextMenuTest, CustomFontComesFromTheChooserAndIsDroppedByTheNextChoice) {
+	OpenEditor(INDEX_TEXT);
+	Show("text");
+	host::QueueCancel(host::ModalKind::ChooseFont);
+	ChooseFromMenu("Custom Font");
+	EXPECT_FALSE(Control().HasFlag(SCIFLAG_CUSTOM_FONT));
+	ASSERT_EQ(Records(host::ModalKind::ChooseFont).size(), 1u);
+
+	BaseContainer font;
+	font.SetString(500, String("DejaVu Serif"));
+	font.SetString(508, String("DejaVuSerif"));
+	host::QueueFontAnswer(font);
+	ChooseFromMenu("Custom Font");
+	EXPECT_TRUE(Control().HasFlag(SCIFLAG_CUSTOM_FONT));
+	EXPECT_EQ(Control().m_fontDescription.GetString(500).ToUtf8(), "DejaVu Serif");
+
+	ChooseFromMenu("Custom Font");
+	EXPECT_FALSE(Control().HasFlag(SCIFLAG_CUSTOM_FONT));
+	EXPECT_EQ(Records(host::ModalKind::ChooseFont).size(), 2u);  // switching off asks nothing
+}
+
+TEST_F(ContextMenuTest, AnotherLanguageSetsUpTheLexerAndRecoloursTheText) {
+	OpenEditor(INDEX_TEXT);
+	Show("# note\nx = 1\n");
+	ASSERT_EQ(Editor().GetLexer(), SCLEX_CONTAINER);
+	ChooseFromMenu("Python");
+	EXPECT_EQ(Control().m_language, 2);
+	EXPECT_EQ(Editor().GetLexer(), SCLEX_PYTHON);
+	// Styled at once, before any paint.
+	EXPECT_EQ(Editor().GetStyleAt(0), SCE_P_COMMENTLINE);
+	EXPECT_EQ(Editor().GetStyleAt(11), SCE_P_NUMBER);
+
+	ChooseFromMenu("Lua");
+	EXPECT_EQ(Control().m_language, 15);
+	EXPECT_EQ(Editor().GetLexer(), SCLEX_LUA);
+}
+
+TEST_F(ContextMenuTest, TheCurrentLanguageLeavesLexerAndColoursAlone) {
+	OpenEditor(INDEX_CPP);
+	Show("if (a) return; // note\n");
+	// Styles and a colour that a set-up and a recolouring would both restore.
+	Editor().SendEditorMessage(SCI_CLEARDOCUMENTSTYLE, 0, 0);
+	Editor().StyleSetFore(SCE_C_WORD, 0x123456);
+	ChooseFromMenu("C++");
+	EXPECT_EQ(Control().m_language, 3);
+	EXPECT_EQ(Editor().GetStyleAt(0), 0);
+	EXPECT_EQ(Editor().StyleGetFore(SCE_C_WORD), 0x123456u);
+
+	// COFFEE keeps the C++ lexer and its colours, but the text is styled again.
+	ChooseFromMenu("COFFEE");
+	EXPECT_EQ(Control().m_language, 102);
+	EXPECT_EQ(Editor().GetLexer(), SCLEX_CPP);
+	EXPECT_EQ(Editor().GetStyleAt(0), SCE_C_WORD);
+	EXPECT_EQ(Editor().GetStyleAt(16), SCE_C_COMMENTLINE);
+}
+
+struct GotoCase {
+	const char* name;
+	const char* answer;  // nullptr: the input box is cancelled
+	Int32 expectedLine;  // -1: the caret stays
+};
+
+class GotoLine : public ContextMenuTest, public ::testing::WithParamInterface<GotoCase> {};
+
+TEST_P(GotoLine, OffersTheFirstLineAndMovesOnlyToALineThatExists) {
+	OpenEditor(INDEX_TEXT);
+	Show(Lines(3), 8, 8);  // the caret on the second line
+	if (GetParam().answer)
+		host::QueueRenameAnswer(String(GetParam().answer));
+	else
+		host::QueueCancel(host::ModalKind::Rename);
+	ChooseFromMenu("Goto");
+	const auto asked = Records(host::ModalKind::Rename);
+	ASSERT_EQ(asked.size(), 1u);
+	EXPECT_EQ(asked[0].text.ToUtf8(), " 1 ");
+	const Int32 expected = GetParam().expectedLine < 0 ? 1 : GetParam().expectedLine;
+	EXPECT_EQ(Editor().LineFromPosition(Editor().GetCurrentPos()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, GotoLine, ::testing::Values(
+	GotoCase{"Offered", " 1 ", 0},
+	GotoCase{"Third", "3", 2},
+	GotoCase{"NotANumber", "abc", 0},
+	GotoCase{"Empty", "", 0},
+	GotoCase{"Zero", "0", -1},
+	GotoCase{"Negative", "-4", -1},
+	GotoCase{"SmallestInt32", "-2147483648", -1},
+	GotoCase{"PastTheEnd", "5", -1},
+	GotoCase{"JustPastTheEnd", "4", -1},
+	GotoCase{"Cancelled", nullptr, -1}),
+	[](const ::testing::TestParamInfo<GotoCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ContextMenuTest, StyleColorReportsTheStyleAtTheCaretAndOffersItsColour) {
+	OpenEditor(INDEX_CPP);
+	Show("if (a) return;", 1, 1);
+	Editor().StyleSetFore(SCE_C_WORD, 0x3366CC);
+	ClearConsole();
+	host::QueueCancel(host::ModalKind::ChooseColor);
+	ChooseFromMenu("Style Color");
+	EXPECT_EQ(Console(), (std::vector<std::string>{"  ->  5  #0x3366CC"}));
+	const auto offered = Records(host::ModalKind::ChooseColor);
+	ASSERT_EQ(offered.size(), 1u);
+	EXPECT_DOUBLE_EQ(offered[0].color.x, 0xCC / 255.0);
+	EXPECT_DOUBLE_EQ(offered[0].color.y, 0x66 / 255.0);
+	EXPECT_DOUBLE_EQ(offered[0].color.z, 0x33 / 255.0);
+	EXPECT_EQ(Editor().StyleGetFore(SCE_C_WORD), 0x3366CCu);  // cancelled: unchanged
+}
+
+TEST_F(ContextMenuTest, StyleColorWritesTheConfirmedColourToTheSelectedStyle) {
+	OpenEditor(INDEX_CPP);
+	Show("int a; // note", 7, 14);
+	ClearConsole();
+	// Each component truncated: 1.0 -> 255, 0.5 -> 127, 0.2 -> 51.
+	host::QueueColorAnswer(Vector(1.0, 0.5, 0.2));
+	ChooseFromMenu("Style Color");
+	ASSERT_EQ(Console().size(), 1u);
+	EXPECT_EQ(Console()[0].rfind("// note  ->  2  #0x", 0), 0u) << Console()[0];
+	EXPECT_EQ(Editor().StyleGetFore(SCE_C_COMMENTLINE), 0x337FFFu);
+}
+
+TEST_F(ContextMenuTest, ColorWithoutAnEngineShowsTheColourOfATypedId) {
+	OpenEditor(INDEX_COFFEE);
+	Show("", 0, 0);
+	host::SetInterfaceColor(7, 51, 102, 153);
+	host::QueueRenameAnswer(String("7"));
+	host::QueueCancel(host::ModalKind::ChooseColor);
+	ClearConsole();
+	ChooseFromMenu("Color");
+	EXPECT_EQ(Records(host::ModalKind::Rename).at(0).text.ToUtf8(), "");
+	EXPECT_EQ(Console(), (std::vector<std::string>{" ! cof ", "7 51 102 153"}));
+	const auto offered = Records(host::ModalKind::ChooseColor);
+	ASSERT_EQ(offered.size(), 1u);
+	EXPECT_DOUBLE_EQ(offered[0].color.x, 51 / 255.0);
+	EXPECT_DOUBLE_EQ(offered[0].color.z, 153 / 255.0);
+}
+
+struct ColorFailure {
+	const char* name;
+	const char* selected;  // "" : nothing selected
+	const char* typed;     // nullptr: the input box is cancelled
+};
+
+class ColorWithoutColour : public ContextMenuTest, public ::testing::WithParamInterface<ColorFailure> {};
+
+TEST_P(ColorWithoutColour, SaysSoAndOpensNoChooser) {
+	OpenEditor(INDEX_CPP);
+	const std::string selected = GetParam().selected;
+	Show(selected + " tail", 0, static_cast<Int32>(selected.size()));
+	host::FailInterfaceColor(9);
+	if (GetParam().typed)
+		host::QueueRenameAnswer(String(GetParam().typed));
+	else
+		host::QueueCancel(host::ModalKind::Rename);
+	ClearConsole();
+	ChooseFromMenu("Color");
+	EXPECT_EQ(Console(), (std::vector<std::string>{" ! cof ", " ! GetColor "}));
+	EXPECT_TRUE(Records(host::ModalKind::ChooseColor).empty());
+	// The input box is asked only when nothing is selected.
+	EXPECT_EQ(Records(host::ModalKind::Rename).size(), selected.empty() ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColorWithoutColour, ::testing::Values(
+	ColorFailure{"Cancelled", "", nullptr},
+	ColorFailure{"UnknownId", "", "9"},
+	ColorFailure{"NegativeId", "", "-3"},
+	ColorFailure{"SelectionNeedsTheEngine", "7", "7"}),
+	[](const ::testing::TestParamInfo<ColorFailure>& info) { return std::string(info.param.name); });
+
+}  // namespace
