@@ -226,10 +226,12 @@ void ScintillaC4D::RunMenuCommand(Int32 command) {
 	case MENU_SPELL_CHECK:
 		// The spelling checker is not part of this editor yet: nothing is marked.
 		break;
-	case MENU_PYTHON_EXECUTE:
 	case MENU_COFFEE_EXECUTE:
+		ExecuteCoffee();
+		break;
+	case MENU_PYTHON_EXECUTE:
 	case MENU_BUILD_SYMBOLS:
-		// Script execution and the completion symbols are not part of this editor yet.
+		// Python execution and the completion symbols are not part of this editor yet.
 		break;
 	default:
 		break;
@@ -265,9 +267,25 @@ void ScintillaC4D::ShowColourOfId() {
 	Int32 id = -1;
 	if (!text.Content() && RenameDialog(&text))
 		id = text.ToInt32();
-	// The id is a COFFEE expression; without a COFFEE engine only a plain number typed into
-	// the input box names a colour.
-	GePrint(String(" ! cof "));
+	// The id is a COFFEE expression; without an engine only a number typed into the input box
+	// names a colour.
+	AutoAlloc<Coffee> engine;
+	if (!engine) {
+		GePrint(String(" ! cof "));
+	} else {
+		engine->SetErrorHandler(SilentCoffeeErrorCallback, nullptr);
+		if (!engine->CompileCode(String(" get_id(id){  return ") + text + String("; } "))) {
+			GePrint(String(" ! compile "));
+		} else if (VALUE* function = engine->FindFunction(String("get_id"))) {
+			GeData result;
+			const GeData none;
+			engine->ExecuteFunction(function, &result, &none);
+			id = result.GetInt32();
+			PrintString(text, " = ", id, ";");
+		} else {
+			GePrint(String("! func"));
+		}
+	}
 	Int32 r = 0, g = 0, b = 0;
 	if (id >= 0 && m_parentDialog && m_parentDialog->GetColorRGB(id, r, g, b)) {
 		PrintString(id, r, g, b);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../editor/WidgetFixture.h"
+#include "host/coffee.h"
 #include "host/gui.h"
 #include "host/world.h"
 

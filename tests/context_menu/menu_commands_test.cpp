@@ -2,6 +2,7 @@
 // look-ups and go to line, each with the answers the host's choosers give.
 #include "ContextMenuFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -190,52 +191,74 @@ TEST_F(ContextMenuTest, StyleColorWritesTheConfirmedColourToTheSelectedStyle) {
 	EXPECT_EQ(Editor().StyleGetFore(SCE_C_COMMENTLINE), 0x337FFFu);
 }
 
-TEST_F(ContextMenuTest, ColorWithoutAnEngineShowsTheColourOfATypedId) {
+struct ColorCase {
+	const char* name;
+	const char* selected;  // "": nothing selected, the input box is asked
+	const char* typed;     // nullptr: the input box is cancelled
+	std::vector<std::string> console;
+	bool chooser;          // the colour chooser opens on the id's colour (51, 102, 153)
+};
+
+class ColorLookUp : public ContextMenuTest, public ::testing::WithParamInterface<ColorCase> {};
+
+TEST_P(ColorLookUp, EvaluatesTheIdAndShowsItsColour) {
+	const ColorCase& c = GetParam();
 	OpenEditor(INDEX_COFFEE);
-	Show("", 0, 0);
+	const std::string selected = c.selected;
+	Show(selected + " tail", 0, static_cast<Int32>(selected.size()));
 	host::SetInterfaceColor(7, 51, 102, 153);
-	host::QueueRenameAnswer(String("7"));
+	host::FailInterfaceColor(9);
+	if (c.typed)
+		host::QueueRenameAnswer(String(c.typed));
+	else
+		host::QueueCancel(host::ModalKind::Rename);
 	host::QueueCancel(host::ModalKind::ChooseColor);
 	ClearConsole();
 	ChooseFromMenu("Color");
-	EXPECT_EQ(Records(host::ModalKind::Rename).at(0).text.ToUtf8(), "");
-	EXPECT_EQ(Console(), (std::vector<std::string>{" ! cof ", "7 51 102 153"}));
+	EXPECT_EQ(Console(), c.console);
+	// The input box is asked, empty, only when nothing is selected.
+	const auto asked = Records(host::ModalKind::Rename);
+	ASSERT_EQ(asked.size(), selected.empty() ? 1u : 0u);
+	if (!asked.empty()) {
+		EXPECT_EQ(asked[0].text.ToUtf8(), "");
+	}
 	const auto offered = Records(host::ModalKind::ChooseColor);
-	ASSERT_EQ(offered.size(), 1u);
-	EXPECT_DOUBLE_EQ(offered[0].color.x, 51 / 255.0);
-	EXPECT_DOUBLE_EQ(offered[0].color.z, 153 / 255.0);
+	ASSERT_EQ(offered.size(), c.chooser ? 1u : 0u);
+	if (c.chooser) {
+		EXPECT_DOUBLE_EQ(offered[0].color.x, 51 / 255.0);
+		EXPECT_DOUBLE_EQ(offered[0].color.y, 102 / 255.0);
+		EXPECT_DOUBLE_EQ(offered[0].color.z, 153 / 255.0);
+	}
 }
 
-struct ColorFailure {
-	const char* name;
-	const char* selected;  // "" : nothing selected
-	const char* typed;     // nullptr: the input box is cancelled
-};
+INSTANTIATE_TEST_SUITE_P(Cases, ColorLookUp, ::testing::Values(
+	ColorCase{"TypedId", "", "7", {"7  =  7 ;", "7 51 102 153"}, true},
+	ColorCase{"SelectedExpression", "3+4", "unused", {"3+4  =  7 ;", "7 51 102 153"}, true},
+	// A cancelled box leaves "return ;", which does not compile.
+	ColorCase{"Cancelled", "", nullptr, {" ! compile ", " ! GetColor "}, false},
+	ColorCase{"UnknownId", "", "9", {"9  =  9 ;", " ! GetColor "}, false},
+	ColorCase{"NegativeId", "", "-3", {"-3  =  -3 ;", " ! GetColor "}, false}),
+	[](const ::testing::TestParamInfo<ColorCase>& info) { return std::string(info.param.name); });
 
-class ColorWithoutColour : public ContextMenuTest, public ::testing::WithParamInterface<ColorFailure> {};
-
-TEST_P(ColorWithoutColour, SaysSoAndOpensNoChooser) {
+TEST_F(ContextMenuTest, ColorWithoutAnEngineTakesTheTypedNumber) {
 	OpenEditor(INDEX_CPP);
-	const std::string selected = GetParam().selected;
-	Show(selected + " tail", 0, static_cast<Int32>(selected.size()));
-	host::FailInterfaceColor(9);
-	if (GetParam().typed)
-		host::QueueRenameAnswer(String(GetParam().typed));
-	else
-		host::QueueCancel(host::ModalKind::Rename);
+	Show("", 0, 0);
+	host::SetInterfaceColor(7, 51, 102, 153);
+	host::SetCoffeeMemoryLimit(1);  // no engine can be made
+	host::QueueRenameAnswer(String("7"));
 	ClearConsole();
 	ChooseFromMenu("Color");
-	EXPECT_EQ(Console(), (std::vector<std::string>{" ! cof ", " ! GetColor "}));
-	EXPECT_TRUE(Records(host::ModalKind::ChooseColor).empty());
-	// The input box is asked only when nothing is selected.
-	EXPECT_EQ(Records(host::ModalKind::Rename).size(), selected.empty() ? 1u : 0u);
+	EXPECT_EQ(Console(), (std::vector<std::string>{" ! cof ", "7 51 102 153"}));
+	EXPECT_EQ(Records(host::ModalKind::ChooseColor).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ColorWithoutColour, ::testing::Values(
-	ColorFailure{"Cancelled", "", nullptr},
-	ColorFailure{"UnknownId", "", "9"},
-	ColorFailure{"NegativeId", "", "-3"},
-	ColorFailure{"SelectionNeedsTheEngine", "7", "7"}),
-	[](const ::testing::TestParamInfo<ColorFailure>& info) { return std::string(info.param.name); });
+TEST_F(ContextMenuTest, CoffeeExecuteRunsTheSelection) {
+	OpenEditor(INDEX_COFFEE);
+	Show("f(a, b, c) {return a+b+c;}", 0, 26);
+	ClearConsole();
+	ChooseFromMenu("COFFEE Execute");
+	const std::vector<std::string> console = Console();
+	EXPECT_NE(std::find(console.begin(), console.end(), "result = < 6 >"), console.end()) << ::testing::PrintToString(console);
+}
 
 }  // namespace
