@@ -13,13 +13,9 @@
 
 namespace {
 
-// What the context menu's spell check passes.
+// What the context menu's spell check passes, with another Search-In.
 SearchOptions SpellOptions(Int32 searchIn = SearchInCommentsOnly) {
-	SearchOptions options;
-	options.findText = "\\b[A-Za-z']+";
-	options.wholeWord = true;
-	options.matchCase = true;
-	options.regExp = true;
+	SearchOptions options = SpellCheckOptions();
 	options.searchIn = searchIn;
 	return options;
 }

@@ -98,8 +98,8 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
       return std::string();
     }
     const bool takesValue = arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" ||
-                            arg == "--find" || arg == "--select" || arg == "--line" || arg == "--dialog" ||
-                            arg == "--dialog-script" || arg == "--menu" || arg == "--input";
+                            arg == "--find" || arg == "--mark-all" || arg == "--select" || arg == "--line" ||
+                            arg == "--dialog" || arg == "--dialog-script" || arg == "--menu" || arg == "--input";
     if (takesValue && i + 1 >= args.size()) return "option " + arg + " needs a value";
     if (arg == "--replace-all" && i + 2 >= args.size()) return "option --replace-all needs FIND and REPLACE";
     if (arg == "--language") {
@@ -134,6 +134,10 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
       if (options.menuPicks.back().empty()) return "option --menu needs an item's label";
     } else if (arg == "--input") {
       options.inputAnswers.push_back(args[++i]);
+    } else if (arg == "--mark-all") {
+      options.searches.push_back({SearchCommand::Kind::MarkAll, args[++i], std::string()});
+    } else if (arg == "--spell") {
+      options.searches.push_back({SearchCommand::Kind::SpellCheck, std::string(), std::string()});
     } else if (arg == "--regex") {
       options.regex = true;
     } else if (arg == "--match-case") {
@@ -244,8 +248,11 @@ std::string HelpText()
          "  --find TEXT       find the next TEXT and print the result and the selection\n"
          "  --replace-all FIND REPLACE\n"
          "                    replace every FIND and print how many\n"
+         "  --mark-all TEXT   mark every TEXT and print how many\n"
          "  --regex, --match-case, --whole-word\n"
-         "                    the find dialog's check boxes for --find and --replace-all\n"
+         "                    the find dialog's check boxes for --find, --replace-all and --mark-all\n"
+         "  --spell           spell-check the comments as the context menu does; print how many\n"
+         "                    words were checked and each misspelt word (marked in OUT.png)\n"
          "  --print-value     print the parameter's final text\n"
          "  --run             run the selection (the whole text without --select) with the editor's\n"
          "                    command for its language (Python Execute); its console lines are printed\n"

@@ -12,7 +12,7 @@ namespace demo
 // One search command run on the loaded file through the editor, as the find dialog runs it.
 struct SearchCommand
 {
-  enum class Kind { Find, ReplaceAll };
+  enum class Kind { Find, ReplaceAll, MarkAll, SpellCheck };
   Kind kind;
   std::string find;
   std::string replace;
@@ -90,9 +90,9 @@ std::string HelpText();
 
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
-    "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--regex] [--match-case] "
-    "[--whole-word] [--print-value] [--run] [--line N] [--styles] [--dialog find|replace] [--dialog-script STEPS] "
-    "[--menu LABEL]... [--input TEXT]... [-h|--help] FILE OUT.png";
+    "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--mark-all TEXT] [--spell] "
+    "[--regex] [--match-case] [--whole-word] [--print-value] [--run] [--line N] [--styles] "
+    "[--dialog find|replace] [--dialog-script STEPS] [--menu LABEL]... [--input TEXT]... [-h|--help] FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
 }  // namespace demo

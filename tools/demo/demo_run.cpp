@@ -109,6 +109,37 @@ bool PressLabel(GeDialog& dialog, const std::string& label)
   if (entry >= 0) host::QueuePopupAnswer(entry);
   ClickAt(*found);
   return true;
+
+void RedrawEditor(host::DescriptionDialog& dialog)
+{
+  iCustomGui* gui = dialog.Gui();
+  if (!gui) return;
+  BaseContainer redraw(MSG_SCINTILLAGUI);
+  redraw.SetInt32(SCINTILLAGUI_COMMAND, SCINTILLAGUI_REDRAW);
+  BaseContainer answer;
+  gui->Message(redraw, answer);
+  host::Pump();
+}
+
+// The spell check of the context menu, then each word it marked with its line.
+void SpellCheck(CScintillaImpl& editor, std::ostream& out)
+{
+  SearchOptions options = SpellCheckOptions();
+  const Int32 checked = editor.SpellCheck(options);
+  if (checked < 0) {
+    out << "spell check: " << checked << " (no dictionary)\n";
+    return;
+  }
+  out << "spell check: " << checked << " words checked\n";
+  const Int32 length = editor.GetLength();
+  for (Int32 position = 0; position < length;) {
+    const Int32 end = static_cast<Int32>(editor.SendEditorMessage(SCI_INDICATOREND, INDICATOR_SPELLING, position));
+    if (end <= position) break;
+    if (editor.SendEditorMessage(SCI_INDICATORVALUEAT, INDICATOR_SPELLING, position) != 0)
+      out << "misspelt: line " << editor.LineFromPosition(position) + 1 << ": "
+          << editor.GetTextRangeString(position, end) << "\n";
+    position = end;
+  }
 }
 
 const char* FindResultName(FindResult result)
@@ -252,12 +283,18 @@ bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::o
       const FindResult result = editor.FindNext(search);
       out << "find: " << static_cast<int>(result) << " (" << FindResultName(result) << "), selection "
           << editor.GetSelectionStart() << "-" << editor.GetSelectionEnd() << "\n";
-    } else {
+    } else if (command.kind == SearchCommand::Kind::ReplaceAll) {
       search.replaceText = command.replace;
       out << "replace all: " << editor.ReplaceAll(search) << "\n";
+    } else if (command.kind == SearchCommand::Kind::MarkAll) {
+      out << "mark all: " << editor.MarkAll(search) << "\n";
+    } else {
+      SpellCheck(editor, out);
     }
     host::Pump();
   }
+  // Marks change no text: the editor is asked to repaint, so that the picture shows them.
+  RedrawEditor(dialog);
   dialog.FetchValue();
   host::Pump();
   return true;

@@ -27,6 +27,10 @@ constexpr Int32 INDICATOR_SPELLING = 13;   // misspelt words
 // documentation keywords and the comment markers.
 bool IsCppCommentStyle(Int32 style);
 
+// The options of the context menu's spell check: words of ASCII letters and apostrophes, in
+// comments only.
+SearchOptions SpellCheckOptions();
+
 // What a walk over the matches of a range does with each match [start, end).
 using MatchAction = std::function<void(Int32 start, Int32 end)>;
 

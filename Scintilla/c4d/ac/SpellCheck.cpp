@@ -60,6 +60,16 @@ void ReportNoChecker() {
 
 }  // namespace
 
+SearchOptions SpellCheckOptions() {
+	SearchOptions options;
+	options.findText = "\\b[A-Za-z']+";
+	options.wholeWord = true;
+	options.matchCase = true;
+	options.regExp = true;
+	options.searchIn = SearchInCommentsOnly;
+	return options;
+}
+
 bool CScintillaImpl::EnsureSpellChecker() {
 	if (spellChecker)
 		return true;
