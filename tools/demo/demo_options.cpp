@@ -255,7 +255,7 @@ std::string HelpText()
          "                    words were checked and each misspelt word (marked in OUT.png)\n"
          "  --print-value     print the parameter's final text\n"
          "  --run             run the selection (the whole text without --select) with the editor's\n"
-         "                    command for its language (Python Execute); its console lines are printed\n"
+         "                    command for its language (Python or COFFEE Execute); its console lines are printed\n"
          "  --line N          show line N at the top; without it the view opens at the end\n"
          "  --styles          print each line's runs of style numbers as style×count\n"
          "  --dialog find|replace\n"

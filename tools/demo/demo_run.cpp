@@ -162,6 +162,7 @@ const std::map<std::string, RunCommand>& RunCommands()
 {
   static const std::map<std::string, RunCommand> commands = {
       {"python", [](ScintillaC4D& editor) { return editor.ExecutePython(); }},
+      {"coffee", [](ScintillaC4D& editor) { return static_cast<Int32>(editor.ExecuteCoffee()); }},
   };
   return commands;
 }
