@@ -109,6 +109,7 @@ bool PressLabel(GeDialog& dialog, const std::string& label)
   if (entry >= 0) host::QueuePopupAnswer(entry);
   ClickAt(*found);
   return true;
+}
 
 void RedrawEditor(host::DescriptionDialog& dialog)
 {
