@@ -63,7 +63,6 @@ struct Options
   // Run the selection (the whole text without --select) with the editor's command for the
   // language, after typing and the searches.
   bool run = false;
-
   // Context-menu items to pick by label, in order, each from a menu opened by a right-click in
   // the editor; and the answers the one-line input box gives, in order (then it is cancelled).
   std::vector<std::string> menuPicks;

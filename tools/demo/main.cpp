@@ -69,10 +69,10 @@ int main(int argc, char** argv)
         status = Fail(EXIT_FAILED, "the parameter shows no code editor");
       if (!demo::RunFindDialog(dialog, options, demo::DialogPicturePath(options.png), std::cout))
         status = Fail(EXIT_FAILED, "the dialog script did not run through");
-      const std::string runProblem = demo::RunSelection(dialog, options);
-      if (!runProblem.empty()) status = Fail(EXIT_FAILED, runProblem);
       if (!demo::RunMenuPicks(dialog, options, std::cout))
         status = Fail(EXIT_FAILED, "a --menu item could not be picked");
+      const std::string runProblem = demo::RunSelection(dialog, options);
+      if (!runProblem.empty()) status = Fail(EXIT_FAILED, runProblem);
       if (!host::WriteWindowPng(dialog, options.png))
         status = Fail(EXIT_FAILED, "cannot write '" + options.png + "'");
       std::cout << "console:\n";

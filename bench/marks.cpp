@@ -1,0 +1,299 @@
+// Mark all, select all, the occurrence highlight and the spell check, each measured against a
+// baseline in the same run:
+// - mark all on the 10 MB document with 100,000 matches against one plain PCRE pass over the
+//   same bytes (goal: at most 3x);
+// - select all on the document's first tenth and on all of it (goal: at most 12x for ten
+//   times the text);
+// - one occurrence highlight in a 100,000-line document against a 100-line one (goal: at
+//   most 1.2x);
+// - the spell check of the comments of a large C++ file against one PCRE pass finding the
+//   same words plus a plain Hunspell spell() loop over the words it checks (goal: at most
+//   1.25x).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <dirent.h>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <hunspell/hunspell.hxx>
+
+#include "host/gui.h"
+#include "host/world.h"
+
+#include "../tests/editor_control/EditorHostFixture.h"
+#include "SearchBench.h"
+
+namespace
+{
+
+constexpr Int32 LANGUAGE_CPP = 3;
+
+// One editor in an open host window.
+class BenchEditor
+{
+public:
+	BenchEditor()
+	{
+		host::ResetWorld();
+		host::ResetGui();
+		host::SetConsoleEcho(false);
+		m_dialog = std::make_unique<EditorHostDialog>();
+		m_dialog->Open(DLG_TYPE_ASYNC, 0, -1, -1, 600, 400);
+		host::Pump();
+	}
+	~BenchEditor()
+	{
+		m_dialog->Close();
+		host::Pump();
+	}
+
+	CScintillaImpl& Editor() { return m_dialog->wrapper; }
+
+	void Load(const std::string& text)
+	{
+		CScintillaImpl& editor = Editor();
+		editor.SetUndoCollection(false);
+		editor.SetText(text.c_str());
+		editor.SetUndoCollection(true);
+		editor.EmptyUndoBuffer();
+		editor.SetSel(0, 0);
+	}
+
+private:
+	std::unique_ptr<EditorHostDialog> m_dialog;
+};
+
+BenchEditor* g_editor = nullptr;
+
+CScintillaImpl& Editor()
+{
+	return g_editor->Editor();
+}
+
+std::string DocumentLines(int lines)
+{
+	return search_bench::Text().substr(0, static_cast<size_t>(lines) * search_bench::kLineBytes);
+}
+
+SearchOptions PatternOptions()
+{
+	SearchOptions options;
+	options.findText = search_bench::kPattern;
+	options.regExp = true;
+	return options;
+}
+
+void PlainPcrePass(benchmark::State& state)
+{
+	const std::string& text = search_bench::Text();
+	search_bench::PlainPcrePass(state, text.data(), static_cast<int>(text.size()));
+}
+
+void MarkAll(benchmark::State& state)
+{
+	g_editor->Load(search_bench::Text());
+	SearchOptions options = PatternOptions();
+	for (auto _ : state) {
+		if (Editor().MarkAll(options) != search_bench::kMatches)
+			state.SkipWithError("wrong number of marks");
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * Editor().GetLength());
+}
+
+void SelectAll(benchmark::State& state)
+{
+	const int lines = static_cast<int>(state.range(0));
+	g_editor->Load(DocumentLines(lines));
+	SearchOptions options = PatternOptions();
+	for (auto _ : state) {
+		if (Editor().SelectAllMatches(options) != lines)
+			state.SkipWithError("wrong number of selections");
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * Editor().GetLength());
+}
+
+// Lines of code with the selected word a few times on each.
+std::string WordLines(int lines)
+{
+	std::string text;
+	text.reserve(static_cast<size_t>(lines) * 40);
+	for (int i = 0; i < lines; ++i)
+		text += "value = value + other * value; // " + std::to_string(i) + "\n";
+	return text;
+}
+
+void OccurrenceHighlight(benchmark::State& state)
+{
+	const int lines = static_cast<int>(state.range(0));
+	g_editor->Load(WordLines(lines));
+	CScintillaImpl& editor = Editor();
+	editor.SetSel(0, 5);  // "value" on the first line
+	for (auto _ : state)
+		editor.HighlightSelectionOccurrences();
+}
+
+// The project's large C++ file: the standard library's headers, one after another.
+const std::string& LargeCppFile()
+{
+	static const std::string text = [] {
+		constexpr size_t kBytes = 2 * 1000 * 1000;
+		const std::string folder = "/usr/include/c++/12/bits/";
+		std::vector<std::string> names;
+		if (DIR* dir = opendir(folder.c_str())) {
+			while (const dirent* entry = readdir(dir)) {
+				const std::string name = entry->d_name;
+				if (name.size() > 2 && name.compare(name.size() - 2, 2, ".h") == 0)
+					names.push_back(name);
+			}
+			closedir(dir);
+		}
+		std::sort(names.begin(), names.end());
+		std::string all;
+		for (const std::string& name : names) {
+			std::ifstream in(folder + name, std::ios::binary);
+			std::ostringstream content;
+			content << in.rdbuf();
+			all += content.str();
+			if (all.size() >= kBytes)
+				break;
+		}
+		return all;
+	}();
+	return text;
+}
+
+// The words the spell check looks at, read once from a styled editor.
+const std::vector<std::string>& CommentWords()
+{
+	static const std::vector<std::string> words = [] {
+		std::vector<std::string> found;
+		g_editor->Load(LargeCppFile());
+		CScintillaImpl& editor = Editor();
+		editor.editor.SetupLanguage(LANGUAGE_CPP);
+		editor.Colourise(0, -1);
+		SearchOptions options = SpellCheckOptions();
+		editor.SpellCheckMatchesInRange(0, editor.GetLength(), options, [&](Int32 start, Int32 end) {
+			if (IsCppCommentStyle(editor.GetStyleAt(start)))
+				found.push_back(editor.GetTextRangeString(start, end));
+		});
+		return found;
+	}();
+	return words;
+}
+
+// The baseline: the word pattern over the file's bytes as the hook compiles it, then Hunspell
+// on each word the spell check looks at.
+void PcreAndHunspell(benchmark::State& state)
+{
+	const std::string& text = LargeCppFile();
+	const std::vector<std::string>& words = CommentWords();
+	const std::string folder = std::string(QUENZIL_BINARY_DIR) + "/tools/res/en_US/";
+	Hunspell checker((folder + "en_US.aff").c_str(), (folder + "en_US.dic").c_str());
+	const char* error = nullptr;
+	int errorOffset = 0;
+	pcre* code = pcre_compile("\\b[A-Za-z']+", PCRE_UTF8 | PCRE_MULTILINE, &error, &errorOffset, nullptr);
+	for (auto _ : state) {
+		const int found = search_bench::CountPlain(code, text.data(), static_cast<int>(text.size()));
+		int rejected = 0;
+		for (const std::string& word : words) {
+			int info = 0;
+			if (!checker.spell(word, &info))
+				++rejected;
+		}
+		benchmark::DoNotOptimize(found);
+		benchmark::DoNotOptimize(rejected);
+	}
+	state.counters["words"] = static_cast<double>(words.size());
+	pcre_free(code);
+}
+
+// The spell check of the file's comments; `styled`: the lexer has already styled the file
+// (otherwise each run styles it first, as the first check after loading does).
+void SpellCheckComments(benchmark::State& state, bool styled)
+{
+	const std::vector<std::string>& words = CommentWords();
+	g_editor->Load(LargeCppFile());
+	CScintillaImpl& editor = Editor();
+	editor.editor.SetupLanguage(LANGUAGE_CPP);
+	editor.Colourise(0, -1);
+	SearchOptions options = SpellCheckOptions();
+	editor.SpellCheck(options);  // the dictionary is loaded once per editor, not measured
+	for (auto _ : state) {
+		if (!styled) {
+			state.PauseTiming();
+			editor.StartStyling(0, 0);
+			state.ResumeTiming();
+		}
+		if (editor.SpellCheck(options) != static_cast<Int32>(words.size()))
+			state.SkipWithError("wrong number of words checked");
+	}
+}
+
+BENCHMARK(PlainPcrePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(MarkAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectAll)->Arg(search_bench::kMatches / 10)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
+BENCHMARK(OccurrenceHighlight)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PcreAndHunspell)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SpellCheckComments, Styled, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SpellCheckComments, Unstyled, false)->Unit(benchmark::kMillisecond);
+
+// Prints the table, then each ratio with its goal.
+class MarksReporter : public benchmark::ConsoleReporter
+{
+public:
+	void ReportRuns(const std::vector<Run>& runs) override
+	{
+		for (const Run& run : runs) {
+			if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+				m_seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+		}
+		ConsoleReporter::ReportRuns(runs);
+	}
+
+	void Finalize() override
+	{
+		ConsoleReporter::Finalize();
+		Ratio("mark all / plain PCRE pass", "MarkAll", "PlainPcrePass", 3.0);
+		Ratio("select all, ten times the text", "SelectAll/100000", "SelectAll/10000", 12.0);
+		Ratio("occurrence highlight, 100,000 lines / 100 lines", "OccurrenceHighlight/100000",
+			"OccurrenceHighlight/100", 1.2);
+		Ratio("spell check of comments, styled / PCRE pass + Hunspell loop", "SpellCheckComments/Styled",
+			"PcreAndHunspell", 1.25);
+		Ratio("spell check of comments, styling included / PCRE pass + Hunspell loop",
+			"SpellCheckComments/Unstyled", "PcreAndHunspell", 1.25);
+	}
+
+private:
+	void Ratio(const char* label, const std::string& measured, const std::string& baseline, double goal)
+	{
+		const auto m = m_seconds.find(measured);
+		const auto b = m_seconds.find(baseline);
+		if (m == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
+			return;
+		const double ratio = m->second / b->second;
+		printf("%s (CPU time): %.2fx (goal: at most %.2fx) %s\n", label, ratio, goal, ratio <= goal ? "met" : "MISSED");
+	}
+
+	std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	BenchEditor editor;
+	g_editor = &editor;
+	MarksReporter reporter;
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+		return 1;
+	benchmark::RunSpecifiedBenchmarks(&reporter);
+	benchmark::Shutdown();
+	return 0;
+}
