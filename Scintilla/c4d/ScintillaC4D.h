@@ -119,6 +119,9 @@ public:
 	// Opens the shared find and replace dialog on this editor (mode 0 find, 1 replace), or
 	// points an open one at it; nothing in minimal mode. Always 0.
 	Int32 OpenSearchReplaceDialog(Int32 mode);
+	// Marks the misspelt words of the comments; answers the spell check's result.
+	Int32 SpellCheckComments();
+
 	// The context menu at (x, y) in screen coordinates: built, shown, and the chosen command
 	// carried out before it returns; always true.
 	Bool ShowContextMenu(Int32 x, Int32 y);

@@ -219,22 +219,35 @@ void ScintillaC4D::RunMenuCommand(Int32 command) {
 		GoToLineFromMenu();
 		break;
 	case MENU_FIND:
+		OpenSearchReplaceDialog(0);
+		break;
 	case MENU_REPLACE:
-		OpenSearchReplaceDialog(command == MENU_FIND ? 0 : 1);
+		OpenSearchReplaceDialog(1);
 		break;
 	case MENU_SPELL_CHECK:
-		// The spelling checker is not part of this editor yet: nothing is marked.
+		SpellCheckComments();
 		break;
 	case MENU_COFFEE_EXECUTE:
 		ExecuteCoffee();
 		break;
 	case MENU_PYTHON_EXECUTE:
+		ExecutePython();
+		break;
 	case MENU_BUILD_SYMBOLS:
-		// Python execution and the completion symbols are not part of this editor yet.
+		// The editor's own language, so that the symbol build refuses text that is not Python
+		// instead of replacing its keyword lists with Python's.
+		BuildSymbols(-1);
 		break;
 	default:
 		break;
 	}
+}
+
+Int32 ScintillaC4D::SpellCheckComments() {
+	if (!m_wrapper)
+		return 0;
+	SearchOptions options = SpellCheckOptions();
+	return m_wrapper->SpellCheck(options);
 }
 
 String ScintillaC4D::SelectedText() {

@@ -1,6 +1,7 @@
 // The menu's commands chosen through the host's popup: view switches, languages, the colour
 // look-ups and go to line, each with the answers the host's choosers give.
 #include "ContextMenuFixture.h"
+#include "SearchReplaceDialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -259,6 +260,52 @@ TEST_F(ContextMenuTest, CoffeeExecuteRunsTheSelection) {
 	ChooseFromMenu("COFFEE Execute");
 	const std::vector<std::string> console = Console();
 	EXPECT_NE(std::find(console.begin(), console.end(), "result = < 6 >"), console.end()) << ::testing::PrintToString(console);
+}
+
+TEST_F(ContextMenuTest, PythonExecuteRunsTheSelection) {
+	OpenEditor(INDEX_PYTHON);
+	Show("def f():\n    return 1", 0, 21);
+	ClearConsole();
+	ChooseFromMenu("Python Execute");
+	EXPECT_EQ(Console(), (std::vector<std::string>{"calling function  f ( )", "result= < 1 >"}));
+}
+
+// Build Symbols asks for the editor's own language: a C++ editor keeps its keyword lists.
+TEST_F(ContextMenuTest, BuildSymbolsRefusesTextThatIsNotPython) {
+	OpenEditor(INDEX_CPP);
+	Show("int main() { return 0; }", 0, 0);
+	const Int32 typeStyle = Editor().GetStyleAt(0);  // "int"
+	ASSERT_NE(typeStyle, SCE_C_DEFAULT);
+	ClearConsole();
+	ChooseFromMenu("Build Symbols for AutoComplete.");
+	EXPECT_EQ(Console(), (std::vector<std::string>{" wrong lang  3"}));
+	Editor().Colourise(0, -1);
+	EXPECT_EQ(Editor().GetStyleAt(0), typeStyle);
+}
+
+TEST_F(ContextMenuTest, FindAndReplaceOpenTheSharedDialog) {
+	OpenEditor(INDEX_CPP);
+	Show("one two one", 0, 3);
+	for (const char* item : {"Find", "Replace"}) {
+		SCOPED_TRACE(item);
+		ChooseFromMenu(item);
+		ASSERT_NE(g_searchReplaceDialog, nullptr);
+		EXPECT_TRUE(g_searchReplaceDialog->IsOpen());
+		g_searchReplaceDialog->Close();
+		Pump();
+	}
+}
+
+TEST_F(ContextMenuTest, SpellCheckMarksMisspeltWordsOfComments) {
+	OpenEditor(INDEX_CPP);
+	const std::string text = "int speling = 0; // a speling mistake, don't\n";
+	Show(text, 0, 0);
+	ChooseFromMenu("Spell Check Comments");
+	const Int32 inComment = static_cast<Int32>(text.find("speling", 20));
+	EXPECT_EQ(Editor().SendEditorMessage(SCI_INDICATORVALUEAT, INDICATOR_SPELLING, inComment), 1);
+	EXPECT_EQ(Editor().SendEditorMessage(SCI_INDICATORVALUEAT, INDICATOR_SPELLING, 4), 0);  // code
+	EXPECT_EQ(Editor().SendEditorMessage(SCI_INDICATORVALUEAT, INDICATOR_SPELLING,
+	                                     static_cast<Int32>(text.find("don't"))), 0);
 }
 
 }  // namespace

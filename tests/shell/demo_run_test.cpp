@@ -1,5 +1,6 @@
 // The demo's --run: the whole text, or the --select range, runs through the editor's command for
 // the file's language and the console shows what the run printed.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,22 @@ INSTANTIATE_TEST_SUITE_P(Commands, DemoRunTest, ::testing::Values(
 	DemoRunCase{"no_run", {"--select", "0:10"}, "", {"kept"}},
 	DemoRunCase{"language_without_command", {"--language", "lua", "--run"}, "--run has no command for lua text", {"kept"}}),
 	[](const ::testing::TestParamInfo<DemoRunCase>& info) { return std::string(info.param.name); });
+
+using DemoRunCoffeeTest = ShellTest;
+
+TEST_F(DemoRunCoffeeTest, CoffeeTextRunsThroughTheCoffeeCommand) {
+	demo::Options options;
+	ASSERT_EQ(demo::ParseArguments({"--language", "coffee", "--run", "unused.cof", "unused.png"}, options), "");
+	host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options),
+		String("f(a, b, c) {return a+b+c;}"));
+	ASSERT_TRUE(demo::ShowInDialog(dialog, options));
+	host::ClearConsole();
+	EXPECT_EQ(demo::RunSelection(dialog, options), "");
+	const std::vector<std::string> console = host::ConsoleLines();
+	EXPECT_NE(std::find(console.begin(), console.end(), "result = < 6 >"), console.end())
+		<< ::testing::PrintToString(console);
+	CloseParameter(dialog);
+}
 
 TEST(DemoRunOptions, RunNeedsNoValue) {
 	demo::Options options;

@@ -99,7 +99,7 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
     }
     const bool takesValue = arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" ||
                             arg == "--find" || arg == "--mark-all" || arg == "--select" || arg == "--line" ||
-                            arg == "--menu" || arg == "--input" || arg == "--dialog" || arg == "--dialog-script";
+                            arg == "--dialog" || arg == "--dialog-script" || arg == "--menu" || arg == "--input";
     if (takesValue && i + 1 >= args.size()) return "option " + arg + " needs a value";
     if (arg == "--replace-all" && i + 2 >= args.size()) return "option --replace-all needs FIND and REPLACE";
     if (arg == "--language") {
@@ -255,7 +255,7 @@ std::string HelpText()
          "                    words were checked and each misspelt word (marked in OUT.png)\n"
          "  --print-value     print the parameter's final text\n"
          "  --run             run the selection (the whole text without --select) with the editor's\n"
-         "                    command for its language (Python Execute); its console lines are printed\n"
+         "                    command for its language (Python or COFFEE Execute); its console lines are printed\n"
          "  --line N          show line N at the top; without it the view opens at the end\n"
          "  --styles          print each line's runs of style numbers as style×count\n"
          "  --dialog find|replace\n"

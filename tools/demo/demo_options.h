@@ -90,9 +90,8 @@ std::string HelpText();
 constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
     "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--mark-all TEXT] [--spell] "
-    "[--regex] [--match-case] "
-    "[--whole-word] [--print-value] [--run] [--line N] [--styles] [--menu LABEL]... [--input TEXT]... "
-    "[--dialog find|replace] [--dialog-script STEPS] [-h|--help] FILE OUT.png";
+    "[--regex] [--match-case] [--whole-word] [--print-value] [--run] [--line N] [--styles] "
+    "[--dialog find|replace] [--dialog-script STEPS] [--menu LABEL]... [--input TEXT]... [-h|--help] FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
 }  // namespace demo

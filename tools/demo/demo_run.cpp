@@ -163,6 +163,7 @@ const std::map<std::string, RunCommand>& RunCommands()
 {
   static const std::map<std::string, RunCommand> commands = {
       {"python", [](ScintillaC4D& editor) { return editor.ExecutePython(); }},
+      {"coffee", [](ScintillaC4D& editor) { return static_cast<Int32>(editor.ExecuteCoffee()); }},
   };
   return commands;
 }
@@ -334,7 +335,6 @@ bool RunMenuPicks(host::DescriptionDialog& dialog, const Options& options, std::
   host::Pump();
   return allPicked;
 }
-
 
 std::string RunSelection(host::DescriptionDialog& dialog, const Options& options)
 {
