@@ -6,8 +6,6 @@
 
 #include <memory>
 #include <string>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "../plugin/PluginFixture.h"
@@ -18,17 +16,6 @@
 #include "SearchReplaceDialog.h"
 #include "host/gui.h"
 #include "host/world.h"
-
-// Whether the editor offers the mark commands (mark all, select all, clear marks) that the
-// dialog's marking runs.
-template <typename Editor, typename = void>
-struct OffersMarks : std::false_type {};
-template <typename Editor>
-struct OffersMarks<Editor, std::void_t<decltype(std::declval<Editor&>().ClearMarks())>> : std::true_type {};
-constexpr bool EDITOR_MARKS = OffersMarks<CScintillaImpl>::value;
-#define SKIP_WITHOUT_MARKS() \
-	if (!EDITOR_MARKS) \
-	GTEST_SKIP() << "the editor offers no mark commands"
 
 // A host window holding one code editor the way the custom GUI does; records the redraw
 // reports ('frup') the find dialog sends it.

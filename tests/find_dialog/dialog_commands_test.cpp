@@ -26,15 +26,12 @@ struct StatusCase {
 	const char* status;
 	bool reported;  // a redraw report reached the target's dialog
 	const char* textAfter;
-	bool marks = false;  // needs the editor's mark commands
 };
 
 class CommandStatus : public CommandTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(CommandStatus, ShowsItsResultAndReportsOnlyWhatChangedTheTarget) {
 	const StatusCase& c = GetParam();
-	if (c.marks)
-		SKIP_WITHOUT_MARKS();
 	OpenOn(c.text);
 	if (c.regExp)
 		Press(SRD_REGEXP);
@@ -59,21 +56,20 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandStatus, ::testing::Values(
 	StatusCase{"FindNextEmptyText", "a foo", "", "", false, SRD_FIND_NEXT, -1, "", false, "a foo"},
 	StatusCase{"FindNextLongestText", "a foo", LONGEST_FIND, "", false, SRD_FIND_NEXT, -1, "Not Found. ", false, "a foo"},
 	StatusCase{"FindNextTooLongText", "a foo", TOO_LONG_FIND, "", false, SRD_FIND_NEXT, -1, "", false, "a foo"},
-	StatusCase{"MarkAll", "foo x foo", "foo", "", false, SRD_MARK_COMBO, 0, "Marked: 2", true, "foo x foo", true},
-	StatusCase{"SelectAll", "foo x foo", "foo", "", false, SRD_MARK_COMBO, 1, "Selected: 2", true, "foo x foo", true},
+	StatusCase{"MarkAll", "foo x foo", "foo", "", false, SRD_MARK_COMBO, 0, "Marked: 2", true, "foo x foo"},
+	StatusCase{"SelectAll", "foo x foo", "foo", "", false, SRD_MARK_COMBO, 1, "Selected: 2", true, "foo x foo"},
 	StatusCase{"MarkNothing", "foo x foo", "zzz", "", false, SRD_MARK_COMBO, 0, "Nothing Selected", false, "foo x foo"},
 	StatusCase{"MarkEmptyText", "foo x foo", "", "", false, SRD_MARK_COMBO, 0, "", false, "foo x foo"},
 	StatusCase{"ClearMarks", "foo", "", "", false, SRD_CLEAR_MARKS, -1, "", true, "foo"},
 	StatusCase{"ReplaceFindsFirst", "a foo", "foo", "bar", false, SRD_REPLACE, -1, "Replace 1", true, "a foo"},
-	StatusCase{"ReplaceAll", "bar foo foo foo", "foo", "bar", false, SRD_REPLACE_ALL_COMBO, 0, "Replaced: 4", true, "bar bar bar bar", true},
+	StatusCase{"ReplaceAll", "bar foo foo foo", "foo", "bar", false, SRD_REPLACE_ALL_COMBO, 0, "Replaced: 4", true, "bar bar bar bar"},
 	StatusCase{"ReplaceAllNothing", "a foo", "zzz", "bar", false, SRD_REPLACE_ALL_COMBO, 0, "Nothing Replaced", false, "a foo"},
 	StatusCase{"ReplaceAllEmptyReplacement", "a foo", "foo", "", false, SRD_REPLACE_ALL_COMBO, 0, "", false, "a foo"},
 	// The replacements are marked by their text taken literally: "x+" marks two places, not three.
-	StatusCase{"RegexReplaceAllMarksLiterally", "y y xx", "y", "x+", true, SRD_REPLACE_ALL_COMBO, 0, "Replaced: 2", true, "x+ x+ xx", true}),
+	StatusCase{"RegexReplaceAllMarksLiterally", "y y xx", "y", "x+", true, SRD_REPLACE_ALL_COMBO, 0, "Replaced: 2", true, "x+ x+ xx"}),
 	[](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CommandTest, ReplaceAllMarksEveryOccurrenceOfTheReplacement) {
-	SKIP_WITHOUT_MARKS();
 	OpenOn("bar foo foo foo");
 	Fill(SRD_FIND_FIELD, "foo");
 	Fill(SRD_REPLACE_FIELD, "bar");
@@ -86,7 +82,6 @@ TEST_F(CommandTest, ReplaceAllMarksEveryOccurrenceOfTheReplacement) {
 }
 
 TEST_F(CommandTest, LongReplaceTextsAreTakenWhole) {
-	SKIP_WITHOUT_MARKS();
 	const std::string longText(3000, 'r');
 	OpenOn("a foo foo");
 	Fill(SRD_FIND_FIELD, "foo");
@@ -223,7 +218,6 @@ TEST_F(FindDialogTest, InteractionMessagesRunOneStepOnlyWhenNoActionCameBetween)
 // ---- Keys -------------------------------------------------------------------------------------
 
 TEST_F(FindDialogTest, EnterMarksAllMatches) {
-	SKIP_WITHOUT_MARKS();
 	Show(*target, "foo foo");
 	Open();
 	Fill(SRD_FIND_FIELD, "foo");
@@ -239,7 +233,6 @@ TEST_F(FindDialogTest, EnterMarksAllMatches) {
 }
 
 TEST_F(FindDialogTest, EnterInTheFindFieldAlsoReachesTheField) {
-	SKIP_WITHOUT_MARKS();
 	Show(*target, "foo foo");
 	Open();
 	Fill(SRD_FIND_FIELD, "foo");

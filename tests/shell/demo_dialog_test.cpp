@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "ShellFixture.h"
@@ -16,19 +14,11 @@
 
 namespace {
 
-// Whether the editor offers the mark commands that "Mark All" and the marking after "Replace All"
-// run.
-template <typename Editor, typename = void>
-struct OffersMarks : std::false_type {};
-template <typename Editor>
-struct OffersMarks<Editor, std::void_t<decltype(std::declval<Editor&>().ClearMarks())>> : std::true_type {};
-
 struct DemoDialogCase {
 	const char* name;
 	std::vector<std::string> args;
 	std::string report;  // the lines before the picture's
 	std::string value;
-	bool marks = false;  // needs the editor's mark commands
 };
 
 void PrintTo(const DemoDialogCase& c, std::ostream* out) {
@@ -39,8 +29,6 @@ class DemoDialogTest : public ShellTest, public ::testing::WithParamInterface<De
 
 TEST_P(DemoDialogTest, PlaysTheScriptAndWritesTheDialogsPicture) {
 	const DemoDialogCase& c = GetParam();
-	if (c.marks && !OffersMarks<CScintillaImpl>::value)
-		GTEST_SKIP() << "the editor offers no mark commands";
 	const std::string png = ::testing::TempDir() + "demo-dialog-" + c.name + ".png";
 	std::vector<std::string> args = c.args;
 	args.push_back("unused.txt");
@@ -68,9 +56,9 @@ INSTANTIATE_TEST_SUITE_P(Scripts, DemoDialogTest, ::testing::Values(
 	DemoDialogCase{"find_next", {"--dialog", "find", "--dialog-script", "find=cat;press=Find Next"},
 		"dialog status: \"Found... \"\n", "one cat, two cats\nthree cat"},
 	DemoDialogCase{"mark_all_whole_word", {"--dialog", "find", "--dialog-script", "press=Match whole Word;find=cat;press=Mark All"},
-		"dialog status: \"Marked: 2\"\n", "one cat, two cats\nthree cat", true},
+		"dialog status: \"Marked: 2\"\n", "one cat, two cats\nthree cat"},
 	DemoDialogCase{"replace_all", {"--dialog", "replace", "--dialog-script", "find=cat;replace=dog\\;;press=Replace All"},
-		"dialog status: \"Replaced: 3\"\n", "one dog;, two dog;s\nthree dog;", true},
+		"dialog status: \"Replaced: 3\"\n", "one dog;, two dog;s\nthree dog;"},
 	DemoDialogCase{"open_only", {"--dialog", "replace"}, "dialog status: \"\"\n", "one cat, two cats\nthree cat"}
 ));
 

@@ -84,31 +84,6 @@ void Guarded(const char* where, Body body) {
 	}
 }
 
-// The target's mark commands where its editor offers them; an editor without them marks and
-// selects nothing.
-template <typename Editor>
-auto MarkAllOn(Editor& editor, SearchOptions& options, int) -> decltype(editor.MarkAll(options)) {
-	return editor.MarkAll(options);
-}
-template <typename Editor>
-Int32 MarkAllOn(Editor&, SearchOptions&, long) {
-	return 0;
-}
-template <typename Editor>
-auto SelectAllOn(Editor& editor, SearchOptions& options, int) -> decltype(editor.SelectAllMatches(options)) {
-	return editor.SelectAllMatches(options);
-}
-template <typename Editor>
-Int32 SelectAllOn(Editor&, SearchOptions&, long) {
-	return 0;
-}
-template <typename Editor>
-auto ClearMarksOn(Editor& editor, int) -> decltype(editor.ClearMarks(), void()) {
-	editor.ClearMarks();
-}
-template <typename Editor>
-void ClearMarksOn(Editor&, long) {}
-
 // Sets a flag for the lifetime of a scope, also when an exception leaves it.
 class StepScope {
 public:
@@ -543,8 +518,8 @@ Bool SearchReplaceDialog::MarkCommand(const BaseContainer& msg) {
 	if (CopyStringToBuffer(m_findText, m_buffer, STRINGENCODING_UTF8) <= 0)
 		return false;
 	m_options.findText = m_buffer;
-	ClearMarksOn(*m_parent, 0);
-	const Int32 count = selectAll ? SelectAllOn(*m_parent, m_options, 0) : MarkAllOn(*m_parent, m_options, 0);
+	m_parent->ClearMarks();
+	const Int32 count = selectAll ? m_parent->SelectAllMatches(m_options) : m_parent->MarkAll(m_options);
 	if (count <= 0) {
 		SetStatus(String("Nothing Selected"));
 		return false;
@@ -581,12 +556,12 @@ Bool SearchReplaceDialog::ReplaceAllCommand(const BaseContainer& msg) {
 		SetStatus(String("Nothing Replaced"));
 		return false;
 	}
-	ClearMarksOn(*m_parent, 0);
+	m_parent->ClearMarks();
 	// The replacements are marked by the text that was put in, which is no pattern even when
 	// the search used one.
 	m_options.findText = m_options.replaceText;
 	m_options.regExp = false;
-	const Int32 marked = MarkAllOn(*m_parent, m_options, 0);
+	const Int32 marked = m_parent->MarkAll(m_options);
 	SetStatus(String("Replaced: ") + String::IntToString(marked));
 	return true;
 }
@@ -628,7 +603,7 @@ void SearchReplaceDialog::RunCommand(Int32 id, const BaseContainer& msg) {
 		break;
 	case SRD_CLEAR_MARKS:
 		if (m_parent) {
-			ClearMarksOn(*m_parent, 0);
+			m_parent->ClearMarks();
 			finish = true;
 		}
 		break;
