@@ -385,6 +385,7 @@ TEST_F(CoffeeEngineTest, AHeapPastItsLimitIsARunTimeError)
 {
   Coffee::Free(engine);
   host::SetCoffeeMemoryLimit(Int64(8) << 20);
+  host::SetCoffeeTimeLimit(60000);  // filling the heap is slow under the sanitizers: no time-out first
   engine = Coffee::Alloc();
   ASSERT_NE(engine, nullptr);
   engine->SetErrorHandler(RecordError, &errors);
