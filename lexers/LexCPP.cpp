@@ -240,11 +240,14 @@ void SCI_METHOD LexerCPP::Lex(unsigned int startPos, int length, int initStyle, 
 
 	// The last non-blank character is the one a whole pass would have left: any character
 	// that counted there (a marker comment's, a preprocessor line's, inactive text's), not
-	// only an operator, so that a restyle reads '/' as the whole pass did.
+	// only an operator, so that a restyle reads '/' as the whole pass did. A backslash that
+	// continues a line is skipped there, so it is skipped here too.
 	int chPrevNonWhite = ' ';
 	for (int back = static_cast<int>(startPos) - 1; back >= 0; back--) {
 		const int ch = static_cast<unsigned char>(styler.SafeGetCharAt(back));
-		if (!IsASpace(ch) && !IsSpaceEquiv(styler.StyleAt(back))) {
+		const char next = styler.SafeGetCharAt(back + 1);
+		const bool continuesLine = ch == '\\' && (next == '\n' || next == '\r');
+		if (!IsASpace(ch) && !continuesLine && !IsSpaceEquiv(styler.StyleAt(back))) {
 			chPrevNonWhite = ch;
 			break;
 		}

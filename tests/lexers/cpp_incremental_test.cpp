@@ -157,6 +157,22 @@ TEST(CppIncrementalNullDirective, LaterSectionsRestyleAlike) {
 	EXPECT_EQ(doc.Style(doc.LineStart(1)), SCE_C_PREPROCESSOR);
 }
 
+// With the preprocessor's own text styled as code, a '/' after a continued line follows
+// an operator or an operand by what stands before the backslash: a restyle from that line
+// must not take the backslash itself for an operand.
+TEST(CppIncrementalWithinPreprocessor, SlashAfterAContinuedLineRestylesAlike) {
+	const Settings settings = {{"fold", "1"}, {"styling.within.preprocessor", "1"}};
+	for (const std::string text : {"#if 0\n#define M(x) \\\n  { \\\n   / n \\\n  c {\n#endif\n{\n}\n",
+			 "#define N(x) \\\r\n  ( \\\r\n   /re/.x)\r\n"}) {
+		LexedText whole(text, settings);
+		const std::string expected = DumpLexerState(whole.doc);
+		for (int line = whole.doc.LineCount() - 1; line > 0; line--) {
+			whole.doc.Colourise(whole.lexer.get(), whole.doc.LineStart(line));
+			ASSERT_EQ(DumpLexerState(whole.doc), expected) << "restyled from line " << line + 1 << " of " << text;
+		}
+	}
+}
+
 // A raw string's delimiter is read up to 16 characters: an opening quote with no '(' after it
 // no longer carries the rest of the document along as a terminator.
 TEST(CppRawStrings, UnclosedDelimiterStaysLocal) {
