@@ -1,6 +1,6 @@
 // Every walk over regular-expression matches against PCRE's own global matching over the
-// whole text (GlobalMatches.h): find next forwards and backwards, and replace all, over a
-// table of texts and patterns.
+// whole text (GlobalMatches.h): find next forwards and backwards, replace all, mark all and
+// select all, over a table of texts and patterns.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -125,6 +125,54 @@ TEST_F(GlobalMatchingTest, ReplaceAllReplacesEveryMatchOfTheOriginalText) {
 			SearchOptions options = Replace(pattern, "<\\0>", true);
 			EXPECT_EQ(editor.ReplaceAll(options), expectedCount) << name << " / " << pattern;
 			EXPECT_EQ(Text(), expected) << name << " / " << pattern;
+		}
+	}
+}
+
+// Mark all alternates its two indicators over every match, empty ones included (which fill
+// nothing), and counts them all.
+TEST_F(GlobalMatchingTest, MarkAllMarksEveryMatchWithAlternatingIndicators) {
+	for (const auto& [name, text] : Texts()) {
+		SetText(text);
+		const Int32 length = static_cast<Int32>(text.size());
+		for (const char* pattern : Patterns()) {
+			const std::vector<Span> expected = Expected(text, pattern);
+			std::vector<int> expectedA(text.size(), 0);
+			std::vector<int> expectedB(text.size(), 0);
+			for (size_t i = 0; i < expected.size(); ++i) {
+				for (int position = expected[i].first; position < expected[i].second; ++position)
+					(i % 2 == 0 ? expectedA : expectedB)[position] = 1;
+			}
+			SearchOptions options = Regex(pattern);
+			EXPECT_EQ(editor.MarkAll(options), static_cast<Int32>(expected.size())) << name << " / " << pattern;
+			std::vector<int> markedA(text.size(), 0);
+			std::vector<int> markedB(text.size(), 0);
+			for (Int32 position = 0; position < length; ++position) {
+				markedA[position] = editor.SendEditorMessage(SCI_INDICATORVALUEAT, INDICATOR_MARK_A, position) != 0;
+				markedB[position] = editor.SendEditorMessage(SCI_INDICATORVALUEAT, INDICATOR_MARK_B, position) != 0;
+			}
+			EXPECT_EQ(markedA, expectedA) << name << " / " << pattern << " (first, third, ... match)";
+			EXPECT_EQ(markedB, expectedB) << name << " / " << pattern << " (second, fourth, ... match)";
+		}
+	}
+}
+
+// Select all makes one selection per match, in order, the last one the main selection.
+TEST_F(GlobalMatchingTest, SelectAllSelectsEveryMatch) {
+	for (const auto& [name, text] : Texts()) {
+		SetText(text);
+		for (const char* pattern : Patterns()) {
+			const std::vector<Span> expected = Expected(text, pattern);
+			SearchOptions options = Regex(pattern);
+			Select(0, 0);
+			EXPECT_EQ(editor.SelectAllMatches(options), static_cast<Int32>(expected.size())) << name << " / " << pattern;
+			if (expected.empty())
+				continue;
+			std::vector<Span> selected;
+			for (Int32 i = 0; i < editor.GetSelections(); ++i)
+				selected.push_back({editor.GetSelectionNStart(i), editor.GetSelectionNEnd(i)});
+			EXPECT_EQ(selected, expected) << name << " / " << pattern;
+			EXPECT_EQ(editor.GetMainSelection(), editor.GetSelections() - 1) << name << " / " << pattern;
 		}
 	}
 }
