@@ -3,6 +3,7 @@
 // select all, over a table of texts and patterns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,11 +106,47 @@ TEST_F(GlobalMatchingTest, FindNextVisitsEveryMatchInOrder) {
 		for (const char* pattern : Patterns()) {
 			const std::vector<Span> expected = Expected(text, pattern);
 			EXPECT_EQ(FindAllForwards(pattern), expected) << name << " / " << pattern;
-			// Each step up walks its line from the start: the long line would take long.
+			// Each step up walks the text from its start: the long line would take long.
 			if (text.size() < 1000) {
 				EXPECT_EQ(FindAllBackwards(pattern), PreviousMatches(expected, static_cast<int>(text.size())))
 					<< name << " / " << pattern << " (up)";
 			}
+		}
+	}
+}
+
+// Up from the end of texts whose matches run across lines, so that a walk from some line
+// start well before the caret would see other matches than the walk from the start of the text.
+TEST_F(GlobalMatchingTest, FindUpTakesTheLastMatchOfTheWalkFromTheStart) {
+	std::string shortLines;
+	for (int i = 0; i < 2000; ++i)
+		shortLines += "xx\n";
+	const struct {
+		const char* name;
+		std::string text;
+		const char* pattern;
+	} cases[] = {
+		// The walk from the start takes four characters at a time over lines of three.
+		{"matches out of step with the lines", shortLines, "[^b]{4}"},
+		// The match that begins at the line start before the long line covers the shorter
+		// one near the caret.
+		{"match from before a long line", "x\n" + std::string(5000, 'a') + "y", "^x\\na*y|a{10}y"},
+		{"empty matches out of step", shortLines + "b", "(?:[^b]{4})??"},
+	};
+	for (const auto& c : cases) {
+		SetText(c.text);
+		const std::vector<Span> expected = PreviousMatches(Expected(c.text, c.pattern), static_cast<int>(c.text.size()));
+		ASSERT_GE(expected.size(), 1u) << c.name;
+		const Int32 end = editor.GetLength();
+		Select(end, end);
+		editor.ResetLastSearch();
+		SearchOptions options = Regex(c.pattern);
+		options.wrap = false;
+		options.searchDown = false;
+		for (size_t step = 0; step < std::min<size_t>(expected.size(), 3); ++step) {
+			ASSERT_EQ(editor.FindNext(options), FindFound) << c.name << " step " << step;
+			EXPECT_EQ((Span{editor.GetSelectionStart(), editor.GetSelectionEnd()}), expected[step])
+				<< c.name << " step " << step;
 		}
 	}
 }
