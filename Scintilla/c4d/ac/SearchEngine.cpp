@@ -4,8 +4,6 @@
 #include <limits>
 #include <memory>
 #include <vector>
-#include <chrono>
-#include <cstdio>
 
 #include "MatchWalk.h"
 #include "PCRERegexSearch.h"
@@ -407,7 +405,6 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 	// Every match is found in the text as it is, as PCRE's global matching finds them, with its
 	// replacement expanded at once; the edits are made after the walk.
 	Scintilla::Document* document = reinterpret_cast<Scintilla::Document*>(GetDocPointer());
-	auto T0=std::chrono::steady_clock::now();
 	ChunkedReplacement edits(*this, document, rangeEnd);
 	Int32 abandoned = 0;
 	Int32 walkedEnd = -1;
@@ -440,10 +437,7 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 		const Int32 anchor = GetAnchor();
 		const Int32 caret = GetCurrentPos();
 		const bool oneSelection = SendEditorMessage(SCI_GETSELECTIONS, 0, 0) == 1;
-		auto T1=std::chrono::steady_clock::now();
 		const Int32 shift = edits.Apply();
-		auto T2=std::chrono::steady_clock::now();
-		if (getenv("QT")) fprintf(stderr,"walk %.1f apply %.1f\n", std::chrono::duration<double,std::milli>(T1-T0).count(), std::chrono::duration<double,std::milli>(T2-T1).count());
 		if (!options.keepSelection) {
 			if (options.inSelection)
 				SetSel(rangeStart, rangeEnd + shift);
