@@ -377,7 +377,8 @@ String FromAscii(const std::string& s)
   return String(s.c_str(), static_cast<Int32>(s.size()), STRINGENCODING_8BIT);
 }
 
-// Eight bytes at a time, as texts of megabytes are mostly ASCII.
+// Eight bytes at a time, as texts of megabytes are mostly ASCII. The first byte is the lowest.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
 std::uint64_t Load8(const unsigned char* bytes)
@@ -399,26 +400,60 @@ bool IsAscii(const unsigned char* bytes, std::size_t size)
   return true;
 }
 
-// Counts the characters of `bytes`; false when they are not well-formed UTF-8.
+// Counts the characters of `bytes`; false when they are not well-formed UTF-8. Runs of ASCII
+// go eight bytes at a time, and the sequences are checked in line: this is the whole cost of
+// reading an editor's text of megabytes into a String.
 bool CountWellFormedUtf8(const unsigned char* bytes, std::size_t size, std::size_t& characters)
 {
-  characters = 0;
+  std::size_t continuations = 0;
   std::size_t i = 0;
   while (i < size)
   {
-    if (i + 8 <= size && (Load8(bytes + i) & kHighBits) == 0)
+    if (i + 8 <= size)
     {
-      i += 8;
-      characters += 8;
+      const std::uint64_t nonAscii = Load8(bytes + i) & kHighBits;
+      if (nonAscii == 0)
+      {
+        i += 8;
+        continue;
+      }
+      i += static_cast<std::size_t>(__builtin_ctzll(nonAscii)) / 8;  // the ASCII bytes before it
+    }
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80)
+    {
+      ++i;
       continue;
     }
-    char32_t cp;
-    const std::size_t used = DecodeUtf8(bytes, size, i, cp);
-    if (used == 0)
+    std::size_t length;
+    // The range of the second byte excludes overlong forms, surrogates and values above U+10FFFF.
+    unsigned char lowest = 0x80;
+    unsigned char highest = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+      length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+      length = 3;
+      lowest = lead == 0xE0 ? 0xA0 : 0x80;
+      highest = lead == 0xED ? 0x9F : 0xBF;
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+      length = 4;
+      lowest = lead == 0xF0 ? 0x90 : 0x80;
+      highest = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    else
       return false;
-    i += used;
-    ++characters;
+    if (size - i < length || bytes[i + 1] < lowest || bytes[i + 1] > highest)
+      return false;
+    for (std::size_t k = 2; k < length; ++k)
+      if (!IsContinuation(bytes[i + k]))
+        return false;
+    i += length;
+    continuations += length - 1;
   }
+  characters = size - continuations;
   return true;
 }
 
@@ -443,10 +478,11 @@ std::string EncodeAllUtf8(const std::u32string& text, bool& exact)
   return out;
 }
 
-// The byte offset of character `characters` in well-formed UTF-8 (its size when beyond).
-std::size_t ByteOffsetOf(const std::string& utf8, std::size_t characters)
+// The byte offset of the character `characters` after the one at byte `from` in well-formed
+// UTF-8 (its size when beyond).
+std::size_t ByteOffsetOf(const std::string& utf8, std::size_t characters, std::size_t from = 0)
 {
-  std::size_t i = 0;
+  std::size_t i = from;
   for (; i < utf8.size(); ++i)
   {
     if (IsContinuation(static_cast<unsigned char>(utf8[i])))
@@ -764,11 +800,16 @@ String String::SubStr(Int32 start, Int32 count) const
       return String();
   }
   count = std::min(count, length - start);
-  if (m_shared->HeldAsAscii())
+  // A part of a text held as UTF-8 is cut from the bytes, without decoding the whole.
+  if (HeldAsUtf8())
   {
+    const std::string& bytes = m_shared->utf8;
+    const bool ascii = m_shared->HeldAsAscii();
+    const std::size_t from = ascii ? static_cast<std::size_t>(start) : ByteOffsetOf(bytes, static_cast<std::size_t>(start));
+    const std::size_t to = ascii ? from + static_cast<std::size_t>(count)
+                                 : ByteOffsetOf(bytes, static_cast<std::size_t>(count), from);
     String part;
-    part.m_shared = Storage::FromUtf8(m_shared->utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)),
-                                      static_cast<std::size_t>(count));
+    part.m_shared = Storage::FromUtf8(bytes.substr(from, to - from), static_cast<std::size_t>(count));
     return part;
   }
   return String(Text().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
