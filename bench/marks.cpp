@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -249,9 +250,17 @@ class MarksReporter : public benchmark::ConsoleReporter
 public:
 	void ReportRuns(const std::vector<Run>& runs) override
 	{
+		// With repetitions the median counts, else the one run.
 		for (const Run& run : runs) {
-			if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-				m_seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+			if (run.error_occurred)
+				continue;
+			const std::string name = run.run_name.str();
+			if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+				m_seconds[name] = run.GetAdjustedCPUTime();
+				m_median.insert(name);
+			} else if (run.run_type == Run::RT_Iteration && m_median.count(name) == 0) {
+				m_seconds[name] = run.GetAdjustedCPUTime();
+			}
 		}
 		ConsoleReporter::ReportRuns(runs);
 	}
@@ -277,10 +286,11 @@ private:
 		if (m == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
 			return;
 		const double ratio = m->second / b->second;
-		printf("%s (CPU time): %.2fx (goal: at most %.2fx) %s\n", label, ratio, goal, ratio <= goal ? "met" : "MISSED");
+		printf("%s (CPU time, median when repeated): %.2fx (goal: at most %.2fx) %s\n", label, ratio, goal, ratio <= goal ? "met" : "MISSED");
 	}
 
 	std::map<std::string, double> m_seconds;
+	std::set<std::string> m_median;
 };
 
 } // namespace
