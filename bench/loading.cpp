@@ -116,7 +116,7 @@ void EnsurePlugin() {
 	if (loaded)
 		return;
 	host::SetConsoleEcho(false);
-	loaded = host::LoadPlugin(c4d_main, Filename(QUENZIL_BINARY_DIR)) == 1;
+	loaded = host::LoadPlugin(c4d_main, host::DefaultPluginPath()) == 1;
 	if (!loaded)
 		std::fprintf(stderr, "bench_loading: the plugin did not load\n");
 }

@@ -2,11 +2,12 @@
 // Python itself parsing and walking the same text with ast, in the same process and interpreter.
 // BM_BuildSymbolsAgainstAst runs the build and both baselines in turn and reports
 //   vs_one_walk   the build's time over one ast.parse and one NodeVisitor walk collecting both
-//                 the class and the function names;
-//   vs_same_work  the build's time over the Python work its fixed scripts ask for, done
-//                 directly: per list, the syntax check (a full compile) of the text, then one
-//                 parse and one walk (goal: at most 1.5; what is left is the cost of the build
-//                 itself: nine module listings, fresh modules, conversions, keyword sets).
+//                 the class and the function names (goal: at most 1.5; the build does more: a
+//                 syntax check that compiles the text, nine module listings, fresh modules,
+//                 conversions, keyword sets);
+//   vs_two_runs   the build's time over running each list on its own, as two separate scripts
+//                 would: per list, the syntax check (a full compile) of the text, then one parse
+//                 and one NodeVisitor walk.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -77,7 +78,7 @@ const char* const BASELINE_SCRIPT =
 	"def one_walk():\n"
 	"    c = Collect(); c.visit(ast.parse(expr))\n"
 	"    return ' '.join(c.classes) + ' ' + ' '.join(c.functions)\n"
-	"def same_work():\n"
+	"def two_runs():\n"
 	"    compile(expr, '<string>', 'exec', 0, True); a = Collect(); a.visit(ast.parse(expr))\n"
 	"    compile(expr, '<string>', 'exec', 0, True); b = Collect(); b.visit(ast.parse(expr))\n"
 	"    return ' '.join(a.classes) + ' ' + ' '.join(b.functions)\n";
@@ -130,11 +131,11 @@ void BM_AstOneWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_AstOneWalk)->Unit(benchmark::kMillisecond);
 
-void BM_AstSameWork(benchmark::State& state) {
+void BM_AstTwoRuns(benchmark::State& state) {
 	for (auto _ : state)
-		Shared().Baseline(state, "same_work");
+		Shared().Baseline(state, "two_runs");
 }
-BENCHMARK(BM_AstSameWork)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AstTwoRuns)->Unit(benchmark::kMillisecond);
 
 // CPU time of this thread: the machine's other work does not count.
 double CpuSeconds() {
@@ -145,20 +146,20 @@ double CpuSeconds() {
 
 void BM_BuildSymbolsAgainstAst(benchmark::State& state) {
 	Fixture& fixture = Shared();
-	double build = 0.0, one = 0.0, same = 0.0;
+	double build = 0.0, one = 0.0, two = 0.0;
 	for (auto _ : state) {
 		const double start = CpuSeconds();
 		fixture.Build(state);
 		const double built = CpuSeconds();
 		fixture.Baseline(state, "one_walk");
 		const double walked = CpuSeconds();
-		fixture.Baseline(state, "same_work");
+		fixture.Baseline(state, "two_runs");
 		build += built - start;
 		one += walked - built;
-		same += CpuSeconds() - walked;
+		two += CpuSeconds() - walked;
 	}
 	state.counters["vs_one_walk"] = one > 0.0 ? build / one : 0.0;
-	state.counters["vs_same_work"] = same > 0.0 ? build / same : 0.0;
+	state.counters["vs_two_runs"] = two > 0.0 ? build / two : 0.0;
 }
 BENCHMARK(BM_BuildSymbolsAgainstAst)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 

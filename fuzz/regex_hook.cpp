@@ -1,7 +1,8 @@
 // Random patterns, replacements, subjects and edits through the document search's regular-
-// expression hook. Each search is checked against one plain PCRE call made without the hook's
-// shortcuts (its remembered UTF-8 check, its pattern cache), and each replacement must stay
-// inside its result.
+// expression hook. Each search in valid UTF-8 is checked against one plain PCRE call made
+// without the hook's shortcuts (its remembered UTF-8 check, its pattern cache, its fragments),
+// a search in other text for a match inside the range and its valid text, and each
+// replacement must stay inside its result.
 //
 // Input: flags byte, range byte, pattern length byte, pattern, replacement length byte,
 // replacement, edit byte, then the subject.
@@ -41,42 +42,67 @@ private:
 	size_t m_position = 0;
 };
 
-// The search as one plain PCRE call over the document's text, validating its UTF-8 itself.
-long ReferenceSearch(Document& doc, int minPos, int maxPos, const std::string& pattern, bool caseSensitive, int* length)
+struct Reference {
+	long position = PCRERegexSearch::kNoMatch;
+	int length = 0;
+	bool validText = true;  // the subject before the range end is valid UTF-8
+};
+
+long Outcome(int result, const int* offsets)
 {
-	int start = doc.MovePositionOutsideChar(std::min(minPos, maxPos), 1, false);
-	const int end = doc.MovePositionOutsideChar(std::max(minPos, maxPos), 1, false);
-	int startLine = doc.LineFromPosition(start);
-	const int endLine = doc.LineFromPosition(end);
-	if (minPos <= maxPos && start >= doc.LineEnd(startLine) && startLine < endLine) {
-		++startLine;
-		start = doc.LineStart(startLine);
-	}
+	if (result == PCRE_ERROR_MATCHLIMIT || result == PCRE_ERROR_RECURSIONLIMIT)
+		return PCRERegexSearch::kTooComplex;
+	if (result < 0 || offsets[1] < offsets[0])
+		return PCRERegexSearch::kNoMatch;
+	return offsets[0];
+}
+
+// The search as one plain PCRE call over the document's text from position 0 (so that "^" and
+// look-behind see the text before the range), with PCRE checking the UTF-8 itself.
+Reference ReferenceSearch(Document& doc, int minPos, int maxPos, const std::string& pattern, bool caseSensitive,
+	int* start, int* end)
+{
+	Reference reference;
+	*start = doc.MovePositionOutsideChar(std::min(minPos, maxPos), 1, false);
+	*end = doc.MovePositionOutsideChar(std::max(minPos, maxPos), 1, false);
 	int options = 0;
-	if (start != doc.LineStart(startLine))
-		options |= PCRE_NOTBOL;
-	if (end != doc.LineEnd(endLine))
+	if (*end != doc.Length() && *end != doc.LineEnd(doc.LineFromPosition(*end)))
 		options |= PCRE_NOTEOL;
 
 	const char* error = nullptr;
 	int errorOffset = 0;
 	const std::string terminated(pattern.c_str());
-	pcre* code = pcre_compile(terminated.c_str(), PCRE_UTF8 | PCRE_MULTILINE | (caseSensitive ? 0 : PCRE_CASELESS),
-		&error, &errorOffset, nullptr);
-	if (!code)
-		return PCRERegexSearch::kInvalidPattern;
+	pcre* code = pcre_compile(terminated.c_str(),
+		PCRE_UTF8 | PCRE_MULTILINE | PCRE_NEWLINE_ANYCRLF | (caseSensitive ? 0 : PCRE_CASELESS), &error, &errorOffset,
+		nullptr);
+	if (!code) {
+		reference.position = PCRERegexSearch::kInvalidPattern;
+		return reference;
+	}
 	pcre_extra extra = {};
 	extra.flags = PCRE_EXTRA_MATCH_LIMIT | PCRE_EXTRA_MATCH_LIMIT_RECURSION;
 	extra.match_limit = PCRERegexSearch::kMatchLimit;
 	extra.match_limit_recursion = PCRERegexSearch::kRecursionLimit;
 	int offsets[PCRERegexSearch::kOffsetVectorSize];
-	const int result = pcre_exec(code, &extra, doc.BufferPointer(), end, start, options, offsets,
+	const int result = pcre_exec(code, &extra, doc.BufferPointer(), *end, *start, options, offsets,
 		PCRERegexSearch::kOffsetVectorSize);
 	pcre_free(code);
-	if (result < 0 || offsets[1] <= offsets[0])
-		return PCRERegexSearch::kNoMatch;
-	*length = offsets[1] - offsets[0];
-	return offsets[0];
+	reference.validText = result != PCRE_ERROR_BADUTF8 && result != PCRE_ERROR_BADUTF8_OFFSET;
+	reference.position = Outcome(result, offsets);
+	if (reference.position >= 0)
+		reference.length = offsets[1] - offsets[0];
+	return reference;
+}
+
+bool IsValidUtf8(const char* text, int length)
+{
+	int offsets[3];
+	static pcre* const anything = [] {
+		const char* error = nullptr;
+		int errorOffset = 0;
+		return pcre_compile("", PCRE_UTF8, &error, &errorOffset, nullptr);
+	}();
+	return pcre_exec(anything, nullptr, text, length, 0, 0, offsets, 3) >= 0;
 }
 
 void CheckSearch(Document& doc, int minPos, int maxPos, const std::string& pattern, int flags)
@@ -85,11 +111,26 @@ void CheckSearch(Document& doc, int minPos, int maxPos, const std::string& patte
 	int length = static_cast<int>(pattern.size());
 	const long found = doc.FindText(minPos, maxPos, pattern.data(), caseSensitive, false, false, true,
 		flags, &length, nullptr);
-	int expectedLength = static_cast<int>(pattern.size());
-	const long expected = ReferenceSearch(doc, minPos, maxPos, pattern, caseSensitive, &expectedLength);
-	if (found != expected || (found >= 0 && length != expectedLength))
+	int start = 0;
+	int end = 0;
+	const Reference expected = ReferenceSearch(doc, minPos, maxPos, pattern, caseSensitive, &start, &end);
+	if (expected.validText) {
+		if (found != expected.position || (found >= 0 && length != expected.length))
+			abort();
+		return;
+	}
+	// Text that is not UTF-8 is searched in its valid fragments: a match lies inside the
+	// range, is valid UTF-8 itself, and the pattern matches exactly there.
+	if (found == PCRERegexSearch::kInvalidPattern) {
+		if (expected.position != PCRERegexSearch::kInvalidPattern)
+			abort();
+		return;
+	}
+	if (found == PCRERegexSearch::kNoMatch || found == PCRERegexSearch::kTooComplex)
+		return;
+	if (found < start || length < 0 || found + length > end)
 		abort();
-	if (found >= 0 && (found + length > doc.Length() || length <= 0))
+	if (!IsValidUtf8(doc.BufferPointer() + found, length))
 		abort();
 }
 

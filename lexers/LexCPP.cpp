@@ -69,6 +69,29 @@ bool FollowsPostfixOperator(StyleContext &sc, LexAccessor &styler) {
 	return false;
 }
 
+// The character a '/' at the cursor follows: the last one before it past blanks, comments
+// and line-continuing backslashes. Read from the styles, so that a restyle from any line sees
+// what the whole pass saw, closing quotes and a regex's flags included.
+int PreviousSignificantChar(StyleContext &sc, LexAccessor &styler) {
+	styler.Flush();
+	// The run since the last state change is not written yet: it has the current state.
+	const int uncommitted = static_cast<int>(styler.GetStartSegment());
+	for (int pos = static_cast<int>(sc.currentPos) - 1; pos >= 0; pos--) {
+		const int ch = static_cast<unsigned char>(styler.SafeGetCharAt(pos));
+		if (IsASpace(ch))
+			continue;
+		if (ch == '\\') {
+			const char next = styler.SafeGetCharAt(pos + 1);
+			if (next == '\n' || next == '\r')
+				continue;
+		}
+		const int style = pos >= uncommitted ? sc.state : static_cast<unsigned char>(styler.StyleAt(pos));
+		if (!IsSpaceEquiv(style))
+			return ch;
+	}
+	return ' ';
+}
+
 // The length of a raw string's delimiter that starts at pos (just after the opening quote),
 // or -1 when the text there is no valid delimiter: at most 16 characters, none of them a
 // space, a control character, a backslash or ')', ended by '(' or the end of the document.
@@ -238,21 +261,6 @@ void SCI_METHOD LexerCPP::Lex(unsigned int startPos, int length, int initStyle, 
 	if ((initStyleActive == SCE_C_PREPROCESSOR || IsLineCommentStyle(initStyleActive)) && firstLine > 0)
 		continuationLine = PreviousLineContinues(styler, firstLine);
 
-	// The last non-blank character is the one a whole pass would have left: any character
-	// that counted there (a marker comment's, a preprocessor line's, inactive text's), not
-	// only an operator, so that a restyle reads '/' as the whole pass did. A backslash that
-	// continues a line is skipped there, so it is skipped here too.
-	int chPrevNonWhite = ' ';
-	for (int back = static_cast<int>(startPos) - 1; back >= 0; back--) {
-		const int ch = static_cast<unsigned char>(styler.SafeGetCharAt(back));
-		const char next = styler.SafeGetCharAt(back + 1);
-		const bool continuesLine = ch == '\\' && (next == '\n' || next == '\r');
-		if (!IsASpace(ch) && !continuesLine && !IsSpaceEquiv(styler.StyleAt(back))) {
-			chPrevNonWhite = ch;
-			break;
-		}
-	}
-
 	StyleContext sc(startPos, length, initStyle, styler, styleMask);
 	// The context starts with no previous character; a whole pass would have the line end
 	// before this line there (a documentation keyword at a line start depends on it).
@@ -260,7 +268,6 @@ void SCI_METHOD LexerCPP::Lex(unsigned int startPos, int length, int initStyle, 
 		sc.chPrev = static_cast<unsigned char>(styler.SafeGetCharAt(startPos - 1));
 	LexPass pass(styler, sc, firstLine);
 	pass.continuationLine = continuationLine;
-	pass.chPrevNonWhite = chPrevNonWhite;
 	PrepareDefinitions(pass);
 	pass.rawStringTerminator = rawStringTerminators.ValueAt(firstLine - 1);
 
@@ -309,10 +316,8 @@ void SCI_METHOD LexerCPP::Lex(unsigned int startPos, int length, int initStyle, 
 				pass.NextLine(vlls);
 		}
 
-		if (!IsASpace(sc.ch) && !IsSpaceEquiv(sc.state)) {
-			pass.chPrevNonWhite = sc.ch;
+		if (!IsASpace(sc.ch) && !IsSpaceEquiv(sc.state))
 			pass.visibleChars++;
-		}
 		pass.continuationLine = false;
 		sc.Forward();
 	}
@@ -516,6 +521,12 @@ void LexerCPP::ClassifyIdentifier(LexPass &pass) {
 }
 
 // In the default state: the construct that opens at the cursor, if any.
+bool LexerCPP::OpensRegex(StyleContext &sc, LexAccessor &styler) const {
+	const int previous = PreviousSignificantChar(sc, styler);
+	return (setOKBeforeRE.Contains(previous) || followsReturnKeyword(sc, styler)) &&
+		!(setCouldBePostOp.Contains(previous) && FollowsPostfixOperator(sc, styler));
+}
+
 LEXCPP_STEP void LexerCPP::StartState(LexPass &pass) {
 	StyleContext &sc = pass.sc;
 	LexAccessor &styler = pass.styler;
@@ -550,9 +561,7 @@ LEXCPP_STEP void LexerCPP::StartState(LexPass &pass) {
 		sc.Forward();  // so that "/*/" does not end the comment
 	} else if (sc.Match('/', '/')) {
 		pass.SetState(LineCommentStyle(sc));
-	} else if (sc.ch == '/' &&
-		(setOKBeforeRE.Contains(pass.chPrevNonWhite) || followsReturnKeyword(sc, styler)) &&
-		!(setCouldBePostOp.Contains(pass.chPrevNonWhite) && FollowsPostfixOperator(sc, styler))) {
+	} else if (sc.ch == '/' && OpensRegex(sc, styler)) {
 		pass.SetState(SCE_C_REGEX);
 	} else if (sc.ch == '"') {
 		bool rawString = false;

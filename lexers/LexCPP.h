@@ -118,6 +118,8 @@ private:
 	void ClassifyIdentifier(LexPass &pass);
 	void EndState(LexPass &pass);
 	void StartState(LexPass &pass);
+	// True when a '/' at the cursor opens a regular expression rather than dividing.
+	bool OpensRegex(Scintilla::StyleContext &sc, Scintilla::LexAccessor &styler) const;
 	bool IsWordCharacter(int ch) const { return setWord->Contains(ch); }
 	size_t ReduceGroup(std::vector<std::string> &tokens, size_t from, size_t to) const;
 

@@ -21,7 +21,6 @@ struct LexerCPP::LexPass {
 	int activitySet = 0;
 	PPDefinitionMap definitions;
 	bool definitionsChanged = false;
-	int chPrevNonWhite = ' ';
 	int visibleChars = 0;
 	bool lastWordWasUUID = false;
 	bool isIncludePreprocessor = false;

@@ -125,20 +125,35 @@ Int32 PythonRunScriptForString(PythonScript& script, const String& code, const S
 
 Int32 PythonRunScriptWithExpr(PythonScript& script, const String& code, const String& expression,
 	const String& functionName, String& result) {
+	std::vector<PythonCall> calls{PythonCall(functionName)};
+	PythonRunScriptWithExpr(script, code, expression, calls);
+	if (!calls.front().done)
+		return 0;
+	result = calls.front().result;
+	return 1;
+}
+
+void PythonRunScriptWithExpr(PythonScript& script, const String& code, const String& expression,
+	std::vector<PythonCall>& calls) {
 	PythonLockScope lock;
 	Int32 line = 0;
 	Int32 column = 0;
 	String message;
 	if (!PythonCheckSyntax(expression, &line, &column, &message)) {
-		GePrint(String(" SyntaxError:") + String(" ") + MakeString(line - 1, column, "<", message, ">"));
-		return 0;
+		for (size_t i = 0; i < calls.size(); ++i)
+			GePrint(String(" SyntaxError:") + String(" ") + MakeString(line - 1, column, "<", message, ">"));
+		return;
 	}
 	if (!script.CreateModule(String()) || !script.Execute(code)) {
-		GePrint(String(" ! Init"));
-		return 0;
+		for (size_t i = 0; i < calls.size(); ++i)
+			GePrint(String(" ! Init"));
+		return;
 	}
-	if (!script.ImportModule(String("c4d")))
-		GePrint(String(" ! ImportModule c4d"));
+	const Bool imported = script.ImportModule(String("c4d"));
 	script.SetStringVariable(String("expr"), expression);
-	return CallForString(script, functionName, result);
+	for (PythonCall& call : calls) {
+		if (!imported)
+			GePrint(String(" ! ImportModule c4d"));
+		call.done = CallForString(script, call.functionName, call.result) == 1;
+	}
 }

@@ -4,6 +4,8 @@
 #ifndef PYTHONRUN_H
 #define PYTHONRUN_H
 
+#include <vector>
+
 #include "c4d.h"
 
 // Holds the host's interpreter lock for one scope, also when an exception leaves it.
@@ -33,5 +35,20 @@ Int32 PythonRunScriptForString(PythonScript& script, const String& code, const S
 // The same with `expr` bound to `expression`, after a syntax check of `expression`.
 Int32 PythonRunScriptWithExpr(PythonScript& script, const String& code, const String& expression,
 	const String& functionName, String& result);
+
+// One call of a script's function and what it gave.
+struct PythonCall {
+	explicit PythonCall(const String& name) : functionName(name) {}
+	String functionName;
+	String result;
+	Bool done = false;  // the function ran and returned
+};
+
+// PythonRunScriptWithExpr for several functions of one script, sharing the work that is the
+// same for all of them: one syntax check of `expression`, one module, one binding of `expr`.
+// The console reads as one PythonRunScriptWithExpr run per call, in order: a check or set-up
+// that fails, and a failed import, show their line once for each call.
+void PythonRunScriptWithExpr(PythonScript& script, const String& code, const String& expression,
+	std::vector<PythonCall>& calls);
 
 #endif

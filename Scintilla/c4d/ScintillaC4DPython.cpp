@@ -2,6 +2,8 @@
 // for the host's c4d modules and for the classes and functions of the editor's text.
 #include "ScintillaC4D.h"
 
+#include <vector>
+
 #include "PythonRun.h"
 #include "ScintillaImpl.h"
 #include "String4DHelper.h"
@@ -28,25 +30,38 @@ const char* const LISTED_MODULES[] = {
 	"c4d.threading", "c4d.utils",
 };
 
-// Collects the names of every class and function definition in `expr`, the editor's text.
+// The names of the class and function definitions in `expr`, the editor's text, in the order
+// of a depth-first walk that visits each node before its children and the children in field
+// order, as ast.NodeVisitor does. One parse and one walk serve both lists. Definitions are
+// statements, and statements sit only in statement lists, so the walk enters nothing else and
+// skips the expressions, which make up most of a tree. It keeps its own stack: an expression
+// nested deeper than a recursive walk may go still parses, and so still gives its lists.
 const char* const SYMBOL_SCRIPT =
 	"import ast\n"
-	"class MyVisitor(ast.NodeVisitor): \n"
-	"    def __init__(self):\tself.class_list = []; self.func_list = [] \n"
-	"    def visit_ClassDef(self, node): self.class_list.append( node.name ); self.generic_visit(node) \n"
-	"    def visit_FunctionDef(self, node): self.func_list.append( node.name ); self.generic_visit(node) \n"
-	"def getCList(): \n"
-	"    node=ast.parse(expr) \n"
-	"    mv = MyVisitor() \n"
-	"    mv.visit(node) \n"
-	"    return ' '.join(mv.class_list) \n"
-	"    \n"
-	"def getFList(): \n"
-	"    node=ast.parse(expr) \n"
-	"    mv = MyVisitor() \n"
-	"    mv.visit(node) \n"
-	"    return ' '.join(mv.func_list) \n"
-	"    \n";
+	"STATEMENT_NODES = (ast.stmt, ast.excepthandler, ast.match_case)\n"
+	"definitions = None\n"
+	"def collectDefinitions():\n"
+	"    global definitions\n"
+	"    if definitions is None:\n"
+	"        classes = []; functions = []\n"
+	"        pending = [ast.parse(expr)]\n"
+	"        while pending:\n"
+	"            node = pending.pop()\n"
+	"            kind = type(node)\n"
+	"            if kind is ast.ClassDef: classes.append(node.name)\n"
+	"            elif kind is ast.FunctionDef: functions.append(node.name)\n"
+	"            inner = []\n"
+	"            for field in node._fields:\n"
+	"                value = getattr(node, field, None)\n"
+	"                if type(value) is list:\n"
+	"                    inner.extend(item for item in value if isinstance(item, STATEMENT_NODES))\n"
+	"            pending.extend(reversed(inner))\n"
+	"        definitions = (classes, functions)\n"
+	"    return definitions\n"
+	"def getCList():\n"
+	"    return ' '.join(collectDefinitions()[0])\n"
+	"def getFList():\n"
+	"    return ' '.join(collectDefinitions()[1])\n";
 
 // The script answering the names dir() lists for one module, joined by single blanks.
 String DirListScript(const char* module) {
@@ -151,13 +166,12 @@ Int32 ScintillaC4D::BuildSymbols(Int32 language) {
 
 	m_classWords = String(CLASS_NAMES_START);
 	m_functionWords = String();
-	const String symbolScript(SYMBOL_SCRIPT);
-	String names;
-	if (PythonRunScriptWithExpr(*script.Get(), symbolScript, text, String("getCList"), names))
-		m_classWords += names + String(" ");
-	names = String();
-	if (PythonRunScriptWithExpr(*script.Get(), symbolScript, text, String("getFList"), names))
-		m_functionWords += names + String(" ");
+	std::vector<PythonCall> symbols{PythonCall(String("getCList")), PythonCall(String("getFList"))};
+	PythonRunScriptWithExpr(*script.Get(), String(SYMBOL_SCRIPT), text, symbols);
+	if (symbols[0].done)
+		m_classWords += symbols[0].result + String(" ");
+	if (symbols[1].done)
+		m_functionWords += symbols[1].result + String(" ");
 
 	const std::pair<Int32, const String*> lists[] = {
 		{MODULE_NAMES_SET, &m_moduleWords},

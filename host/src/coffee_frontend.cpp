@@ -215,6 +215,14 @@ private:
     return false;
   }
 
+  // True when the word starting at `at` is the keyword `return`.
+  bool IsReturnAt(size_t at) const
+  {
+    size_t end = at;
+    while (end < m_text.size() && IsWordByte(m_text[end])) ++end;
+    return m_text.compare(at, end - at, "return") == 0;
+  }
+
   // Appends the `return` that spans [start, at) and the gap after it to `out`; moves `at`
   // past the gap. The gap's line breaks go before the keyword and its comments keep no line
   // break, so that the value stays on its own line and no automatic semicolon cuts the
@@ -223,7 +231,7 @@ private:
   {
     size_t gapEnd = at;
     if (!SkipGap(gapEnd)) return false;
-    if (gapEnd >= m_text.size() || m_text[gapEnd] == ';' || m_text[gapEnd] == '}') {
+    if (gapEnd >= m_text.size() || m_text[gapEnd] == ';' || m_text[gapEnd] == '}' || IsReturnAt(gapEnd)) {
       Fail(start, "return needs a value");
       return false;
     }

@@ -140,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrontEndErrorCase{"EmptyReturn", "get_id(){  return ; }", 1, 12, "SyntaxError: return needs a value"},
         FrontEndErrorCase{"ReturnBeforeBrace", "f() { if (1) { return } }", 1, 16,
                           "SyntaxError: return needs a value"},
+        FrontEndErrorCase{"ReturnBeforeReturn", "f() {\n  return\n  return 1;\n}", 2, 3,
+                          "SyntaxError: return needs a value"},
         FrontEndErrorCase{"OpenBody", "f() {\n  if (1) {\n", 1, 5, "SyntaxError: '}' missing at the end of f"},
         FrontEndErrorCase{"OpenComment", "f() { } /* never closed", 1, 9, "SyntaxError: unterminated comment"},
         FrontEndErrorCase{"ColumnsCountCharacters", "f() { var s = \"\xC3\xA9\xC3\xA9\"; return ; }", 1, 21,

@@ -157,19 +157,36 @@ TEST(CppIncrementalNullDirective, LaterSectionsRestyleAlike) {
 	EXPECT_EQ(doc.Style(doc.LineStart(1)), SCE_C_PREPROCESSOR);
 }
 
-// With the preprocessor's own text styled as code, a '/' after a continued line follows
-// an operator or an operand by what stands before the backslash: a restyle from that line
-// must not take the backslash itself for an operand.
-TEST(CppIncrementalWithinPreprocessor, SlashAfterAContinuedLineRestylesAlike) {
-	const Settings settings = {{"fold", "1"}, {"styling.within.preprocessor", "1"}};
-	for (const std::string text : {"#if 0\n#define M(x) \\\n  { \\\n   / n \\\n  c {\n#endif\n{\n}\n",
-			 "#define N(x) \\\r\n  ( \\\r\n   /re/.x)\r\n"}) {
-		LexedText whole(text, settings);
+// Whether a '/' opens a regular expression depends on the character before it, past blanks
+// and comments: a restyle from the '/' line must see the one the whole pass saw, whether it
+// closed a string or a regex, or stood before a line-continuing backslash.
+TEST(CppIncrementalRegexStart, RestyleFromEveryLineAgrees) {
+	const struct {
+		const char *text;
+		bool stylingWithinPreprocessor;
+	} cases[] = {
+		{"#if 0\n#define M(x) \\\n  { \\\n   / n \\\n  c {\n#endif\n{\n}\n", true},
+		{"#define N(x) \\\r\n  ( \\\r\n   /re/.x)\r\n", true},
+		{"x = L\"+\"\n/y/;\n", false},
+		{"a = b / &c/// TODO: d\n/e/ ! f\n", false},
+		{"s = \"a=\" /* note */\n/ 2;\n", false},
+	};
+	for (const auto &c : cases) {
+		LexedText whole(c.text, {{"fold", "1"}, {"styling.within.preprocessor", c.stylingWithinPreprocessor ? "1" : "0"}});
 		const std::string expected = DumpLexerState(whole.doc);
 		for (int line = whole.doc.LineCount() - 1; line > 0; line--) {
 			whole.doc.Colourise(whole.lexer.get(), whole.doc.LineStart(line));
-			ASSERT_EQ(DumpLexerState(whole.doc), expected) << "restyled from line " << line + 1 << " of " << text;
+			ASSERT_EQ(DumpLexerState(whole.doc), expected) << "restyled from line " << line + 1 << " of " << c.text;
 		}
+	}
+}
+
+// A closed string or regex is an operand: a '/' after it divides.
+TEST(CppRegexStart, SlashAfterAClosedStringOrRegexDivides) {
+	for (const char *text : {"x = \"a=\" / 2;", "x = L\"+\" / 2;", "x = /a&/g / 2;"}) {
+		LexedText t(text);
+		EXPECT_EQ(t.StyleOf(" / 2"), SCE_C_DEFAULT) << text;
+		EXPECT_EQ(t.StyleOf("/ 2"), SCE_C_OPERATOR) << text;
 	}
 }
 

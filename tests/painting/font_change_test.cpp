@@ -69,43 +69,82 @@ TEST_F(FontChange, EachSurfaceMeasuresInTheCurrentFont) {
 	}
 }
 
-// Without buffered drawing the editor paints through its window's own surface, made once: after
-// a live switch of the monospaced font ('cset' with 'mfon') the text is painted in the font the
-// editor now measures in, and ends where the caret is.
-TEST_F(FontChange, UnbufferedPaintingFollowsAMonospaceSwitch) {
+// Without buffered drawing the editor paints through its window's own surface, made once. Ten
+// W's in the monospaced font, then a live switch to the proportional one ('cset' with 'mfon')
+// and a typed W: the text must be painted in the font the editor now measures in, so that the
+// caret, a selection and a click land where the text is drawn.
+class UnbufferedMonospaceSwitch : public FontChange {
+protected:
+	// The rightmost column in the line's band that differs from the background at the area's
+	// right edge (-1 when there is none).
+	Int32 RightmostInk(Int32 left, Int32 top, Int32 height) {
+		const host::Box box = host::AreaBox(dialog->edit.m_area);
+		const host::Canvas& canvas = Pixels();
+		const Int32 right = box.x + box.w - 3;
+		const host::Rgba background = canvas.PixelAt(right, top + height / 2);
+		Int32 rightmost = -1;
+		for (Int32 x = left; x < right; ++x)
+			for (Int32 y = top; y < top + height; ++y)
+				if (canvas.PixelAt(x, y) != background)
+					rightmost = std::max(rightmost, x);
+		return rightmost;
+	}
+};
+
+TEST_F(UnbufferedMonospaceSwitch, CaretSelectionAndClicksAgreeWithTheDrawnText) {
+	dialog->edit.SetText(String("WWWWWWWWWW"), false, false);
 	editor().SetBufferedDraw(false);
 	Pump();
-	const host::Box area = host::AreaBox(dialog->edit.m_area);
-	Click(area.x + area.w - 10, area.y + 5);  // focus, the caret at the line's end
+	const host::Box box = host::AreaBox(dialog->edit.m_area);
 	for (const FontStep& step : {FontStep{"proportional", nullptr, false, 0, "DejaVu Sans"},
 			 FontStep{"monospaced again", nullptr, true, 0, "DejaVu Sans Mono"}}) {
 		SCOPED_TRACE(step.name);
+		Click(box.x + box.w - 10, box.y + 5);  // the focus, and the caret at the line's end
 		// As the custom GUI applies 'cset' with 'mfon': no other setting changes.
 		BaseContainer settings;
 		settings.SetBool(SETTING_MONOSPACE_FONT, step.monospace);
 		dialog->edit.UpdateSettings(settings);
-		Type("m");  // the line is laid out and painted again
-		const host::Box box = host::AreaBox(dialog->edit.m_area);
-		const Int32 top = box.y + editor().PointYFromPosition(0);
-		const Int32 height = editor().TextHeight(0);
-		const Int32 start = box.x + editor().PointXFromPosition(0);
-		const Int32 caret = box.x + editor().PointXFromPosition(editor().GetCurrentPos());
-		const host::Canvas& canvas = Pixels();
-		const host::Rgba background = canvas.PixelAt(box.x + box.w - 3, top + height / 2);
-		Int32 rightmostInk = -1;
-		for (Int32 x = start; x < box.x + box.w - 3; ++x)
-			for (Int32 y = top; y < top + height; ++y)
-				if (x != caret && canvas.PixelAt(x, y) != background)
-					rightmostInk = std::max(rightmostInk, x);
-		// The painted text is as wide as the font draws it, and ends where the editor puts the
-		// caret (clicks and selections go by the same positions).
+		Type("W");
+		const std::string typed = Utf8(dialog->edit.GetText());
+		const Int32 length = static_cast<Int32>(typed.size());
+
 		host::FontInfo expected;
 		ASSERT_TRUE(host::FindFont(step.expectedFamily, &expected));
 		const auto face = host::FontFace::Open(expected, static_cast<int>(dialog->edit.m_windowData.font_size));
 		ASSERT_TRUE(face);
-		const std::string typed = Utf8(dialog->edit.GetText());
-		EXPECT_NEAR(rightmostInk + 1 - start, face->Width(typed), 3);
-		EXPECT_NEAR(rightmostInk + 1, caret, 3);
+		const Int32 top = box.y + editor().PointYFromPosition(0);
+		const Int32 height = editor().TextHeight(0);
+		const Int32 start = box.x + editor().PointXFromPosition(0);
+		const Int32 end = box.x + editor().PointXFromPosition(length);
+		ASSERT_EQ(end - start, face->Width(typed));
+		ASSERT_EQ(editor().GetCurrentPos(), length);
+
+		// The caret, at the line's end, stands right after the last W drawn.
+		const Int32 inkWithCaret = RightmostInk(start, top, height);
+		Key(KEY_HOME);  // the caret out of the way of the text's end
+		const Int32 textEnd = RightmostInk(start + 2, top, height) + 1;
+		EXPECT_NEAR(textEnd, end, 2) << "the text is drawn " << textEnd - start << " px wide";
+		EXPECT_NEAR(inkWithCaret + 1, textEnd, 3);
+
+		// A selection of the whole line covers the drawn text and no more: along the line's top
+		// row (above the glyphs) its colour ends with the text.
+		editor().SetSel(0, length);
+		dialog->edit.Redraw();  // as the custom GUI's 'rdrw' does after a selection sent to the editor
+		Pump();
+		const host::Canvas& canvas = Pixels();
+		const host::Rgba background = canvas.PixelAt(box.x + box.w - 3, top);
+		Int32 selectionEnd = start;
+		while (selectionEnd < box.x + box.w - 3 && canvas.PixelAt(selectionEnd, top) != background)
+			++selectionEnd;
+		EXPECT_NEAR(selectionEnd, textEnd, 2);
+
+		// A click on the left part of the sixth W drawn puts the caret before it; one just past
+		// the drawn text puts it at the line's end.
+		const Int32 drawnW = (textEnd - start) / length;
+		Click(start + 5 * drawnW + drawnW / 4, top + height / 2);
+		EXPECT_EQ(editor().GetCurrentPos(), 5);
+		Click(textEnd + 2, top + height / 2);
+		EXPECT_EQ(editor().GetCurrentPos(), length);
 	}
 }
 

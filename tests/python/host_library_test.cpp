@@ -182,6 +182,32 @@ TEST_F(PythonLibraryTest, ScriptRunnersReportFailures) {
 	EXPECT_THAT(Console(), ElementsAre());
 }
 
+// Several functions on one check, one module and one binding: the console reads as one run each.
+TEST_F(PythonLibraryTest, ScriptWithExprForSeveralFunctions) {
+	const String code("calls = []\n"
+					  "def f():\n"
+					  "    calls.append('f'); return expr.upper() + str(len(calls))\n"
+					  "def g():\n"
+					  "    raise ValueError('bad')\n");
+	std::vector<PythonCall> calls{PythonCall(String("f")), PythonCall(String("g")), PythonCall(String("h")),
+		PythonCall(String("f"))};
+	PythonRunScriptWithExpr(script, code, String("ok"), calls);
+	EXPECT_THAT(Console(), ElementsAre(" Error: 5 0 < ValueError: bad >", " no fn ", " Error: 0 0 <  >"));
+	EXPECT_TRUE(calls[0].done);
+	EXPECT_EQ(calls[0].result.ToUtf8(), "OK1");
+	EXPECT_FALSE(calls[1].done);
+	EXPECT_FALSE(calls[2].done);
+	EXPECT_TRUE(calls[3].done);
+	EXPECT_EQ(calls[3].result.ToUtf8(), "OK2");  // the same module: what the first call left is there
+
+	ClearConsole();
+	std::vector<PythonCall> checked{PythonCall(String("f")), PythonCall(String("f"))};
+	PythonRunScriptWithExpr(script, code, String("x = (\n1"), checked);
+	EXPECT_THAT(Console(), ElementsAre(HasSubstr(" SyntaxError: "), HasSubstr(" SyntaxError: ")));
+	EXPECT_EQ(Console().front(), Console().back());
+	EXPECT_FALSE(checked[0].done || checked[1].done);
+}
+
 // The interpreter's start fails (its home folder does not exist): one console line, then every
 // call answers its failure value and nothing crashes. Runs in a fresh process, before any start.
 TEST(PythonStartFailure, ConsoleLineAndFailureAnswers) {

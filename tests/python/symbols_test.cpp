@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "PythonFixture.h"
+#include "PythonRun.h"
 
 #include "ProgramLexerStyles.h"
 #include "SciLexer.h"
@@ -87,6 +88,102 @@ TEST_F(SymbolsTest, FillsTheKeywordSetsFromTheListingsAndTheText) {
 	EXPECT_EQ(StyleOf(text, "Shape()", text.find("s = ")), SCE_P_WORD5);
 	for (const char* word : {"BaseBitmap", "GetActiveDocument", "Rad", "Shape", "Corner", "area", "make_shape"})
 		EXPECT_TRUE(IsCompletionWord(word)) << word;
+}
+
+// Definitions in every kind of statement that holds statements, and expressions that hold
+// none (a decorator's lambda, a comprehension).
+const char* const NESTED_SOURCE =
+	"@decorate(lambda: None)\n"
+	"class Outer(Base, metaclass=Meta):\n"
+	"    class Inner:\n"
+	"        def inner_method(self): pass\n"
+	"    def method(self):\n"
+	"        class Local: pass\n"
+	"        def local(): pass\n"
+	"        return [lambda y: y for _ in ()]\n"
+	"if True:\n"
+	"    def in_if(): pass\n"
+	"elif False:\n"
+	"    def in_elif(): pass\n"
+	"else:\n"
+	"    class InElse: pass\n"
+	"for i in ():\n"
+	"    def in_for(): pass\n"
+	"else:\n"
+	"    def in_for_else(): pass\n"
+	"while False:\n"
+	"    def in_while(): pass\n"
+	"else:\n"
+	"    def in_while_else(): pass\n"
+	"try:\n"
+	"    def in_try(): pass\n"
+	"except ValueError:\n"
+	"    def in_except(): pass\n"
+	"else:\n"
+	"    def in_try_else(): pass\n"
+	"finally:\n"
+	"    def in_finally(): pass\n"
+	"try:\n"
+	"    pass\n"
+	"except* OSError:\n"
+	"    def in_except_group(): pass\n"
+	"with open(name) as f:\n"
+	"    def in_with(): pass\n"
+	"match x:\n"
+	"    case 1:\n"
+	"        def in_case(): pass\n"
+	"    case _ if y:\n"
+	"        class InCase: pass\n"
+	"async def coroutine():\n"
+	"    def in_async(): pass\n"
+	"    async for a in b:\n"
+	"        def in_async_for(): pass\n"
+	"    async with c:\n"
+	"        def in_async_with(): pass\n"
+	"def last(): pass\n";
+
+// A NodeVisitor collecting the names, each list on its own: the order the lists keep.
+const char* const VISITOR_SCRIPT =
+	"import ast\n"
+	"class Visitor(ast.NodeVisitor):\n"
+	"    def __init__(self): self.classes = []; self.functions = []\n"
+	"    def visit_ClassDef(self, node): self.classes.append(node.name); self.generic_visit(node)\n"
+	"    def visit_FunctionDef(self, node): self.functions.append(node.name); self.generic_visit(node)\n"
+	"def classes():\n"
+	"    v = Visitor(); v.visit(ast.parse(expr)); return ' '.join(v.classes)\n"
+	"def functions():\n"
+	"    v = Visitor(); v.visit(ast.parse(expr)); return ' '.join(v.functions)\n";
+
+TEST_F(SymbolsTest, DefinitionsInEveryStatementInTheOrderOfANodeVisitor) {
+	Show(NESTED_SOURCE);
+	ClearConsole();
+	EXPECT_EQ(Control().BuildSymbols(2), 1);
+	EXPECT_THAT(Console(), ElementsAre());
+	EXPECT_EQ(Utf8(Control().m_classWords), std::string(CLASS_SEED) + "Outer Inner Local InElse InCase ");
+	EXPECT_EQ(Utf8(Control().m_functionWords),
+		"inner_method method local in_if in_elif in_for in_for_else in_while in_while_else in_try in_except "
+		"in_try_else in_finally in_except_group in_with in_case in_async in_async_for in_async_with last ");
+
+	PythonScript script;
+	String classes, functions;
+	ASSERT_EQ(PythonRunScriptWithExpr(script, String(VISITOR_SCRIPT), String(NESTED_SOURCE), String("classes"), classes), 1);
+	ASSERT_EQ(PythonRunScriptWithExpr(script, String(VISITOR_SCRIPT), String(NESTED_SOURCE), String("functions"), functions), 1);
+	EXPECT_EQ(Utf8(Control().m_classWords), std::string(CLASS_SEED) + Utf8(classes) + " ");
+	EXPECT_EQ(Utf8(Control().m_functionWords), Utf8(functions) + " ");
+}
+
+// An expression nested deeper than Python's recursion limit allows a recursive walk, but not
+// too deep for the parser.
+TEST_F(SymbolsTest, ADeeplyNestedExpressionKeepsTheLists) {
+	std::string text = "total = 1";
+	for (int i = 0; i < 1500; ++i)
+		text += " + 1";
+	Show(text + "\nclass Kept:\n    def kept(self): pass\n");
+	ClearConsole();
+	EXPECT_EQ(Control().BuildSymbols(2), 1);
+	EXPECT_THAT(Console(), ElementsAre());
+	EXPECT_EQ(Utf8(Control().m_classWords), std::string(CLASS_SEED) + "Kept ");
+	EXPECT_EQ(Utf8(Control().m_functionWords), "kept ");
 }
 
 TEST_F(SymbolsTest, NegativeLanguageMeansTheEditorsOwn) {

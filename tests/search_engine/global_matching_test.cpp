@@ -1,8 +1,9 @@
 // Every walk over regular-expression matches against PCRE's own global matching over the
-// whole text (GlobalMatches.h): find next forwards and backwards, and replace all, over a
-// table of texts and patterns.
+// whole text (GlobalMatches.h): find next forwards and backwards, replace all, mark all and
+// select all, over a table of texts and patterns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,11 +106,47 @@ TEST_F(GlobalMatchingTest, FindNextVisitsEveryMatchInOrder) {
 		for (const char* pattern : Patterns()) {
 			const std::vector<Span> expected = Expected(text, pattern);
 			EXPECT_EQ(FindAllForwards(pattern), expected) << name << " / " << pattern;
-			// Each step up walks its line from the start: the long line would take long.
+			// Each step up walks the text from its start: the long line would take long.
 			if (text.size() < 1000) {
 				EXPECT_EQ(FindAllBackwards(pattern), PreviousMatches(expected, static_cast<int>(text.size())))
 					<< name << " / " << pattern << " (up)";
 			}
+		}
+	}
+}
+
+// Up from the end of texts whose matches run across lines, so that a walk from some line
+// start well before the caret would see other matches than the walk from the start of the text.
+TEST_F(GlobalMatchingTest, FindUpTakesTheLastMatchOfTheWalkFromTheStart) {
+	std::string shortLines;
+	for (int i = 0; i < 2000; ++i)
+		shortLines += "xx\n";
+	const struct {
+		const char* name;
+		std::string text;
+		const char* pattern;
+	} cases[] = {
+		// The walk from the start takes four characters at a time over lines of three.
+		{"matches out of step with the lines", shortLines, "[^b]{4}"},
+		// The match that begins at the line start before the long line covers the shorter
+		// one near the caret.
+		{"match from before a long line", "x\n" + std::string(5000, 'a') + "y", "^x\\na*y|a{10}y"},
+		{"empty matches out of step", shortLines + "b", "(?:[^b]{4})??"},
+	};
+	for (const auto& c : cases) {
+		SetText(c.text);
+		const std::vector<Span> expected = PreviousMatches(Expected(c.text, c.pattern), static_cast<int>(c.text.size()));
+		ASSERT_GE(expected.size(), 1u) << c.name;
+		const Int32 end = editor.GetLength();
+		Select(end, end);
+		editor.ResetLastSearch();
+		SearchOptions options = Regex(c.pattern);
+		options.wrap = false;
+		options.searchDown = false;
+		for (size_t step = 0; step < std::min<size_t>(expected.size(), 3); ++step) {
+			ASSERT_EQ(editor.FindNext(options), FindFound) << c.name << " step " << step;
+			EXPECT_EQ((Span{editor.GetSelectionStart(), editor.GetSelectionEnd()}), expected[step])
+				<< c.name << " step " << step;
 		}
 	}
 }
@@ -125,6 +162,54 @@ TEST_F(GlobalMatchingTest, ReplaceAllReplacesEveryMatchOfTheOriginalText) {
 			SearchOptions options = Replace(pattern, "<\\0>", true);
 			EXPECT_EQ(editor.ReplaceAll(options), expectedCount) << name << " / " << pattern;
 			EXPECT_EQ(Text(), expected) << name << " / " << pattern;
+		}
+	}
+}
+
+// Mark all alternates its two indicators over every match, empty ones included (which fill
+// nothing), and counts them all.
+TEST_F(GlobalMatchingTest, MarkAllMarksEveryMatchWithAlternatingIndicators) {
+	for (const auto& [name, text] : Texts()) {
+		SetText(text);
+		const Int32 length = static_cast<Int32>(text.size());
+		for (const char* pattern : Patterns()) {
+			const std::vector<Span> expected = Expected(text, pattern);
+			std::vector<int> expectedA(text.size(), 0);
+			std::vector<int> expectedB(text.size(), 0);
+			for (size_t i = 0; i < expected.size(); ++i) {
+				for (int position = expected[i].first; position < expected[i].second; ++position)
+					(i % 2 == 0 ? expectedA : expectedB)[position] = 1;
+			}
+			SearchOptions options = Regex(pattern);
+			EXPECT_EQ(editor.MarkAll(options), static_cast<Int32>(expected.size())) << name << " / " << pattern;
+			std::vector<int> markedA(text.size(), 0);
+			std::vector<int> markedB(text.size(), 0);
+			for (Int32 position = 0; position < length; ++position) {
+				markedA[position] = editor.SendEditorMessage(SCI_INDICATORVALUEAT, INDICATOR_MARK_A, position) != 0;
+				markedB[position] = editor.SendEditorMessage(SCI_INDICATORVALUEAT, INDICATOR_MARK_B, position) != 0;
+			}
+			EXPECT_EQ(markedA, expectedA) << name << " / " << pattern << " (first, third, ... match)";
+			EXPECT_EQ(markedB, expectedB) << name << " / " << pattern << " (second, fourth, ... match)";
+		}
+	}
+}
+
+// Select all makes one selection per match, in order, the last one the main selection.
+TEST_F(GlobalMatchingTest, SelectAllSelectsEveryMatch) {
+	for (const auto& [name, text] : Texts()) {
+		SetText(text);
+		for (const char* pattern : Patterns()) {
+			const std::vector<Span> expected = Expected(text, pattern);
+			SearchOptions options = Regex(pattern);
+			Select(0, 0);
+			EXPECT_EQ(editor.SelectAllMatches(options), static_cast<Int32>(expected.size())) << name << " / " << pattern;
+			if (expected.empty())
+				continue;
+			std::vector<Span> selected;
+			for (Int32 i = 0; i < editor.GetSelections(); ++i)
+				selected.push_back({editor.GetSelectionNStart(i), editor.GetSelectionNEnd(i)});
+			EXPECT_EQ(selected, expected) << name << " / " << pattern;
+			EXPECT_EQ(editor.GetMainSelection(), editor.GetSelections() - 1) << name << " / " << pattern;
 		}
 	}
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "PCRERegexSearch.h"
 #include "ScintillaImpl.h"
@@ -226,39 +225,30 @@ WalkStep FindLastMatch(CScintillaImpl& editor, const std::string& findText, Int3
 		return WalkStep::End;
 	if (!(flags & SCFIND_REGEXP))
 		return FindLastPlainMatch(editor, findText, flags, limit, matchStart, matchEnd);
+	// Walked from the start of the text: which matches a walk sees depends on where it began,
+	// as a match that began further back may cover the ones a later start would find, so no
+	// later start is safe for every pattern.
 	const Int32 length = editor.GetLength();
-	const auto before = [&](Int32 start, Int32 end) {
-		return end <= limit && (start < limit || (emptyAtLimit && start == limit));
-	};
-	constexpr Int32 FIRST_WINDOW_BYTES = 4096;
-	Int32 span = FIRST_WINDOW_BYTES;
-	for (;;) {
-		const Int32 windowStart = editor.PositionFromLine(editor.LineFromPosition(std::max(0, limit - span)));
-		// Walked once to find which match is the last, and again up to it, so that the target
-		// and the hook's groups are those of that match.
-		Int32 wanted = 0;
-		WalkStep step = WalkStep::End;
-		{
-			MatchWalk walk(editor, findText, flags, windowStart, length);
-			Int32 index = 0;
-			Int32 start = 0;
-			Int32 end = 0;
-			while ((step = walk.Next(start, end)) == WalkStep::Match && start <= limit) {
-				++index;
-				if (before(start, end))
-					wanted = index;
-			}
+	MatchWalk walk(editor, findText, flags, 0, length);
+	MatchWalk::Resume before = walk.Position();
+	MatchWalk::Resume wanted = before;
+	bool found = false;
+	Int32 start = 0;
+	Int32 end = 0;
+	WalkStep step;
+	while ((step = walk.Next(start, end)) == WalkStep::Match && start <= limit) {
+		if (end <= limit && (start < limit || (emptyAtLimit && start == limit))) {
+			found = true;
+			wanted = before;
 		}
-		if (step != WalkStep::Match && step != WalkStep::End)
-			return step;
-		if (wanted > 0) {
-			MatchWalk walk(editor, findText, flags, windowStart, length);
-			for (Int32 index = 0; index < wanted; ++index)
-				walk.Next(matchStart, matchEnd);
-			return WalkStep::Match;
-		}
-		if (windowStart == 0)
-			return WalkStep::End;
-		span = span > std::numeric_limits<Int32>::max() / 2 ? limit : span * 2;
+		before = walk.Position();
 	}
+	if (step != WalkStep::Match && step != WalkStep::End)
+		return step;
+	if (!found)
+		return WalkStep::End;
+	// The one search that finds it again, so that the hook's groups are those of that match.
+	MatchWalk again(editor, findText, flags, 0, length);
+	again.ResumeAt(wanted);
+	return again.Next(matchStart, matchEnd);
 }

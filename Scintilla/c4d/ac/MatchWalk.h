@@ -41,6 +41,17 @@ public:
 	// Goes on as if [matchStart, matchEnd) had just been found.
 	void ResumeAfter(Int32 matchStart, Int32 matchEnd);
 
+	// Where the walk stands between two steps; a walk resumed there takes the same next step.
+	struct Resume {
+		Int32 position;
+		bool afterEmpty;
+	};
+	Resume Position() const { return {m_position, m_afterEmpty}; }
+	void ResumeAt(const Resume& resume) {
+		m_position = resume.position;
+		m_afterEmpty = resume.afterEmpty;
+	}
+
 	// The next match, [matchStart, matchEnd). For a regular expression the hook holds its
 	// groups for a replacement (the document's SubstituteByPosition, SCI_REPLACETARGETRE).
 	WalkStep Next(Int32& matchStart, Int32& matchEnd);
@@ -71,8 +82,8 @@ private:
 };
 
 // The last match of the walk over the text that starts before `limit` and ends at or before
-// it (an empty match at `limit` itself counts with `emptyAtLimit`). Windows of whole lines
-// before the limit are walked, growing until one holds a match.
+// it (an empty match at `limit` itself counts with `emptyAtLimit`). A regular expression is
+// walked from the start of the text, a plain text searched backwards from the limit.
 WalkStep FindLastMatch(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 limit,
 	bool emptyAtLimit, Int32& matchStart, Int32& matchEnd);
 
