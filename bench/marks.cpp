@@ -8,7 +8,8 @@
 //   most 1.2x);
 // - the spell check of the comments of a large C++ file against one PCRE pass finding the
 //   same words plus a plain Hunspell spell() loop over the words it checks (goal: at most
-//   1.25x).
+//   1.25x); once more for a file not yet styled, against that baseline with the lexer's pass
+//   over the file added.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -188,8 +190,9 @@ const std::vector<std::string>& CommentWords()
 }
 
 // The baseline: the word pattern over the file's bytes as the hook compiles it, then Hunspell
-// on each word the spell check looks at.
-void PcreAndHunspell(benchmark::State& state)
+// on each word the spell check looks at. `styling`: each run first styles the file with the
+// C++ lexer from its start, as the spell check of a file that was never styled must.
+void PcreAndHunspell(benchmark::State& state, bool styling)
 {
 	const std::string& text = LargeCppFile();
 	const std::vector<std::string>& words = CommentWords();
@@ -198,7 +201,18 @@ void PcreAndHunspell(benchmark::State& state)
 	const char* error = nullptr;
 	int errorOffset = 0;
 	pcre* code = pcre_compile("\\b[A-Za-z']+", PCRE_UTF8 | PCRE_MULTILINE, &error, &errorOffset, nullptr);
+	CScintillaImpl& editor = Editor();
+	if (styling) {
+		g_editor->Load(text);
+		editor.editor.SetupLanguage(LANGUAGE_CPP);
+	}
 	for (auto _ : state) {
+		if (styling) {
+			state.PauseTiming();
+			editor.StartStyling(0, 0);
+			state.ResumeTiming();
+			editor.Colourise(0, -1);
+		}
 		const int found = search_bench::CountPlain(code, text.data(), static_cast<int>(text.size()));
 		int rejected = 0;
 		for (const std::string& word : words) {
@@ -239,7 +253,8 @@ BENCHMARK(PlainPcrePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(MarkAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectAll)->Arg(search_bench::kMatches / 10)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
 BENCHMARK(OccurrenceHighlight)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PcreAndHunspell)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PcreAndHunspell, Plain, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PcreAndHunspell, Styling, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SpellCheckComments, Styled, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SpellCheckComments, Unstyled, false)->Unit(benchmark::kMillisecond);
 
@@ -249,9 +264,17 @@ class MarksReporter : public benchmark::ConsoleReporter
 public:
 	void ReportRuns(const std::vector<Run>& runs) override
 	{
+		// With repetitions the median counts, else the one run.
 		for (const Run& run : runs) {
-			if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-				m_seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+			if (run.error_occurred)
+				continue;
+			const std::string name = run.run_name.str();
+			if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+				m_seconds[name] = run.GetAdjustedCPUTime();
+				m_median.insert(name);
+			} else if (run.run_type == Run::RT_Iteration && m_median.count(name) == 0) {
+				m_seconds[name] = run.GetAdjustedCPUTime();
+			}
 		}
 		ConsoleReporter::ReportRuns(runs);
 	}
@@ -264,9 +287,14 @@ public:
 		Ratio("occurrence highlight, 100,000 lines / 100 lines", "OccurrenceHighlight/100000",
 			"OccurrenceHighlight/100", 1.2);
 		Ratio("spell check of comments, styled / PCRE pass + Hunspell loop", "SpellCheckComments/Styled",
-			"PcreAndHunspell", 1.25);
+			"PcreAndHunspell/Plain", 1.25);
+		// Styling a file never styled is the lexer's own work, which the plain baseline does not
+		// do: the first ratio says what it costs, the second holds the check against a baseline
+		// that styles the file too.
 		Ratio("spell check of comments, styling included / PCRE pass + Hunspell loop",
-			"SpellCheckComments/Unstyled", "PcreAndHunspell", 1.25);
+			"SpellCheckComments/Unstyled", "PcreAndHunspell/Plain", 1.25);
+		Ratio("spell check of comments, styling included / lexer pass + PCRE pass + Hunspell loop",
+			"SpellCheckComments/Unstyled", "PcreAndHunspell/Styling", 1.25);
 	}
 
 private:
@@ -277,10 +305,11 @@ private:
 		if (m == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
 			return;
 		const double ratio = m->second / b->second;
-		printf("%s (CPU time): %.2fx (goal: at most %.2fx) %s\n", label, ratio, goal, ratio <= goal ? "met" : "MISSED");
+		printf("%s (CPU time, median when repeated): %.2fx (goal: at most %.2fx) %s\n", label, ratio, goal, ratio <= goal ? "met" : "MISSED");
 	}
 
 	std::map<std::string, double> m_seconds;
+	std::set<std::string> m_median;
 };
 
 } // namespace

@@ -149,6 +149,15 @@ sptr_t ScintillaC4D::WndProc(unsigned int message, uptr_t wParam, sptr_t lParam)
 	return ScintillaBase::WndProc(message, wParam, lParam);
 }
 
+void ScintillaC4D::SetOrderedSelections(const std::vector<std::pair<Int32, Int32>>& ranges) {
+	if (ranges.empty())
+		return;
+	sel.SetSelection(Scintilla::SelectionRange(ranges.front().first, ranges.front().second));
+	for (size_t i = 1; i < ranges.size(); ++i)
+		sel.AddSelectionWithoutTrim(Scintilla::SelectionRange(ranges[i].first, ranges[i].second));
+	Redraw();
+}
+
 sptr_t ScintillaC4D::SendToWrapper(unsigned int message, uptr_t wParam, sptr_t lParam) {
 	if (!m_wrapper)
 		return -1;

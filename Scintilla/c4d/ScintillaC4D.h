@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "c4d.h"
@@ -168,6 +169,14 @@ public:
 	Bool ReportSelectionColor();
 	// Fills m_coffeeSymbols from the host's "coffeesymbols.h" while it is empty.
 	Bool LoadCoffeeSymbols();
+
+	// Makes `ranges` (caret, anchor) the selections, the last one the main one, as a set
+	// selection followed by an added selection for each further range would. The ranges must
+	// come in ascending order without overlapping: the component's added selection trims
+	// every existing range against the new one, which for a select all of many matches costs
+	// the square of their number, and such ranges would come out of it unchanged. Nothing
+	// for an empty list.
+	void SetOrderedSelections(const std::vector<std::pair<Int32, Int32>>& ranges);
 
 	// Passes one message to the wrapper's send operation; -1 without a wrapper.
 	sptr_t SendToWrapper(unsigned int message, uptr_t wParam, sptr_t lParam);

@@ -5,6 +5,7 @@
 //                       NewObj, DeleteObj, AutoAlloc
 //   c4d_string.h        String (code points; UTF-8 and 8-bit conversions)
 //   c4d_file.h          Filename, BaseFile, GeFExist, host folders
+//   c4d_resource.h      GeResource, the plugin's resource folder (g_resource)
 //   c4d_gedata.h        GeData, TriState, CustomDataType, DA_* type ids
 //   c4d_basecontainer.h BaseContainer
 //   c4d_general.h       GePrint, CallCommand, clock, date, memory statistics, world
@@ -31,6 +32,7 @@
 #include "c4d_memory.h"
 #include "c4d_string.h"
 #include "c4d_file.h"
+#include "c4d_resource.h"
 #include "c4d_gedata.h"
 #include "c4d_basecontainer.h"
 #include "c4d_general.h"

@@ -41,5 +41,29 @@ private:
   Int32 m_layoutMode = LAYOUTMODE_NONE;
 };
 
+// The function library of a custom GUI, installed with InstallLibrary under the GUI's id (the
+// plugin keeps the record for the whole run). The host reaches a custom GUI's dialog through
+// these entries, never by calling it directly; FillBaseCustomGui makes each lead to the
+// dialog's own override. The reserved entries stay zero and keep the host's 264 bytes.
+struct CustomGuiLibrary : C4DLibrary
+{
+  Bool (iCustomGui::*SetDefaultForResEdit)();
+  GeData (iCustomGui::*GetDefaultForResEdit)();
+  void (iCustomGui::*CustomGuiRedraw)();
+  Bool (iCustomGui::*SetData)(const TriState<GeData>& tristate);
+  TriState<GeData> (iCustomGui::*GetData)();
+  Bool (iCustomGui::*SupportLayoutSwitch)();
+  void (iCustomGui::*LayoutModeChanged)();
+  Bool (iCustomGui::*SetLayoutMode)(Int32 mode);
+  Int32 (iCustomGui::*GetLayoutMode)();
+  void (iCustomGui::*reserved[7])();
+};
+static_assert(sizeof(void*) != 8 || sizeof(CustomGuiLibrary) == 264,
+              "the host reads a custom GUI library of 264 bytes");
+
+// Fills the entries of a custom GUI library (the header and the reserved entries are left as
+// they are).
+void FillBaseCustomGui(CustomGuiLibrary& library);
+
 // The dialog behind a host handle (null for null).
 GeDialog* DialogFromHandle(CDialog* handle);

@@ -118,6 +118,7 @@ void ResetSdkLayer()
   World& world = GetWorld();
   world.sdkFunctions = nullptr;
   world.sdkPluginPath = Filename();
+  g_resource.Free();
 }
 
 namespace
@@ -152,6 +153,15 @@ Int32 LoadPlugin(PluginEntry entry, const Filename& pluginFolder, Int32 apiVersi
     return init;
   }
   CallPlugin(C4DPL_INIT_VERSION, 0, nullptr, nullptr);
+  // The system initialisation goes to the plugin as a message too: a plugin without its
+  // resource is not started.
+  const Int32 resource = Message(C4DPL_INIT_SYS, nullptr);
+  if (resource < 0)
+  {
+    ResetSdkLayer();
+    world.loadingPlugin = nullptr;
+    return resource;
+  }
   if (CallPlugin(C4DPL_INIT, 0, nullptr, nullptr) != 1)
   {
     CallPlugin(C4DPL_END, 0, nullptr, nullptr);

@@ -53,6 +53,7 @@ void ResetWorld()
   for (const auto& hook : ResetHooks())
     hook();
   UnloadPlugin();
+  ResetSdkLayer();
   FailAllocationAfter(0);
   SetDrawLog(false);
   ClearDrawLog();

@@ -29,8 +29,7 @@ void PluginEnd() {
 Bool PluginMessage(Int32 id, void*) {
 	switch (id) {
 	case MSG_INIT_RESOURCE:
-		// The resource lives in the plugin's folder, which the host must have given.
-		return GeGetPluginPath().Content();
+		return g_resource.Init();
 	case MSG_QUERY:
 		return true;
 	default:

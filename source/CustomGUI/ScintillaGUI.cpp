@@ -24,10 +24,8 @@ constexpr Int32 MSG_ACTION = FourCC("bACT");
 constexpr Int32 MSG_SCROLLED = FourCC("scrs");
 
 // The custom GUI's function library: the host keeps a reference to it for the whole run.
-struct ScintillaGuiLibrary : C4DLibrary {
-	unsigned char entries[LIBRARY_SIZE];
-};
-ScintillaGuiLibrary g_scintillaGuiLibrary;
+CustomGuiLibrary g_scintillaGuiLibrary;
+static_assert(sizeof g_scintillaGuiLibrary == LIBRARY_SIZE, "the host reads the library with the size it is given");
 
 }  // namespace
 
@@ -199,7 +197,8 @@ Int32 iScintillaGui::Message(const BaseContainer& msg, BaseContainer& result) {
 }
 
 Bool RegisterScintillaGuiData() {
-	std::memset(g_scintillaGuiLibrary.entries, 0, sizeof g_scintillaGuiLibrary.entries);
+	std::memset(&g_scintillaGuiLibrary, 0, sizeof g_scintillaGuiLibrary);
+	FillBaseCustomGui(g_scintillaGuiLibrary);
 	if (!InstallLibrary(CUSTOMGUI_SCINTILLA, &g_scintillaGuiLibrary, LIBRARY_VERSION, LIBRARY_SIZE))
 		return false;
 	return RegisterCustomGuiPlugin(String("Quenzil"), PLUGIN_INFO_FLAGS, new (std::nothrow) ScintillaGuiData());

@@ -168,7 +168,7 @@ TEST_F(FindDialogTest, SavedStateOutlivesAPluginRestart) {
 	Press(SRD_MATCH_CASE);
 	Key(KEY_ESC);
 	ASSERT_TRUE(host::UnloadPlugin());
-	ASSERT_EQ(host::LoadPlugin(c4d_main, Filename(String("/tmp/quenzil-plugin"))), 1);
+	ASSERT_EQ(host::LoadPlugin(c4d_main, host::DefaultPluginPath()), 1);
 	Open(0);
 	EXPECT_EQ(FieldText(SRD_FIND_FIELD), "kept");
 	EXPECT_EQ(Dialog().m_matchCase, 0);

@@ -211,3 +211,44 @@ TEST_F(FileTest, ExistenceAndFolders)
   EXPECT_EQ(GeGetPluginPath(), host::DefaultPluginPath());
 }
 }  // namespace
+
+namespace
+{
+TEST_F(FileTest, ResourceIsTheResFolderOfThePluginsFolder)
+{
+  ASSERT_TRUE(GeFCreateDir(PathOf("plugin")));
+  ASSERT_TRUE(GeFCreateDir(PathOf("plugin/res")));
+  ASSERT_TRUE(GeFCreateDir(PathOf("bare")));
+  ASSERT_TRUE(GeFCreateDir(PathOf("filed")));
+  WriteAll("filed/res", "not a folder");
+  struct Case
+  {
+    const char* name;
+    Filename pluginFolder;
+    bool found;
+  };
+  const Case cases[] = {
+    {"with its resource folder", PathOf("plugin"), true},
+    {"missing folder", PathOf("missing"), false},
+    {"folder without res", PathOf("bare"), false},
+    {"res is a file", PathOf("filed"), false},
+    {"no folder given", Filename(), false},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    GeResource resource;
+    ASSERT_TRUE(resource.Init(PathOf("plugin")));
+    EXPECT_EQ(resource.Init(c.pluginFolder), c.found);
+    EXPECT_EQ(resource.IsInitialised(), c.found);  // a failed Init forgets the earlier one
+    EXPECT_EQ(resource.GetFolder(), c.found ? PathOf("plugin/res") : Filename());
+  }
+
+  // Without a folder, the plugin's own folder; the SDK layer's object is freed with the world.
+  host::SetPluginPath(PathOf("plugin"));
+  ASSERT_TRUE(g_resource.Init());
+  EXPECT_EQ(g_resource.GetFolder(), PathOf("plugin/res"));
+  host::ResetWorld();
+  EXPECT_FALSE(g_resource.IsInitialised());
+}
+}  // namespace

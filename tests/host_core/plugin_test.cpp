@@ -98,13 +98,13 @@ TEST_F(PluginTest, LoaderRunsTheHostsSequence)
   EXPECT_TRUE(host::UnloadPlugin());
   EXPECT_FALSE(host::UnloadPlugin());
   EXPECT_EQ(host::SendPluginMessage(555), 0);  // nothing loaded
-  EXPECT_THAT(g_plugin.calls, ElementsAre("start", "message 1000", "message 555", "message 1001",
+  EXPECT_THAT(g_plugin.calls, ElementsAre("message 1", "start", "message 1000", "message 555", "message 1001",
                                           "message 1008", "end"));
   std::vector<std::string> actions;
   for (const host::PluginCall& call : host::PluginCalls())
     actions.push_back(std::to_string(call.action) + ":" + std::to_string(call.message) + "=" +
                       std::to_string(call.answer));
-  EXPECT_THAT(actions, ElementsAre("1:0=1", "4:0=5", "2:0=1", "6:1000=1", "6:555=1", "6:1001=1",
+  EXPECT_THAT(actions, ElementsAre("1:0=1", "4:0=5", "6:1=1", "2:0=1", "6:1000=1", "6:555=1", "6:1001=1",
                                    "6:1008=1", "3:0=1"));
 }
 
@@ -117,8 +117,18 @@ TEST_F(PluginTest, LoaderStopsWhenRefusedOrStartFails)
 
   g_plugin.startAnswer = false;
   EXPECT_EQ(host::LoadPlugin(TestEntry, Filename("/plugins/q"), 16000), 0);
-  EXPECT_THAT(g_plugin.calls, ElementsAre("start", "end"));
+  EXPECT_THAT(g_plugin.calls, ElementsAre("message 1", "start", "end"));
   EXPECT_FALSE(host::UnloadPlugin());
+
+  // A plugin that cannot initialise its resource is never started, and the SDK layer lets go
+  // of the folder.
+  g_plugin = TestPlugin();
+  g_plugin.messageAnswer = false;
+  EXPECT_EQ(host::LoadPlugin(TestEntry, Filename("/plugins/q"), 16000), -1);
+  EXPECT_THAT(g_plugin.calls, ElementsAre("message 1"));
+  EXPECT_EQ(GeGetPluginPath(), host::DefaultPluginPath());
+  EXPECT_FALSE(host::UnloadPlugin());
+  EXPECT_EQ(host::SendPluginMessage(0), 0);
   EXPECT_EQ(host::LoadPlugin(nullptr, Filename("/plugins/q"), 16000), -1);
 }
 

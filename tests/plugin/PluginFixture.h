@@ -16,7 +16,7 @@ protected:
 	void SetUp() override {
 		HostTest::SetUp();
 		ClearConsole();
-		ASSERT_EQ(host::LoadPlugin(c4d_main, Filename(String("/tmp/quenzil-plugin"))), 1);
+		ASSERT_EQ(host::LoadPlugin(c4d_main, host::DefaultPluginPath()), 1);
 	}
 	void TearDown() override {
 		host::UnloadPlugin();

@@ -2,6 +2,8 @@
 
 #include "PluginFixture.h"
 
+#include "host/description.h"
+
 #include "KibPreferences.h"
 #include "SearchReplaceDialog.h"
 
@@ -30,8 +32,61 @@ TEST_F(PluginTest, PluginMessagesAnswerAsTheHostExpects) {
 	EXPECT_EQ(host::SendPluginMessage(2), -1);
 }
 
-TEST_F(PluginTest, ResourceMessageAnswersWhetherThePluginFolderIsKnown) {
+TEST_F(PluginTest, ResourceMessageInitialisesThePluginsResource) {
+	const Filename folder = host::DefaultPluginPath() + Filename(String("res"));
+	EXPECT_EQ(g_resource.GetFolder(), folder);  // the host sent the message before the start
+	g_resource.Free();
 	EXPECT_EQ(host::SendPluginMessage(1), 1);
+	EXPECT_EQ(g_resource.GetFolder(), folder);
+}
+
+TEST_F(PluginTest, WithoutItsResourceFolderThePluginIsNotStarted) {
+	host::UnloadPlugin();
+	host::ResetWorld();
+	host::SetConsoleEcho(false);
+	ClearConsole();
+	EXPECT_EQ(host::LoadPlugin(c4d_main, Filename(String("/nonexistent/quenzil-plugin"))), -1);
+	EXPECT_FALSE(g_resource.IsInitialised());
+	EXPECT_TRUE(Console().empty());  // not even the banner
+	EXPECT_EQ(FindPlugin(CUSTOMGUI_SCINTILLA, PLUGINTYPE_ANY), nullptr);
+	EXPECT_EQ(FindLibrary(CUSTOMGUI_SCINTILLA), nullptr);
+}
+
+TEST_F(PluginTest, TheDescriptionDialogShowsTheEditorThroughItsLibrary) {
+	host::DescriptionDialog view(CUSTOMGUI_SCINTILLA, 1000, {}, String("first"));
+	ASSERT_TRUE(OpenSized(view, 500, 300));
+	auto* gui = dynamic_cast<iScintillaGui*>(view.Gui());
+	ASSERT_NE(gui, nullptr);
+	EXPECT_EQ(view.Library(), host::FindCustomGuiLibrary(CUSTOMGUI_SCINTILLA));
+	EXPECT_EQ(gui->m_edit.GetText().ToUtf8(), "first");
+
+	Click(50, 20);
+	Type("x");
+	host::SetKeyDown(KEY_ENTER, true);
+	Key(KEY_ENTER);
+	host::SetKeyDown(KEY_ENTER, false);
+	ASSERT_FALSE(view.Reports().empty());
+	EXPECT_EQ(view.Reports().back().value, gui->m_edit.GetText());
+	EXPECT_NE(view.Value().ToUtf8().find('x'), std::string::npos);
+
+	EXPECT_TRUE(view.SetLayoutMode(LAYOUTMODE_MAXIMIZED));
+	EXPECT_EQ(gui->m_edit.m_expanded, 1);
+	EXPECT_TRUE(view.SetLayoutMode(LAYOUTMODE_MINIMIZED));
+	EXPECT_EQ(gui->m_edit.m_expanded, 0);
+	EXPECT_EQ(view.LayoutMode(), LAYOUTMODE_MINIMIZED);
+}
+
+TEST_F(PluginTest, AnUnfilledLibraryKeepsTheEditorOut) {
+	// The record as it was before the entries were filled: the host cannot reach the editor.
+	auto* record = static_cast<CustomGuiLibrary*>(FindLibrary(CUSTOMGUI_SCINTILLA));
+	ASSERT_NE(record, nullptr);
+	record->SetData = nullptr;
+	ClearConsole();
+	host::DescriptionDialog view(CUSTOMGUI_SCINTILLA, 1000, {}, String("text"));
+	EXPECT_FALSE(view.Open(DLG_TYPE_ASYNC, 0, -1, -1, 500, 300));
+	EXPECT_EQ(view.Gui(), nullptr);
+	const std::vector<std::string> lines = Console();
+	EXPECT_EQ(lines, std::vector<std::string>{"description: the custom GUI 1015694 installed no filled function library"});
 }
 
 TEST_F(PluginTest, EndFreesTheFindDialogOnlyWhenOneExists) {
@@ -47,7 +102,7 @@ TEST_F(PluginTest, RefusedRegistrationIsReportedAndStartGoesOn) {
 	host::ResetWorld();
 	host::RefuseCustomGuis(true);
 	ClearConsole();
-	ASSERT_EQ(host::LoadPlugin(c4d_main, Filename(String("/tmp/quenzil-plugin"))), 1);
+	ASSERT_EQ(host::LoadPlugin(c4d_main, host::DefaultPluginPath()), 1);
 	const std::vector<std::string> lines = Console();
 	ASSERT_EQ(lines.size(), 2u);
 	EXPECT_EQ(lines[0], "! RegisterScintillaGuiData FAILED !!!");
@@ -142,6 +197,40 @@ TEST_F(GuiTest, CustomMessageCommands) {
 			EXPECT_EQ(gui->Message(redraw, answer), 0);
 		}
 		EXPECT_EQ(gui->m_edit.m_redrawLength, 3);
+		holder.Close();
+		Pump();
+	}
+	GuiData()->Free(gui->Get(), gui);
+}
+
+TEST_F(GuiTest, EveryLibraryEntryReachesTheEditorsDialog) {
+	const CustomGuiLibrary* library = host::FindCustomGuiLibrary(CUSTOMGUI_SCINTILLA);
+	ASSERT_NE(library, nullptr);
+	EXPECT_EQ(library->size, 264);
+	EXPECT_EQ(library->version, 1000);
+	iScintillaGui* gui = Allocate(BaseContainer());
+	{
+		HolderDialog holder(gui);
+		ASSERT_TRUE(OpenSized(holder, 500, 300));
+		iCustomGui& dialog = *gui;
+		EXPECT_TRUE((dialog.*library->SetData)(TriState<GeData>(GeData(String("abc")))));
+		EXPECT_EQ(gui->m_edit.GetText().ToUtf8(), "abc");
+		gui->m_edit.SetText(String("typed"), false, true);
+		EXPECT_EQ((dialog.*library->GetData)().GetValue().GetString().ToUtf8(), "typed");
+		EXPECT_FALSE((dialog.*library->SetData)(TriState<GeData>()));
+
+		EXPECT_TRUE((dialog.*library->SupportLayoutSwitch)());
+		EXPECT_TRUE((dialog.*library->SetLayoutMode)(LAYOUTMODE_MAXIMIZED));
+		EXPECT_EQ(gui->m_edit.m_expanded, 1);
+		EXPECT_EQ((dialog.*library->GetLayoutMode)(), LAYOUTMODE_MAXIMIZED);
+		gui->m_edit.m_expanded = 0;
+		(dialog.*library->LayoutModeChanged)();  // the host's mode decides
+		EXPECT_EQ(gui->m_edit.m_expanded, 1);
+
+		// What the editor leaves to the host's own handling.
+		(dialog.*library->CustomGuiRedraw)();
+		EXPECT_FALSE((dialog.*library->SetDefaultForResEdit)());
+		EXPECT_EQ((dialog.*library->GetDefaultForResEdit)().GetType(), DA_NIL);
 		holder.Close();
 		Pump();
 	}

@@ -154,7 +154,7 @@ protected:
 
 	void SetUp() override {
 		HostTest::SetUp();
-		ASSERT_EQ(host::LoadPlugin(c4d_main, Filename(String("/tmp/quenzil-plugin"))), 1);
+		ASSERT_EQ(host::LoadPlugin(c4d_main, host::DefaultPluginPath()), 1);
 		view = std::make_unique<host::DescriptionDialog>(CUSTOMGUI_SCINTILLA, PARAMETER_ID,
 			host::DescriptionKeywords{}, String("x = "));
 		ASSERT_TRUE(OpenSized(*view, 400, 200));

@@ -52,7 +52,10 @@ int main(int argc, char** argv)
 
   host::SetConsoleEcho(false);
   const std::string pluginFolder = FolderOf(argv[0]);
-  if (host::LoadPlugin(c4d_main, Filename(pluginFolder.c_str())) != 1)
+  const Int32 loaded = host::LoadPlugin(c4d_main, Filename(pluginFolder.c_str()));
+  if (loaded == -1)
+    return Fail(EXIT_FAILED, "the plugin did not load: its folder '" + pluginFolder + "' holds no resource folder 'res'");
+  if (loaded != 1)
     return Fail(EXIT_FAILED, "the plugin did not load");
   if (!options.font.empty() && !demo::FontIsInstalled(options.font))
     std::cerr << "quenzil-demo: no installed font is called '" << options.font

@@ -2,7 +2,10 @@
 // of the Search-In filter.
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
+#include "IndicatorFill.h"
 #include "MatchWalk.h"
 #include "SciLexer.h"
 #include "ScintillaImpl.h"
@@ -120,16 +123,16 @@ Int32 CScintillaImpl::MarkAll(SearchOptions& options) {
 
 	// The indicators alternate over every match, also over the ones Search-In skips.
 	bool first = true;
-	MarkMatchesInRange(0, length, options, [this, &options, &first](Int32 start, Int32 end) {
-		// Making an indicator current resets the value the component fills with.
-		SetIndicatorCurrent(first ? INDICATOR_MARK_A : INDICATOR_MARK_B);
-		SetIndicatorValue(MARK_VALUE);
+	IndicatorFill marks(*this);
+	MarkMatchesInRange(0, length, options, [this, &options, &first, &marks](Int32 start, Int32 end) {
+		marks.Use(first ? INDICATOR_MARK_A : INDICATOR_MARK_B, MARK_VALUE);
 		first = !first;
 		if (PassesSearchIn(start, options.searchIn)) {
-			IndicatorFillRange(start, end - start);
+			marks.Fill(start, end - start);
 			++matchCount;
 		}
 	});
+	marks.Notify();
 	return matchCount;
 }
 
@@ -142,16 +145,15 @@ Int32 CScintillaImpl::SelectAllMatches(SearchOptions& options) {
 		StyleUpTo(length);
 
 	// The first match takes the place of the empty selection at 0 instead of joining it:
-	// typing into the selections would otherwise also insert at the start of the text.
-	WalkMatches(0, length, options, [this, &options](Int32 start, Int32 end) {
-		if (!PassesSearchIn(start, options.searchIn))
-			return;
-		if (matchCount == 0)
-			SetSelection(start, end);
-		else
-			AddSelection(start, end);
-		++matchCount;
+	// typing into the selections would otherwise also insert at the start of the text. The
+	// walk gives the matches in order and apart, so they are made selections in one go.
+	std::vector<std::pair<Int32, Int32>> selections;
+	WalkMatches(0, length, options, [this, &options, &selections](Int32 start, Int32 end) {
+		if (PassesSearchIn(start, options.searchIn))
+			selections.emplace_back(start, end);
 	});
+	editor.SetOrderedSelections(selections);
+	matchCount = static_cast<Int32>(selections.size());
 	return matchCount;
 }
 

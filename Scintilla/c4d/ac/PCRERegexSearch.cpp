@@ -267,7 +267,7 @@ long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char
 	if (result < 0)
 		return kNoMatch;
 	m_groupCount = result == 0 ? kOffsetVectorSize / 2 : result;
-	KeepGroupText(text);
+	m_groupTextKept = false;
 
 	const int matchStart = m_offsets[0];
 	const int matchEnd = m_offsets[1];
@@ -382,8 +382,11 @@ const std::vector<int>& PCRERegexSearch::InvalidBytes(Document* doc, const char*
 	return m_invalidBytes;
 }
 
-void PCRERegexSearch::KeepGroupText(const char* subject)
+void PCRERegexSearch::KeepGroupText(Document* doc)
 {
+	if (m_groupTextKept)
+		return;
+	m_groupTextKept = true;
 	int low = m_subjectLength;
 	int high = 0;
 	const int groups = std::min(m_groupCount, kReferableGroups);
@@ -401,7 +404,8 @@ void PCRERegexSearch::KeepGroupText(const char* subject)
 		m_groupTextStart = 0;
 		return;
 	}
-	m_groupText.assign(subject + low, static_cast<size_t>(high - low));
+	m_groupText.resize(static_cast<size_t>(high - low));
+	doc->GetCharRange(&m_groupText[0], low, high - low);
 	m_groupTextStart = low;
 }
 
@@ -421,6 +425,8 @@ bool PCRERegexSearch::GroupBytes(int group, const char** bytes, int* count) cons
 
 const char* PCRERegexSearch::SubstituteByPosition(Document*, const char* text, int* length)
 {
+	if (m_watchedDocument)
+		KeepGroupText(m_watchedDocument);
 	m_substitution.clear();
 	if (!length)
 		return nullptr;
@@ -528,8 +534,10 @@ void PCRERegexSearch::AttachTo(Document* doc)
 
 void PCRERegexSearch::Detach()
 {
-	if (m_watchedDocument)
+	if (m_watchedDocument) {
+		KeepGroupText(m_watchedDocument);
 		m_watchedDocument->RemoveWatcher(this, nullptr);
+	}
 	m_watchedDocument = nullptr;
 	m_validUtf8End = 0;
 	m_invalidBytesKnown = false;
@@ -539,6 +547,9 @@ void PCRERegexSearch::NotifyModified(Document* doc, Scintilla::DocModification m
 {
 	if (doc != m_watchedDocument)
 		return;
+	// The document tells of every change of its text before making it.
+	if (mh.modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))
+		KeepGroupText(doc);
 	if (mh.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
 		m_invalidBytesKnown = false;
 	if (mh.position >= m_validUtf8End)
@@ -604,6 +615,7 @@ int PCRERegexSearch::FirstInvalidByte(const char* text, int length)
 void PCRERegexSearch::NotifyDeleted(Document* doc, void*)
 {
 	if (doc == m_watchedDocument) {
+		KeepGroupText(doc);
 		m_watchedDocument = nullptr;
 		m_validUtf8End = 0;
 	}

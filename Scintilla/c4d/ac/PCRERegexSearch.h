@@ -82,7 +82,8 @@ private:
 		pcre_extra* extra);
 	// The positions of the bytes that are not UTF-8, for the document as it is now.
 	const std::vector<int>& InvalidBytes(Scintilla::Document* doc, const char* text);
-	void KeepGroupText(const char* subject);
+	// Copies the bytes that groups 0 to 9 of the last match cover out of the document, once.
+	void KeepGroupText(Scintilla::Document* doc);
 	bool GroupBytes(int group, const char** bytes, int* count) const;
 
 	void AttachTo(Scintilla::Document* doc);
@@ -109,10 +110,13 @@ private:
 	int m_groupCount = 0;
 	int m_offsets[kOffsetVectorSize] = {};
 	int m_subjectLength = 0;
-	// Copy of the document bytes that groups 0 to 9 of the last match cover, taken at match
-	// time so that a later edit of the document cannot change or move them.
+	// Copy of the document bytes that groups 0 to 9 of the last match cover, so that a later
+	// edit of the document cannot change or move them. Taken when a replacement needs them or
+	// just before the document changes, not at every match: a walk over many matches that
+	// replaces none (mark all, the spell check) would pay a copy for each.
 	std::string m_groupText;
 	int m_groupTextStart = 0;
+	bool m_groupTextKept = true;
 	std::string m_substitution;
 	std::string m_cachedPattern;
 	int m_cachedFlags = -1;

@@ -53,6 +53,19 @@ struct CommentMarkers {
 // punctuation other than the underscore, and zero.
 bool IsDwellWordChar(char character);
 
+class IndicatorFill;
+
+// What a spell check carries from word to word.
+struct SpellingPass {
+	Int32 searchIn;
+	// The document's bytes, read in place.
+	const char* text;
+	// The misspelt words' marks, told to the views once at the end.
+	IndicatorFill& marks;
+	// Reused for every word, so that a word needs no allocation of its own.
+	std::string word;
+};
+
 // Start and end of the document with the wrapper they belong to.
 struct DocumentPosition {
 	Int32 position;
@@ -165,8 +178,8 @@ public:
 	// Marks the words that the dictionary rejects among those Search-In lets count; answers the
 	// number of words checked, or -3 without a checker (old marks kept).
 	Int32 SpellCheck(SearchOptions& options);
-	// The spell check's action for one word [start, end) under `searchIn`.
-	void CheckWordSpelling(Int32 start, Int32 end, Int32 searchIn, std::string& word);
+	// The spell check's action for one word [start, end) of its pass.
+	void CheckWordSpelling(Int32 start, Int32 end, SpellingPass& pass);
 	// Offers the dictionary's suggestions for the selected word as a completion list; answers
 	// 0 without a checker, else 1.
 	Int32 ShowSpellingSuggestions();

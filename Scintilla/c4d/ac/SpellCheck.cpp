@@ -6,6 +6,7 @@
 
 #include <hunspell/hunspell.hxx>
 
+#include "IndicatorFill.h"
 #include "ScintillaImpl.h"
 #include "SearchOptions.h"
 #include "String4DHelper.h"
@@ -95,15 +96,16 @@ bool CScintillaImpl::MakeSpellChecker() {
 	return spellChecker != nullptr;
 }
 
-void CScintillaImpl::CheckWordSpelling(Int32 start, Int32 end, Int32 searchIn, std::string& word) {
+void CScintillaImpl::CheckWordSpelling(Int32 start, Int32 end, SpellingPass& pass) {
 	// The C/C++ comment set, whatever the lexer.
-	if (searchIn != SearchInWholeText) {
+	if (pass.searchIn != SearchInWholeText) {
 		const bool comment = IsCppCommentStyle(GetStyleAt(start));
-		if (comment != (searchIn == SearchInCommentsOnly))
+		if (comment != (pass.searchIn == SearchInCommentsOnly))
 			return;
 	}
-	if (GetTextRangeInto(word, start, end) > 0 && Rejects(*spellChecker, word))
-		IndicatorFillRange(start, end - start);
+	pass.word.assign(pass.text + start, static_cast<size_t>(end - start));
+	if (!pass.word.empty() && Rejects(*spellChecker, pass.word))
+		pass.marks.Fill(start, end - start);
 	++matchCount;
 }
 
@@ -124,11 +126,15 @@ Int32 CScintillaImpl::SpellCheck(SearchOptions& options) {
 	IndicSetFore(INDICATOR_SPELLING, SPELLING_MARK_COLOUR);
 	matchCount = 0;
 
-	std::string word;
-	const Int32 searchIn = options.searchIn;
-	SpellCheckMatchesInRange(0, length, options, [this, searchIn, &word](Int32 start, Int32 end) {
-		CheckWordSpelling(start, end, searchIn, word);
+	IndicatorFill marks(*this);
+	marks.Use(INDICATOR_SPELLING, SPELLING_MARK_VALUE);
+	// The words are read in place: nothing edits the text during the pass.
+	SpellingPass pass{options.searchIn, reinterpret_cast<const char*>(SendEditorMessage(SCI_GETCHARACTERPOINTER, 0, 0)),
+		marks, std::string()};
+	SpellCheckMatchesInRange(0, length, options, [this, &pass](Int32 start, Int32 end) {
+		CheckWordSpelling(start, end, pass);
 	});
+	marks.Notify();
 	return matchCount;
 }
 

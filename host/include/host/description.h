@@ -4,7 +4,8 @@
 // The dialog builds the GUI's settings from description keywords (name and value texts, as
 // a description resource writes them), matched through the GUI's property table; it
 // allocates the GUI, embeds it as a sub-dialog, lays it out, passes the value in and reads
-// it back after each 'bACT' report. When the GUI is freed, the view state it answers to
+// it back after each 'bACT' report. Like the host, it reaches the GUI's dialog through the
+// function library the plugin installed under the GUI's id: no library, no dialog. When the GUI is freed, the view state it answers to
 // 'layG' is kept for the parameter and handed back under 'slda' at the next allocation.
 #pragma once
 
@@ -47,9 +48,16 @@ public:
   Bool SetValue(const String& value);
   // Reads the value back from the GUI (GetData).
   Bool FetchValue();
+  // Switches the GUI's layout mode (LAYOUTMODE_*), as the host's fold control does; false
+  // when no GUI is allocated or it does not switch.
+  Bool SetLayoutMode(Int32 mode);
+  // The GUI's layout mode (LAYOUTMODE_NONE when no GUI is allocated).
+  Int32 LayoutMode() const;
 
   // The GUI dialog while it is allocated, else null.
   iCustomGui* Gui() const { return m_gui; }
+  // The GUI's function library while the GUI is allocated, else null.
+  const CustomGuiLibrary* Library() const { return m_gui ? m_library : nullptr; }
   // The settings container the GUI was allocated with.
   const BaseContainer& Settings() const { return m_settings; }
   const std::vector<ParameterReport>& Reports() const { return m_reports; }
@@ -65,10 +73,15 @@ private:
   String m_value;
   BaseContainer m_settings;
   CustomGuiData* m_data = nullptr;
+  const CustomGuiLibrary* m_library = nullptr;
   CDialog* m_handle = nullptr;
   iCustomGui* m_gui = nullptr;
   std::vector<ParameterReport> m_reports;
 };
+
+// The function library installed under `customGuiId` when its record is whole (installed with
+// at least the library's size) and every entry is filled; else null.
+const CustomGuiLibrary* FindCustomGuiLibrary(Int32 customGuiId);
 
 // The view state kept for a parameter of a custom GUI (null when none); cleared by ResetWorld.
 const BaseContainer* SavedViewState(Int32 customGuiId, Int32 parameterId);

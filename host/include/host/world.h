@@ -94,10 +94,11 @@ void RefusePreferencePages(bool refuse);
 std::vector<BasePlugin*> CustomGuiPlugins();
 
 // Loader. LoadPlugin calls `entry` as the host does: C4DPL_INIT_SYS with a function table
-// of `apiVersion` and the plugin folder, then C4DPL_INIT_VERSION, C4DPL_INIT and the
-// C4DPL_STARTACTIVITY message. It answers the first negative answer of INIT_SYS (-3 when
-// refused) or 0 when INIT fails, else 1; then the plugin counts as loaded. The answers
-// of every call are recorded.
+// of `apiVersion` and the plugin folder, then C4DPL_INIT_VERSION, the message C4DPL_INIT_SYS
+// (the plugin initialises its resource), C4DPL_INIT and the C4DPL_STARTACTIVITY message. It
+// answers the first negative answer of INIT_SYS (-3 when refused) or of that message (-1:
+// the plugin is not started), or 0 when INIT fails, else 1; then the plugin counts as loaded.
+// The answers of every call are recorded.
 Int32 LoadPlugin(PluginEntry entry, const Filename& pluginFolder, Int32 apiVersion = 16000);
 // Sends a message to the loaded plugin; answers its answer (0 when none is loaded).
 Int32 SendPluginMessage(Int32 id, void* data = nullptr);

@@ -57,6 +57,17 @@ const CustomProperty* FindProperty(const CustomProperty* table, const std::strin
 
 }  // namespace
 
+const CustomGuiLibrary* FindCustomGuiLibrary(Int32 customGuiId)
+{
+  const C4DLibrary* record = FindLibrary(customGuiId);
+  if (!record || record->size < static_cast<Int32>(sizeof(CustomGuiLibrary))) return nullptr;
+  const auto* library = static_cast<const CustomGuiLibrary*>(record);
+  const bool filled = library->SetDefaultForResEdit && library->GetDefaultForResEdit && library->CustomGuiRedraw &&
+                      library->SetData && library->GetData && library->SupportLayoutSwitch &&
+                      library->LayoutModeChanged && library->SetLayoutMode && library->GetLayoutMode;
+  return filled ? library : nullptr;
+}
+
 const BaseContainer* SavedViewState(Int32 customGuiId, Int32 parameterId)
 {
   auto& views = SavedViews();
@@ -122,6 +133,11 @@ Bool DescriptionDialog::CreateLayout()
     Complain("no custom GUI registered under " + std::to_string(m_customGuiId));
     return false;
   }
+  m_library = FindCustomGuiLibrary(m_customGuiId);
+  if (!m_library) {
+    Complain("the custom GUI " + std::to_string(m_customGuiId) + " installed no filled function library");
+    return false;
+  }
   m_settings = BuildSettings(*m_data);
   if (!AddSubDialog(m_parameterId, BFH_SCALEFIT | BFV_SCALEFIT)) return false;
   m_handle = m_data->Alloc(m_settings);
@@ -150,16 +166,27 @@ Bool DescriptionDialog::InitValues()
 Bool DescriptionDialog::SetValue(const String& value)
 {
   m_value = value;
-  return m_gui && m_gui->SetData(TriState<GeData>(GeData(value)));
+  return m_gui && (m_gui->*m_library->SetData)(TriState<GeData>(GeData(value)));
 }
 
 Bool DescriptionDialog::FetchValue()
 {
   if (!m_gui) return false;
-  TriState<GeData> data = m_gui->GetData();
+  TriState<GeData> data = (m_gui->*m_library->GetData)();
   if (data.IsEmpty() || data.GetValue().GetType() != DA_STRING) return false;
   m_value = data.GetValue().GetString();
   return true;
+}
+
+Bool DescriptionDialog::SetLayoutMode(Int32 mode)
+{
+  if (!m_gui || !(m_gui->*m_library->SupportLayoutSwitch)()) return false;
+  return (m_gui->*m_library->SetLayoutMode)(mode);
+}
+
+Int32 DescriptionDialog::LayoutMode() const
+{
+  return m_gui ? (m_gui->*m_library->GetLayoutMode)() : LAYOUTMODE_NONE;
 }
 
 Int32 DescriptionDialog::Message(const BaseContainer& msg, BaseContainer& result)

@@ -832,4 +832,17 @@ Bool iCustomGui::SetLayoutMode(Int32 mode)
 
 Int32 iCustomGui::GetLayoutMode() { return m_layoutMode; }
 
+void FillBaseCustomGui(CustomGuiLibrary& library)
+{
+  library.SetDefaultForResEdit = &iCustomGui::SetDefaultForResEdit;
+  library.GetDefaultForResEdit = &iCustomGui::GetDefaultForResEdit;
+  library.CustomGuiRedraw = &iCustomGui::CustomGuiRedraw;
+  library.SetData = &iCustomGui::SetData;
+  library.GetData = &iCustomGui::GetData;
+  library.SupportLayoutSwitch = &iCustomGui::SupportLayoutSwitch;
+  library.LayoutModeChanged = &iCustomGui::LayoutModeChanged;
+  library.SetLayoutMode = &iCustomGui::SetLayoutMode;
+  library.GetLayoutMode = &iCustomGui::GetLayoutMode;
+}
+
 GeDialog* DialogFromHandle(CDialog* handle) { return handle ? handle->dialog : nullptr; }
