@@ -471,3 +471,22 @@ TEST_F(SearchEngineTest, ReplaceAllLeavesViewAndSelectionAsAnEditPerMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Selections besides the main one are moved by the edits themselves, so those outside the
+// matches stay on their text.
+TEST_F(SearchEngineTest, ReplaceAllKeepsSeveralSelectionsOnTheirText) {
+	SetText("x a a a a a a a a x");
+	editor.SetSelection(1, 0);
+	editor.AddSelection(19, 18);
+	SearchOptions options = All("a", "bb");
+	options.keepSelection = true;
+	EXPECT_EQ(editor.ReplaceAll(options), 8);
+	EXPECT_EQ(Text(), "x bb bb bb bb bb bb bb bb x");
+	ASSERT_EQ(editor.GetSelections(), 2);
+	EXPECT_EQ((Selected{editor.GetSelectionNAnchor(0), editor.GetSelectionNCaret(0)}), (Selected{0, 1}));
+	EXPECT_EQ((Selected{editor.GetSelectionNAnchor(1), editor.GetSelectionNCaret(1)}), (Selected{26, 27}));
+}
+
+}  // namespace

@@ -127,11 +127,14 @@ Int32 CountLineEnds(const char* text, Int32 length) {
 // start is deleted and inserted again.
 class ChunkedReplacement {
 public:
-	ChunkedReplacement(CScintillaImpl& editor, Scintilla::Document* document, Int32 rangeEnd)
+	// With `keepSelections` the selections besides the main one are left to the edits to move,
+	// so no edit takes more text than the matches need.
+	ChunkedReplacement(CScintillaImpl& editor, Scintilla::Document* document, Int32 rangeEnd, bool keepSelections)
 		: m_editor(editor),
 		  m_document(document),
 		  m_text(document->BufferPointer()),
 		  m_rangeEnd(rangeEnd),
+		  m_keepSelections(keepSelections),
 		  m_allLinesVisible(editor.SendEditorMessage(SCI_GETALLLINESVISIBLE, 0, 0) != 0),
 		  m_topLine(editor.GetFirstVisibleLine()),
 		  m_topLineStart(editor.PositionFromLine(editor.DocLineFromVisible(m_topLine))) {}
@@ -151,15 +154,32 @@ public:
 				return;
 			}
 		}
-		m_chunks.push_back({start, end, std::string()});
+		// A first chunk of a text without line state to keep takes the text before it along
+		// when that is short, so that it may become the whole text (Apply).
+		const Int32 before = m_chunks.empty() && !m_keepSelections && !HasLineState()
+				&& start <= (m_rangeEnd - start) / WHOLE_TEXT_SHARE
+			? start
+			: 0;
+		m_chunks.push_back({start - before, end, std::string()});
 		// Room for the rest of the text and some growth: a chunk usually runs to the end.
 		const size_t rest = static_cast<size_t>(std::max(m_rangeEnd - start, 0));
-		m_chunks.back().text.reserve(rest + rest / 8 + static_cast<size_t>(length));
+		m_chunks.back().text.reserve(static_cast<size_t>(before) + rest + rest / 8 + static_cast<size_t>(length));
+		m_chunks.back().text.append(m_text, static_cast<size_t>(before));
 		m_chunks.back().text.append(text, static_cast<size_t>(length));
 	}
 
-	// Makes the edits, first to last; answers how much longer the text became.
+	// Makes the edits, first to last; answers how much longer the text became. One chunk that
+	// covers nearly all the text becomes a replacement of the whole text, which the component
+	// makes without looking for the line ends of the text it removes.
 	Int32 Apply() {
+		const Int32 length = m_editor.GetLength();
+		if (m_chunks.size() == 1 && m_chunks[0].start == 0 && !m_keepSelections) {
+			Chunk& chunk = m_chunks[0];
+			if (length - chunk.end <= chunk.end / WHOLE_TEXT_SHARE) {
+				chunk.text.append(m_text + chunk.end, static_cast<size_t>(length - chunk.end));
+				chunk.end = length;
+			}
+		}
 		Int32 shift = 0;
 		for (const Chunk& chunk : m_chunks) {
 			m_editor.SetTarget(chunk.start + shift, chunk.end + shift);
@@ -211,6 +231,12 @@ private:
 		Int32 start = -1;
 	};
 
+	// Whether any line must keep its line state; then every chunk stays between such lines.
+	bool HasLineState() {
+		return !m_allLinesVisible || m_editor.MarkerNext(0, ALL_MARKERS) >= 0
+			|| m_editor.SendEditorMessage(SCI_CONTRACTEDFOLDNEXT, 0, 0) >= 0;
+	}
+
 	// Whether a line starts in (from, to] that must keep its line state.
 	bool KeepsLineState(Int32 from, Int32 to) {
 		if (Holds(m_nextMarked, SCI_MARKERNEXT, ALL_MARKERS, from, to)
@@ -247,12 +273,16 @@ private:
 
 	static constexpr Int32 NONE = std::numeric_limits<Int32>::max();
 	static constexpr Int32 ALL_MARKERS = -1;
+	// The text outside the matches that a replacement of the whole text may take along: at
+	// most this share of it.
+	static constexpr Int32 WHOLE_TEXT_SHARE = 4;
 
 	CScintillaImpl& m_editor;
 	Scintilla::Document* m_document;
 	// The unchanged text, which the walk reads in place too.
 	const char* m_text;
 	Int32 m_rangeEnd;
+	bool m_keepSelections;
 	bool m_allLinesVisible;
 	Int32 m_topLine;
 	Int32 m_topLineStart;
@@ -460,7 +490,8 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 	// Every match is found in the text as it is, as PCRE's global matching finds them, with its
 	// replacement expanded at once; the edits are made after the walk.
 	Scintilla::Document* document = reinterpret_cast<Scintilla::Document*>(GetDocPointer());
-	ChunkedReplacement edits(*this, document, rangeEnd);
+	const bool oneSelection = SendEditorMessage(SCI_GETSELECTIONS, 0, 0) == 1;
+	ChunkedReplacement edits(*this, document, rangeEnd, options.keepSelection && !oneSelection);
 	Int32 abandoned = 0;
 	Int32 walkedEnd = -1;
 	MatchWalk walk(*this, findText, BuildSearchFlags(options), rangeStart, rangeEnd);
@@ -491,7 +522,6 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 		UndoActionScope undo(this);
 		const Int32 anchor = GetAnchor();
 		const Int32 caret = GetCurrentPos();
-		const bool oneSelection = SendEditorMessage(SCI_GETSELECTIONS, 0, 0) == 1;
 		const Int32 shift = edits.Apply();
 		edits.RestoreView();
 		if (!options.keepSelection) {
