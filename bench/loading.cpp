@@ -8,7 +8,9 @@
 // and Text. BM_LoadTenTimesTheText loads 0.5 MB and 5 MB through the plugin; "ten_times" is the
 // second time over the first (goal: at most 11).
 // BM_SetTextGetText puts 10 MB into the editor and reads it back as the custom GUI does, against
-// a plain copy of the same bytes plus a UTF-8 check; "vs_copy" (goal: at most 3).
+// a plain copy of the same bytes plus a UTF-8 check; "vs_copy" (goal: at most 3). _Fill fills an
+// empty editor (how a parameter's text is shown), _Replace replaces the text an editor shows
+// (the component then also keeps both texts for undo).
 #include "../tests/editor_control/EditorHostFixture.h"
 #include "../tests/lexers/LexerDifferential.h"
 
@@ -225,16 +227,15 @@ void BM_LoadTenTimesTheText_Cpp(benchmark::State& state) { LoadTenTimesTheText(s
 void BM_LoadTenTimesTheText_Python(benchmark::State& state) { LoadTenTimesTheText(state, PYTHON); }
 void BM_LoadTenTimesTheText_Text(benchmark::State& state) { LoadTenTimesTheText(state, PLAIN_TEXT); }
 
-// Ten megabytes with some two- and three-byte characters in every line.
-const std::string& TenMegabytes() {
-	static const std::string text = [] {
-		const std::string line = "int gr\xC3\xBC\xC3\x9F" "e = 42; // \xE2\x82\xAC and more text to fill the line\n";
-		std::string all;
-		while (all.size() < (10u << 20))
-			all += line;
-		return all;
-	}();
-	return text;
+// Ten megabytes with some two- and three-byte characters in every line; `last` ends the text,
+// so that two texts differ only there.
+std::string TenMegabytes(char last) {
+	const std::string line = "int gr\xC3\xBC\xC3\x9F" "e = 42; // \xE2\x82\xAC and more text to fill the line\n";
+	std::string all;
+	while (all.size() < (10u << 20))
+		all += line;
+	all.back() = last;
+	return all;
 }
 
 // Whether `bytes` is well-formed UTF-8: the check a plain copy is held against.
@@ -269,22 +270,46 @@ public:
 	CodeEditC4D edit;
 };
 
-void BM_SetTextGetText(benchmark::State& state) {
-	const std::string& text = TenMegabytes();
-	const String value(text.c_str(), static_cast<Int32>(text.size()), STRINGENCODING_UTF8);
+// Where the text goes.
+enum class Road {
+	Fill,     // an empty editor, filled without undo: how the custom GUI shows a parameter's text
+	Replace,  // an editor that shows another text: the replaced and the new text go into the undo history
+};
+
+void SetTextGetText(benchmark::State& state, Road road) {
+	// The editor ignores a text equal to the one it shows: each round sets the other one.
+	const std::string texts[] = {TenMegabytes('\n'), TenMegabytes(';')};
+	const String values[] = {
+		String(texts[0].c_str(), static_cast<Int32>(texts[0].size()), STRINGENCODING_UTF8),
+		String(texts[1].c_str(), static_cast<Int32>(texts[1].size()), STRINGENCODING_UTF8)};
 	WidgetDialog dialog;
 	dialog.Open(DLG_TYPE_ASYNC, 0, -1, -1, VIEW_WIDTH, VIEW_HEIGHT);
 	host::Pump();
-	dialog.edit.SetText(value, false, false);  // fresh memory, as above
+	CScintillaImpl& component = dialog.edit.m_scintilla;
+	dialog.edit.SetText(values[1], false, true);  // fresh memory, as above
 	dialog.edit.GetText();
 	double editor = 0;
+	double setting = 0;
 	double copy = 0;
+	size_t round = 0;
 	for (auto _ : state) {
+		const std::string& text = texts[round % 2];
+		const String& value = values[round % 2];
+		++round;
+		if (road == Road::Fill) {
+			// Emptied as a new editor is, outside the time.
+			component.SetUndoCollection(false);
+			component.ClearAll();
+			component.EmptyUndoBuffer();
+			component.SetUndoCollection(true);
+		}
 		double start = ThreadSeconds();
-		dialog.edit.SetText(value, false, false);
+		dialog.edit.SetText(value, false, true);
+		const double set = ThreadSeconds();
 		const String back = dialog.edit.GetText();
 		editor += ThreadSeconds() - start;
-		if (back.GetLength() != value.GetLength())
+		setting += set - start;
+		if (back != value)
 			state.SkipWithError("the text did not come back whole");
 
 		start = ThreadSeconds();
@@ -295,10 +320,15 @@ void BM_SetTextGetText(benchmark::State& state) {
 	}
 	dialog.Close();
 	host::Pump();
+	const auto rounds = static_cast<double>(state.iterations());
 	state.counters["vs_copy"] = copy > 0 ? editor / copy : 0;
-	state.counters["editor_ms"] = 1000 * editor / static_cast<double>(state.iterations());
-	state.counters["copy_ms"] = 1000 * copy / static_cast<double>(state.iterations());
+	state.counters["editor_ms"] = 1000 * editor / rounds;
+	state.counters["set_ms"] = 1000 * setting / rounds;
+	state.counters["copy_ms"] = 1000 * copy / rounds;
 }
+
+void BM_SetTextGetText_Fill(benchmark::State& state) { SetTextGetText(state, Road::Fill); }
+void BM_SetTextGetText_Replace(benchmark::State& state) { SetTextGetText(state, Road::Replace); }
 
 }  // namespace
 
@@ -308,6 +338,7 @@ BENCHMARK(BM_LoadAgainstComponent_Text)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_LoadTenTimesTheText_Cpp)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadTenTimesTheText_Python)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadTenTimesTheText_Text)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SetTextGetText)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SetTextGetText_Fill)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_SetTextGetText_Replace)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 BENCHMARK_MAIN();

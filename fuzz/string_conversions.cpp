@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to String's decoders, encoders, number parsers and editing calls.
 // Invariants: the UTF-8 form of any decoded text reads back to the same characters, byte
-// lengths agree with what GetCString writes, and nothing reads or writes out of bounds.
+// lengths agree with what GetCString writes, a text held as UTF-8 answers as the same text held
+// as code points, and nothing reads or writes out of bounds.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -53,6 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const String pattern = text.SubStr(a, b);
     text.FindFirst(pattern, &pos, b);
     text.FindLast(pattern, &pos, a);
+
+    // The text held as UTF-8 and held as code points answers alike.
+    const String bytesForm(utf8.data(), static_cast<Int32>(utf8.size()), STRINGENCODING_UTF8);
+    const String charsForm(text.CodePoints());
+    Check(bytesForm == charsForm && charsForm == bytesForm && bytesForm.Compare(charsForm) == 0);
+    Check(bytesForm.Compare(pattern) == charsForm.Compare(pattern));
+    Int32 bytesPos = -1;
+    Int32 charsPos = -1;
+    Check(bytesForm.FindFirst(pattern, &bytesPos, b) == charsForm.FindFirst(pattern, &charsPos, b));
+    Check(bytesPos == charsPos);
+    Check(bytesForm.SubStr(a, b).CodePoints() == charsForm.SubStr(a, b).CodePoints());
+    Check(bytesForm.CodePoints() == charsForm.CodePoints());
     String edited(text);
     edited.Delete(a, b);
     edited.Insert(b, pattern);

@@ -221,8 +221,11 @@ Bool CodeEditC4D::SetText(const String& text, Bool multipleValues, Bool fillWith
 
 	ScintillaC4D& control = m_scintilla.editor;
 	if ((m_state & CODEEDIT_SAVED_VIEW) == 0) {
+		// Only the head can hold it: a text of megabytes is not searched to its end.
+		const String importC4d("import c4d");
+		const String head = m_text.Left(IMPORT_C4D_WITHIN - 1 + importC4d.GetLength());
 		Int32 at = -1;
-		if (m_text.FindFirst(String("import c4d"), &at) && at < IMPORT_C4D_WITHIN) {
+		if (head.FindFirst(importC4d, &at) && at < IMPORT_C4D_WITHIN) {
 			control.m_language = PYTHON;
 			m_scintilla.SetUseTabs(false);
 		} else {
@@ -284,8 +287,10 @@ Bool CodeEditC4D::ReadEditorText(String& out) {
 	std::unique_ptr<char[]> buffer(new (std::nothrow) char[length + 4]);
 	if (!buffer)
 		return false;
-	m_scintilla.GetText(length + 1, buffer.get());
-	out = String(buffer.get(), length, STRINGENCODING_UTF8);
+	// The same bytes as SCI_GETTEXT, but copied as a block rather than one character at a time,
+	// which for a text of megabytes costs more than everything else here together.
+	const Int32 copied = m_scintilla.GetTextRangeToBuffer(0, length, buffer.get(), length + 4);
+	out = String(buffer.get(), copied, STRINGENCODING_UTF8);
 	return true;
 }
 

@@ -1,4 +1,7 @@
 // The host's text type: one character is one Unicode code point.
+//
+// The stand-in keeps a text in whichever form it arrived, code points or well-formed UTF-8,
+// and makes the other form once, when something first needs it; copies share both.
 #pragma once
 
 #include <memory>
@@ -58,8 +61,8 @@ public:
   std::string ToUtf8() const;
   const std::u32string& CodePoints() const { return Text(); }
 
-  Int32 GetLength() const { return static_cast<Int32>(Text().size()); }
-  Bool Content() const { return !Text().empty(); }
+  Int32 GetLength() const;
+  Bool Content() const { return GetLength() > 0; }
 
   // Character at `pos`; 0 outside the text.
   Utf32Char operator[](Int32 pos) const;
@@ -88,12 +91,12 @@ public:
   // -1, 0 or 1 ignoring case first; texts that differ only in case are then ordered by
   // Compare, so "apple" < "Banana" < "banana".
   Int32 LexCompare(const String& other) const;
-  Bool operator==(const String& o) const { return Text() == o.Text(); }
-  Bool operator!=(const String& o) const { return Text() != o.Text(); }
-  Bool operator<(const String& o) const { return Text() < o.Text(); }
-  Bool operator>(const String& o) const { return Text() > o.Text(); }
-  Bool operator<=(const String& o) const { return Text() <= o.Text(); }
-  Bool operator>=(const String& o) const { return Text() >= o.Text(); }
+  Bool operator==(const String& o) const;
+  Bool operator!=(const String& o) const { return !(*this == o); }
+  Bool operator<(const String& o) const { return Compare(o) < 0; }
+  Bool operator>(const String& o) const { return Compare(o) > 0; }
+  Bool operator<=(const String& o) const { return Compare(o) <= 0; }
+  Bool operator>=(const String& o) const { return Compare(o) >= 0; }
 
   String& operator+=(const String& o);
   String& operator+=(Utf32Char ch);
@@ -134,15 +137,27 @@ public:
   static String FloatToString(Float64 v, Int32 before = -1, Int32 after = -1, Bool exp = false, Char fill = '0');
 
 private:
-  // The text, empty when there is none yet.
+  struct Storage;
+
+  // The text as code points, empty when there is none yet.
   const std::u32string& Text() const;
-  // The text for changing: a buffer shared with other copies is copied first.
+  // The text as well-formed UTF-8.
+  const std::string& Utf8() const;
+  // The UTF-8 form when it stands for exactly these characters (no character that UTF-8
+  // cannot carry was written as U+FFFD); null otherwise.
+  const std::string* ExactUtf8() const;
+  // Whether the text is held as UTF-8 only, so that work on the bytes avoids decoding it.
+  Bool HeldAsUtf8() const;
+  // The text for changing as code points: storage shared with other copies is copied
+  // first, and a UTF-8 form is dropped, as it will no longer match.
   std::u32string& Writable();
 
-  // Copies share one buffer until one of them changes it: a parameter's text passes
-  // unchanged through several containers and calls, and copying megabytes of code points
-  // at each step would dominate the loading of a large file. Null while empty.
-  std::shared_ptr<std::u32string> m_shared;
+  // Copies share one storage until one of them changes it: a parameter's text passes
+  // unchanged through several containers and calls, and copying megabytes at each step
+  // would dominate the loading of a large file. A text that arrives as UTF-8 and leaves
+  // as UTF-8 (the editor's text) is kept as its bytes and never becomes code points.
+  // Null while empty.
+  std::shared_ptr<Storage> m_shared;
 };
 
 String operator+(const Char* a, const String& b);

@@ -1,9 +1,13 @@
-// String: UTF-32 text with UTF-8 and 8-bit conversions, search, edits and number text.
+// String: Unicode text (code points, UTF-8 or both) with byte conversions, search, edits and
+// number text.
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #include "c4d_memory.h"
 #include "c4d_string.h"
@@ -372,7 +376,211 @@ String FromAscii(const std::string& s)
 {
   return String(s.c_str(), static_cast<Int32>(s.size()), STRINGENCODING_8BIT);
 }
+
+// Eight bytes at a time, as texts of megabytes are mostly ASCII. The first byte is the lowest.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+std::uint64_t Load8(const unsigned char* bytes)
+{
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+bool IsAscii(const unsigned char* bytes, std::size_t size)
+{
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8)
+    if (Load8(bytes + i) & kHighBits)
+      return false;
+  for (; i < size; ++i)
+    if (bytes[i] >= 0x80)
+      return false;
+  return true;
+}
+
+// Counts the characters of `bytes`; false when they are not well-formed UTF-8. Runs of ASCII
+// go eight bytes at a time, and the sequences are checked in line: this is the whole cost of
+// reading an editor's text of megabytes into a String.
+bool CountWellFormedUtf8(const unsigned char* bytes, std::size_t size, std::size_t& characters)
+{
+  std::size_t continuations = 0;
+  std::size_t i = 0;
+  while (i < size)
+  {
+    if (i + 8 <= size)
+    {
+      const std::uint64_t nonAscii = Load8(bytes + i) & kHighBits;
+      if (nonAscii == 0)
+      {
+        i += 8;
+        continue;
+      }
+      i += static_cast<std::size_t>(__builtin_ctzll(nonAscii)) / 8;  // the ASCII bytes before it
+    }
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80)
+    {
+      ++i;
+      continue;
+    }
+    std::size_t length;
+    // The range of the second byte excludes overlong forms, surrogates and values above U+10FFFF.
+    unsigned char lowest = 0x80;
+    unsigned char highest = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+      length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+      length = 3;
+      lowest = lead == 0xE0 ? 0xA0 : 0x80;
+      highest = lead == 0xED ? 0x9F : 0xBF;
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+      length = 4;
+      lowest = lead == 0xF0 ? 0x90 : 0x80;
+      highest = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    else
+      return false;
+    if (size - i < length || bytes[i + 1] < lowest || bytes[i + 1] > highest)
+      return false;
+    for (std::size_t k = 2; k < length; ++k)
+      if (!IsContinuation(bytes[i + k]))
+        return false;
+    i += length;
+    continuations += length - 1;
+  }
+  characters = size - continuations;
+  return true;
+}
+
+// The UTF-8 form of `text`; `exact` tells whether every character could be written as
+// itself (characters outside Unicode become U+FFFD).
+std::string EncodeAllUtf8(const std::u32string& text, bool& exact)
+{
+  std::string out;
+  out.reserve(text.size());
+  exact = true;
+  char bytes[kMaxCharBytes];
+  for (char32_t cp : text)
+  {
+    if (cp < 0x80)
+    {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    exact = exact && IsScalarValue(cp);
+    out.append(bytes, EncodeUtf8(cp, bytes));
+  }
+  return out;
+}
+
+// The byte offset of the character `characters` after the one at byte `from` in well-formed
+// UTF-8 (its size when beyond).
+std::size_t ByteOffsetOf(const std::string& utf8, std::size_t characters, std::size_t from = 0)
+{
+  std::size_t i = from;
+  for (; i < utf8.size(); ++i)
+  {
+    if (IsContinuation(static_cast<unsigned char>(utf8[i])))
+      continue;
+    if (characters == 0)
+      return i;
+    --characters;
+  }
+  return i;
+}
+
+// The number of characters that begin before byte `offset` of well-formed UTF-8.
+std::size_t CharactersBefore(const std::string& utf8, std::size_t offset)
+{
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < offset; ++i)
+    if (!IsContinuation(static_cast<unsigned char>(utf8[i])))
+      ++characters;
+  return characters;
+}
 }  // namespace
+
+// One text, shared by the copies of a String. It holds the code points, the UTF-8 form or
+// both; the one it lacks is made under the lock at first need, because copies on other
+// threads may ask at the same time. Only a String that holds the storage alone changes it.
+struct String::Storage
+{
+  std::u32string codePoints;
+  std::string utf8;
+  // Characters in `utf8` while there are no code points.
+  std::size_t utf8Length = 0;
+  // `utf8` reads back as exactly `codePoints`.
+  bool exactUtf8 = true;
+  std::atomic<bool> hasCodePoints{false};
+  std::atomic<bool> hasUtf8{false};
+  std::mutex making;
+
+  static std::shared_ptr<Storage> FromCodePoints(std::u32string text)
+  {
+    auto storage = std::make_shared<Storage>();
+    storage->codePoints = std::move(text);
+    storage->hasCodePoints.store(true, std::memory_order_relaxed);
+    return storage;
+  }
+
+  static std::shared_ptr<Storage> FromUtf8(std::string bytes, std::size_t length)
+  {
+    auto storage = std::make_shared<Storage>();
+    storage->utf8 = std::move(bytes);
+    storage->utf8Length = length;
+    storage->hasUtf8.store(true, std::memory_order_relaxed);
+    return storage;
+  }
+
+  bool HeldAsUtf8() const { return !hasCodePoints.load(std::memory_order_acquire); }
+
+  std::size_t Length() const { return HeldAsUtf8() ? utf8Length : codePoints.size(); }
+
+  // Held as UTF-8 with one byte per character: byte positions are character positions.
+  bool HeldAsAscii() const { return HeldAsUtf8() && utf8.size() == utf8Length; }
+
+  const std::u32string& CodePoints()
+  {
+    if (!hasCodePoints.load(std::memory_order_acquire))
+    {
+      std::lock_guard<std::mutex> lock(making);
+      if (!hasCodePoints.load(std::memory_order_relaxed))
+      {
+        codePoints = Decode(utf8.data(), static_cast<Int32>(utf8.size()), STRINGENCODING_UTF8);
+        hasCodePoints.store(true, std::memory_order_release);
+      }
+    }
+    return codePoints;
+  }
+
+  const std::string& Utf8()
+  {
+    if (!hasUtf8.load(std::memory_order_acquire))
+    {
+      std::lock_guard<std::mutex> lock(making);
+      if (!hasUtf8.load(std::memory_order_relaxed))
+      {
+        utf8 = EncodeAllUtf8(codePoints, exactUtf8);
+        hasUtf8.store(true, std::memory_order_release);
+      }
+    }
+    return utf8;
+  }
+
+  // For a change of the code points by the only holder: the UTF-8 form would be stale.
+  void DropUtf8()
+  {
+    CodePoints();
+    std::string().swap(utf8);
+    exactUtf8 = true;
+    hasUtf8.store(false, std::memory_order_relaxed);
+  }
+};
 
 String::String(const Char* utf8) { SetCString(utf8, -1, STRINGENCODING_UTF8); }
 
@@ -381,41 +589,82 @@ String::String(const Char* bytes, Int32 count, STRINGENCODING encoding) { SetCSt
 String::String(Int32 count, Utf32Char fill)
 {
   if (count > 0)
-    m_shared = std::make_shared<std::u32string>(static_cast<std::size_t>(count), fill);
+    m_shared = Storage::FromCodePoints(std::u32string(static_cast<std::size_t>(count), fill));
 }
 
 String::String(const std::u32string& codePoints)
 {
   if (!codePoints.empty())
-    m_shared = std::make_shared<std::u32string>(codePoints);
+    m_shared = Storage::FromCodePoints(codePoints);
 }
 
 const std::u32string& String::Text() const
 {
   static const std::u32string empty;
-  return m_shared ? *m_shared : empty;
+  return m_shared ? m_shared->CodePoints() : empty;
 }
+
+const std::string& String::Utf8() const
+{
+  static const std::string empty;
+  return m_shared ? m_shared->Utf8() : empty;
+}
+
+const std::string* String::ExactUtf8() const
+{
+  const std::string& utf8 = Utf8();
+  return m_shared && !m_shared->exactUtf8 ? nullptr : &utf8;
+}
+
+Bool String::HeldAsUtf8() const { return m_shared && m_shared->HeldAsUtf8(); }
+
+Int32 String::GetLength() const { return m_shared ? static_cast<Int32>(m_shared->Length()) : 0; }
 
 std::u32string& String::Writable()
 {
   if (!m_shared)
-    m_shared = std::make_shared<std::u32string>();
+  {
+    m_shared = Storage::FromCodePoints(std::u32string());
+  }
   else if (m_shared.use_count() > 1)
-    m_shared = std::make_shared<std::u32string>(*m_shared);
-  return *m_shared;
+  {
+    const Storage& shared = *m_shared;
+    m_shared = Storage::FromCodePoints(
+      shared.HeldAsUtf8() ? Decode(shared.utf8.data(), static_cast<Int32>(shared.utf8.size()), STRINGENCODING_UTF8)
+                          : shared.codePoints);
+  }
+  else
+  {
+    m_shared->DropUtf8();
+  }
+  return m_shared->codePoints;
 }
 
 void String::SetCString(const Char* bytes, Int32 count, STRINGENCODING encoding)
 {
-  std::u32string text = Decode(bytes, count, encoding);
-  if (text.empty())
+  const std::size_t size = !bytes ? 0 : count < 0 ? std::strlen(bytes) : static_cast<std::size_t>(count);
+  if (size == 0)
+  {
     m_shared.reset();
+    return;
+  }
+  // Well-formed UTF-8, and ASCII in any encoding that reads it as itself, is kept as it came.
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes);
+  std::size_t characters = size;
+  const bool keepBytes =
+    encoding == STRINGENCODING_UTF8 ? CountWellFormedUtf8(data, size, characters)
+    : encoding != STRINGENCODING_7BITHEX && encoding != STRINGENCODING_HTML && IsAscii(data, size);
+  if (keepBytes)
+    m_shared = Storage::FromUtf8(std::string(bytes, size), characters);
   else
-    m_shared = std::make_shared<std::u32string>(std::move(text));
+    m_shared = Storage::FromCodePoints(Decode(bytes, static_cast<Int32>(size), encoding));
 }
 
 Int32 String::GetCStringLen(STRINGENCODING encoding) const
 {
+  // Every encoding keeps ASCII as it is.
+  if (encoding == STRINGENCODING_UTF8 || (m_shared && m_shared->HeldAsAscii()))
+    return static_cast<Int32>(Utf8().size());
   std::size_t length = 0;
   char bytes[kMaxCharBytes];
   for (char32_t cp : Text())
@@ -427,6 +676,18 @@ Int32 String::GetCString(Char* buffer, Int32 max, STRINGENCODING encoding) const
 {
   if (!buffer || max < 1)
     return 0;
+  if (encoding == STRINGENCODING_UTF8 || (m_shared && m_shared->HeldAsAscii()))
+  {
+    const std::string& utf8 = Utf8();
+    std::size_t size = std::min(utf8.size(), static_cast<std::size_t>(max - 1));
+    // Only whole characters.
+    if (size < utf8.size())
+      while (size > 0 && IsContinuation(static_cast<unsigned char>(utf8[size])))
+        --size;
+    std::memcpy(buffer, utf8.data(), size);
+    buffer[size] = 0;
+    return static_cast<Int32>(size);
+  }
   Int32 written = 0;
   for (char32_t cp : Text())
   {
@@ -457,20 +718,14 @@ Char* String::GetCStringCopy(STRINGENCODING encoding) const
   return copy;
 }
 
-std::string String::ToUtf8() const
-{
-  std::string out;
-  out.reserve(Text().size());
-  char bytes[kMaxCharBytes];
-  for (char32_t cp : Text())
-    out.append(bytes, EncodeUtf8(cp, bytes));
-  return out;
-}
+std::string String::ToUtf8() const { return Utf8(); }
 
 Utf32Char String::operator[](Int32 pos) const
 {
   if (pos < 0 || pos >= GetLength())
     return 0;
+  if (m_shared->HeldAsAscii())
+    return static_cast<unsigned char>(m_shared->utf8[static_cast<std::size_t>(pos)]);
   return Text()[static_cast<std::size_t>(pos)];
 }
 
@@ -482,9 +737,26 @@ void String::SetChar(Int32 pos, Utf32Char ch)
 
 Bool String::FindFirst(const String& pattern, Int32* pos, Int32 start) const
 {
-  if (pattern.Text().empty() || start >= GetLength())
+  if (!pattern.Content() || start >= GetLength())
     return false;
-  const std::size_t found = Text().find(pattern.Text(), static_cast<std::size_t>(std::max(start, 0)));
+  start = std::max(start, 0);
+  // A text held as UTF-8 is searched as bytes: a well-formed pattern can only match at the
+  // beginning of a character.
+  const std::string* patternBytes = HeldAsUtf8() ? pattern.ExactUtf8() : nullptr;
+  if (patternBytes)
+  {
+    const std::string& bytes = m_shared->utf8;
+    const std::size_t from = m_shared->HeldAsAscii() ? static_cast<std::size_t>(start)
+                                                     : ByteOffsetOf(bytes, static_cast<std::size_t>(start));
+    const void* hit = memmem(bytes.data() + from, bytes.size() - from, patternBytes->data(), patternBytes->size());
+    if (!hit)
+      return false;
+    const auto offset = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data());
+    if (pos)
+      *pos = static_cast<Int32>(m_shared->HeldAsAscii() ? offset : CharactersBefore(bytes, offset));
+    return true;
+  }
+  const std::size_t found = Text().find(pattern.Text(), static_cast<std::size_t>(start));
   if (found == std::u32string::npos)
     return false;
   if (pos)
@@ -528,6 +800,18 @@ String String::SubStr(Int32 start, Int32 count) const
       return String();
   }
   count = std::min(count, length - start);
+  // A part of a text held as UTF-8 is cut from the bytes, without decoding the whole.
+  if (HeldAsUtf8())
+  {
+    const std::string& bytes = m_shared->utf8;
+    const bool ascii = m_shared->HeldAsAscii();
+    const std::size_t from = ascii ? static_cast<std::size_t>(start) : ByteOffsetOf(bytes, static_cast<std::size_t>(start));
+    const std::size_t to = ascii ? from + static_cast<std::size_t>(count)
+                                 : ByteOffsetOf(bytes, static_cast<std::size_t>(count), from);
+    String part;
+    part.m_shared = Storage::FromUtf8(bytes.substr(from, to - from), static_cast<std::size_t>(count));
+    return part;
+  }
   return String(Text().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
 }
 
@@ -567,9 +851,20 @@ void String::Insert(Int32 pos, Utf32Char ch) { Insert(pos, String(1, ch)); }
 
 Int32 String::Compare(const String& other) const
 {
-  const int c = Text().compare(other.Text());
+  if (m_shared == other.m_shared)
+    return 0;
+  int c = 0;
+  // UTF-8 orders as its code points do; a text held as UTF-8 is not decoded for comparing.
+  const std::string* mine = HeldAsUtf8() || other.HeldAsUtf8() ? ExactUtf8() : nullptr;
+  const std::string* theirs = mine ? other.ExactUtf8() : nullptr;
+  if (mine && theirs)
+    c = mine->compare(*theirs);
+  else
+    c = Text().compare(other.Text());
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
+
+Bool String::operator==(const String& o) const { return GetLength() == o.GetLength() && Compare(o) == 0; }
 
 Int32 String::LexCompare(const String& other) const
 {

@@ -295,6 +295,174 @@ TEST(StringTest, ChangingACopyLeavesTheOthers)
   EXPECT_EQ(appendedToEmpty, String("miXed"));
 }
 
+// A text that arrives as UTF-8 is kept as its bytes, one made of code points as code points;
+// whichever form a String holds, every call must answer the same.
+struct FormCase
+{
+  const char* name;
+  std::string utf8;            // the bytes the String is read from
+  std::u32string codePoints;   // the same text as characters
+  std::u32string pattern;      // searched for; found at `at` first, at `last` last
+  Int32 at;
+  Int32 last;
+};
+void PrintTo(const FormCase& c, std::ostream* out) { *out << c.name; }
+
+class HeldFormsTest : public testing::TestWithParam<FormCase>
+{
+};
+
+TEST_P(HeldFormsTest, BytesAndCodePointsAnswerAlike)
+{
+  const FormCase& c = GetParam();
+  const String bytes(c.utf8.data(), static_cast<Int32>(c.utf8.size()), STRINGENCODING_UTF8);
+  const String chars(c.codePoints);
+  const auto length = static_cast<Int32>(c.codePoints.size());
+  for (const String* text : {&bytes, &chars})
+  {
+    SCOPED_TRACE(text == &bytes ? "held as UTF-8" : "held as code points");
+    EXPECT_EQ(text->GetLength(), length);
+    for (Int32 i = -1; i <= length; ++i)
+      EXPECT_EQ((*text)[i], i >= 0 && i < length ? c.codePoints[static_cast<std::size_t>(i)] : 0u) << i;
+    for (STRINGENCODING encoding : {STRINGENCODING_UTF8, STRINGENCODING_8BIT, STRINGENCODING_7BITHEX})
+    {
+      const Int32 size = text->GetCStringLen(encoding);
+      std::vector<char> whole(static_cast<std::size_t>(size) + 1, 'x');
+      EXPECT_EQ(text->GetCString(whole.data(), size + 1, encoding), size);
+      // Cut one byte short: only whole characters.
+      std::vector<char> cut(static_cast<std::size_t>(size) + 1, 'x');
+      const Int32 written = text->GetCString(cut.data(), size, encoding);
+      EXPECT_LT(written, std::max(size, 1));
+      EXPECT_EQ(std::string(cut.data(), static_cast<std::size_t>(written)),
+                std::string(whole.data(), static_cast<std::size_t>(written)));
+      EXPECT_EQ(String(cut.data(), written, encoding),
+                String(whole.data(), size, encoding).Left(String(cut.data(), written, encoding).GetLength()));
+    }
+    const String pattern(c.pattern);
+    Int32 pos = -9;
+    EXPECT_EQ(text->FindFirst(pattern, &pos), c.at >= 0);
+    if (c.at >= 0)
+    {
+      EXPECT_EQ(pos, c.at);
+    }
+    EXPECT_EQ(text->FindFirst(pattern, &pos, c.at + 1), c.last > c.at);
+    EXPECT_EQ(text->FindLast(pattern, &pos), c.last >= 0);
+    if (c.last >= 0)
+    {
+      EXPECT_EQ(pos, c.last);
+    }
+    for (Int32 start = 0; start <= length; ++start)
+      EXPECT_EQ(text->SubStr(start, 2).CodePoints(), c.codePoints.substr(static_cast<std::size_t>(start), 2)) << start;
+  }
+  EXPECT_EQ(bytes, chars);
+  EXPECT_EQ(chars, bytes);
+  EXPECT_EQ(bytes.Compare(chars), 0);
+  EXPECT_EQ(bytes.ToUtf8(), chars.ToUtf8());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, HeldFormsTest,
+  testing::Values(
+    FormCase{"ascii", "abcab", U"abcab", U"ab", 0, 3},
+    FormCase{"latin1", "\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9", U"\u00E9", 0, 2},
+    FormCase{"mixed", "a\xE2\x82\xAC" "b\xC3\xA9\xE2\x82\xAC", U"a\u20ACb\u00E9\u20AC", U"\u20AC", 1, 4},
+    FormCase{"above the BMP", "\xF0\x9F\x98\x80x\xF0\x9F\x98\x80\xEF\xBF\xBF", U"\U0001F600x\U0001F600\uFFFF",
+             U"x\U0001F600", 1, 1},
+    FormCase{"invalid bytes", "a\xFF" "b\xE2\x82", U"a\uFFFDb\uFFFD\uFFFD", U"\uFFFD", 1, 4},
+    FormCase{"embedded zero", std::string("a\0\xC3\xA9\0", 5), std::u32string(U"a\0\u00E9\0", 4),
+             std::u32string(1, U'\0'), 1, 3},
+    FormCase{"not found", "\xC3\xA9\xC3\xA9", U"\u00E9\u00E9", U"e", -1, -1}),
+  [](const testing::TestParamInfo<FormCase>& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+      if (ch == ' ')
+        ch = '_';
+    return name;
+  });
+
+// UTF-8 orders as code points do, also across the BMP's end, where UTF-16 would not.
+TEST(StringTest, OrderAgreesBetweenForms)
+{
+  const std::u32string texts[] = {U"", U"a", U"ab", U"\u00E9", U"\uFFFF", U"\U00010000", U"\U0010FFFF"};
+  for (const std::u32string& a : texts)
+  {
+    for (const std::u32string& b : texts)
+    {
+      const int expected = a < b ? -1 : (b < a ? 1 : 0);
+      const String chars(b);
+      const String bytes(String(a).ToUtf8().c_str(), static_cast<Int32>(String(a).ToUtf8().size()), STRINGENCODING_UTF8);
+      EXPECT_EQ(bytes.Compare(chars), expected);
+      EXPECT_EQ(String(a).Compare(String(String(b).ToUtf8().c_str())), expected);
+      EXPECT_EQ(bytes == chars, expected == 0);
+      EXPECT_EQ(bytes < chars, expected < 0);
+    }
+  }
+}
+
+// A character UTF-8 cannot carry is written as U+FFFD; it must still differ from a real U+FFFD
+// when compared or searched for.
+TEST(StringTest, CharacterOutsideUnicodeDiffersFromItsReplacement)
+{
+  const String replacement("a\xEF\xBF\xBD");  // a U+FFFD, held as UTF-8
+  String surrogate("ab");
+  surrogate.SetChar(1, 0xD800);
+  EXPECT_EQ(surrogate.ToUtf8(), replacement.ToUtf8());
+  EXPECT_NE(surrogate, replacement);
+  EXPECT_NE(replacement, surrogate);
+  EXPECT_EQ(surrogate.Compare(replacement), -1);  // U+D800 below U+FFFD
+  EXPECT_EQ(replacement.Compare(surrogate), 1);
+  String lone("x");
+  lone.SetChar(0, 0xD800);
+  EXPECT_FALSE(replacement.FindFirst(lone, nullptr));
+  EXPECT_TRUE(surrogate.FindFirst(lone, nullptr));
+}
+
+// The form a String made when first asked for must follow every later change, in the String
+// changed and not in its copies.
+TEST(StringTest, ChangesAfterAConversionShowInBothForms)
+{
+  struct Change
+  {
+    const char* name;
+    void (*apply)(String&);
+    const char* expected;
+  };
+  const Change changes[] = {
+    {"SetChar", [](String& s) { s.SetChar(1, U'\U0001F600'); }, "\xC3\xA9\xF0\x9F\x98\x80\xE2\x82\xAC"},
+    {"Delete", [](String& s) { s.Delete(0, 1); }, "x\xE2\x82\xAC"},
+    {"Insert", [](String& s) { s.Insert(3, String("\xC3\xBC")); }, "\xC3\xA9x\xE2\x82\xAC\xC3\xBC"},
+    {"append", [](String& s) { s += U'!'; }, "\xC3\xA9x\xE2\x82\xAC!"},
+  };
+  const char* original = "\xC3\xA9x\xE2\x82\xAC";  // é x €
+  for (const Change& change : changes)
+  {
+    SCOPED_TRACE(change.name);
+    for (int form = 0; form < 6; ++form)
+    {
+      // Held as UTF-8 (its code points made or not), or as code points with a UTF-8 form made;
+      // alone or with a copy.
+      const bool decodedFirst = form % 3 == 1;
+      const bool heldAsUtf8 = form % 3 != 2;
+      const bool copied = form >= 3;
+      SCOPED_TRACE(form);
+      String text = heldAsUtf8 ? String(original) : String(String(original).CodePoints());
+      if (decodedFirst)
+        (void)text.CodePoints();
+      (void)text.GetCStringLen(STRINGENCODING_UTF8);
+      const String copy = copied ? text : String(original);
+      change.apply(text);
+      char buffer[32];
+      text.GetCString(buffer, sizeof buffer, STRINGENCODING_UTF8);
+      EXPECT_STREQ(buffer, change.expected);
+      EXPECT_EQ(text.GetCStringLen(STRINGENCODING_UTF8), static_cast<Int32>(std::strlen(change.expected)));
+      EXPECT_EQ(text, String(change.expected));
+      EXPECT_EQ(text.CodePoints(), String(change.expected).CodePoints());
+      EXPECT_EQ(copy.ToUtf8(), original);
+      EXPECT_EQ(copy, String(original));
+    }
+  }
+}
+
 TEST(StringTest, CaseMappingCoversLatin1)
 {
   const String text("ab\xC3\xA9\xC3\xBF\xC3\xB7" "1");  // a b é ÿ ÷ 1
