@@ -84,7 +84,7 @@ inline void PlainPcrePass(benchmark::State& state, const char* text, int length)
 }
 
 // Prints the usual table, then for each (measured, label) the measured benchmark's CPU time as
-// a multiple of the baseline's.
+// a multiple of the baseline's (the medians with --benchmark_repetitions).
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -109,9 +109,14 @@ public:
 
 	void ReportRuns(const std::vector<Run>& runs) override
 	{
+		// With repetitions, the median of them (reported after them) stands for the benchmark.
 		for (const Run& run : runs) {
-			if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-				m_seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+			if (run.error_occurred)
+				continue;
+			if (run.run_type == Run::RT_Iteration)
+				m_seconds[run.run_name.str()] = run.GetAdjustedCPUTime();
+			else if (run.aggregate_name == "median")
+				m_seconds[run.run_name.str()] = run.GetAdjustedCPUTime();
 		}
 		ConsoleReporter::ReportRuns(runs);
 	}

@@ -1,7 +1,10 @@
 // Replace once and replace all in a real editor.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GlobalMatches.h"
 #include "SearchEngineFixture.h"
@@ -403,6 +406,68 @@ TEST_F(SearchEngineTest, ReplaceAllKeepsMarkersAndFoldsBetweenMatches) {
 	editor.Undo();
 	EXPECT_EQ(Text(), "a1\nb\na2\nc\nd\na3\n");
 	EXPECT_EQ(editor.MarkerLineFromHandle(bookmark), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What the editor shows after replace all: the first visible line and the selection as
+// replacing match after match leaves them, each by an edit of its own, in one undo step.
+TEST_F(SearchEngineTest, ReplaceAllLeavesViewAndSelectionAsAnEditPerMatch) {
+	std::string text;
+	for (int i = 0; i < 400; ++i)
+		text += i % 3 == 0 ? "ab\n" : "cd\n";
+	const struct {
+		const char* name;
+		const char* find;
+		const char* replacement;
+		bool keepSelection;
+		Int32 topLine;
+		Selected selection;
+	} cases[] = {
+		{"lines added above the view, keep selection", "a", "x\ny", true, 150, {460, 462}},
+		{"lines removed above the view, keep selection", "ab\n", "", true, 150, {461, 466}},
+		{"lines added, caret after the last match", "a", "x\ny", false, 150, {460, 460}},
+		{"caret off the view, keep selection", "b\n", "", true, 20, {1100, 1100}},
+		{"caret inside a match, keep selection", "ab\ncd", "z", true, 100, {301, 303}},
+	};
+	for (const auto& c : cases) {
+		std::vector<std::pair<int, int>> matches;
+		for (size_t at = text.find(c.find); at != std::string::npos; at = text.find(c.find, at + strlen(c.find)))
+			matches.push_back({static_cast<int>(at), static_cast<int>(at + strlen(c.find))});
+		const Int32 length = static_cast<Int32>(strlen(c.replacement));
+
+		SetText(text);
+		Select(c.selection.anchor, c.selection.caret);
+		editor.SendEditorMessage(SCI_SETFIRSTVISIBLELINE, static_cast<uptr_t>(c.topLine), 0);
+		editor.BeginUndoAction();
+		Int32 shift = 0;
+		for (const auto& m : matches) {
+			editor.SetTarget(m.first + shift, m.second + shift);
+			editor.ReplaceTarget(length, c.replacement);
+			shift += length - (m.second - m.first);
+		}
+		if (!c.keepSelection)
+			editor.SetSel(matches.back().second + shift, matches.back().second + shift);
+		editor.EndUndoAction();
+		const std::string expectedText = Text();
+		const Int32 expectedTop = editor.GetFirstVisibleLine();
+		const Selected expectedSelection = Selection();
+
+		SetText(text);
+		Select(c.selection.anchor, c.selection.caret);
+		editor.SendEditorMessage(SCI_SETFIRSTVISIBLELINE, static_cast<uptr_t>(c.topLine), 0);
+		SearchOptions options = All(c.find, c.replacement);
+		options.keepSelection = c.keepSelection;
+		EXPECT_EQ(editor.ReplaceAll(options), static_cast<Int32>(matches.size())) << c.name;
+		EXPECT_EQ(Text(), expectedText) << c.name;
+		EXPECT_EQ(editor.GetFirstVisibleLine(), expectedTop) << c.name;
+		EXPECT_EQ(Selection(), expectedSelection) << c.name;
+		editor.Undo();
+		EXPECT_EQ(Text(), text) << c.name;
+		EXPECT_FALSE(editor.CanUndo()) << c.name;
+	}
 }
 
 }  // namespace

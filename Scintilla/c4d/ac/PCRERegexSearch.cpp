@@ -93,6 +93,10 @@ void AppendUtf8(std::string& out, unsigned int codePoint)
 	}
 }
 
+// An inserted text up to this long is checked for UTF-8 at once, so that the known valid
+// prefix of the text survives typing and replacing match after match.
+constexpr int kEagerCheckBytes = 64 * 1024;
+
 // One character of a replacement text: its bytes and, when they form a UTF-8 sequence, its
 // code point. A byte that starts no complete sequence stands alone, so the walk never reads
 // past the text.
@@ -144,6 +148,7 @@ public:
 	void UpperAll() { m_upper = Mode::All; m_lower = Mode::None; }
 	void LowerAll() { m_lower = Mode::All; m_upper = Mode::None; }
 	void End() { m_upper = m_lower = Mode::None; }
+	bool NextPending() const { return m_upper == Mode::Next || m_lower == Mode::Next; }
 
 	// Appends `count` bytes under the current modes (ASCII letters only change case). A
 	// pending "next" mode is used up even when there are no bytes.
@@ -440,6 +445,21 @@ const char* PCRERegexSearch::SubstituteByPosition(Document*, const char* text, i
 	CaseModes modes;
 	int i = 0;
 	while (i < textLength) {
+		if (static_cast<unsigned char>(text[i]) < 0x80 && text[i] != '\\') {
+			// A run of ASCII characters other than the backslash stands for itself; a pending
+			// "next" mode takes its characters one at a time.
+			if (modes.NextPending()) {
+				modes.Append(m_substitution, text + i, 1);
+				++i;
+				continue;
+			}
+			int run = i + 1;
+			while (run < textLength && static_cast<unsigned char>(text[run]) < 0x80 && text[run] != '\\')
+				++run;
+			modes.Append(m_substitution, text + i, run - i);
+			i = run;
+			continue;
+		}
 		if (text[i] != '\\') {
 			const Utf8Char c = ReadChar(text + i, textLength - i);
 			if (c.decoded && c.codePoint >= 0x110000)
@@ -542,7 +562,9 @@ void PCRERegexSearch::NotifyModified(Document* doc, Scintilla::DocModification m
 		if (!IsCharacterStart(doc, mh.position))
 			m_validUtf8End = CharacterStart(doc, mh.position);
 	} else if (type & SC_MOD_INSERTTEXT) {
-		if (mh.text && IsValidUtf8(mh.text, mh.length))
+		// A long text (a replace all inserts the document anew) is left for the next search
+		// to check, as no search may follow.
+		if (mh.text && mh.length <= kEagerCheckBytes && IsValidUtf8(mh.text, mh.length))
 			m_validUtf8End += mh.length;
 		else
 			m_validUtf8End = mh.position;

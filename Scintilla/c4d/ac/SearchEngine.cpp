@@ -108,6 +108,17 @@ Int32 ReplaceTargetWith(CScintillaImpl& editor, const std::string& replacement, 
 	return inserted;
 }
 
+// The number of line ends in `length` bytes at `text`, as the component counts them: LF,
+// CR LF and a lone CR.
+Int32 CountLineEnds(const char* text, Int32 length) {
+	Int32 count = 0;
+	for (Int32 i = 0; i < length; ++i) {
+		if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == length || text[i + 1] != '\n')))
+			++count;
+	}
+	return count;
+}
+
 // The replacements of a replace all, gathered while the walk reads the unchanged text and
 // made afterwards as few edits: consecutive replacements join into one chunk that one edit
 // replaces whole, text between them included, so that a large replace all costs about a copy
@@ -117,16 +128,24 @@ Int32 ReplaceTargetWith(CScintillaImpl& editor, const std::string& replacement, 
 class ChunkedReplacement {
 public:
 	ChunkedReplacement(CScintillaImpl& editor, Scintilla::Document* document, Int32 rangeEnd)
-		: m_editor(editor), m_document(document), m_rangeEnd(rangeEnd) {}
+		: m_editor(editor),
+		  m_document(document),
+		  m_text(document->BufferPointer()),
+		  m_rangeEnd(rangeEnd),
+		  m_allLinesVisible(editor.SendEditorMessage(SCI_GETALLLINESVISIBLE, 0, 0) != 0),
+		  m_topLine(editor.GetFirstVisibleLine()),
+		  m_topLineStart(editor.PositionFromLine(editor.DocLineFromVisible(m_topLine))) {}
 
 	// Replaces [start, end) of the unchanged text by `length` bytes at `text`.
 	void Add(Int32 start, Int32 end, const char* text, Int32 length) {
 		++m_count;
 		m_replaced.push_back({start, end, length});
+		if (start < m_topLineStart)
+			m_linesAddedAboveView += CountLineEnds(text, length) - CountLineEnds(m_text + start, end - start);
 		if (!m_chunks.empty()) {
 			Chunk& chunk = m_chunks.back();
-			if (!KeepsLineState(m_document->LineFromPosition(chunk.end) + 1, m_document->LineFromPosition(start))) {
-				chunk.text.append(m_document->BufferPointer() + chunk.end, static_cast<size_t>(start - chunk.end));
+			if (!KeepsLineState(chunk.end, start)) {
+				chunk.text.append(m_text + chunk.end, static_cast<size_t>(start - chunk.end));
 				chunk.text.append(text, static_cast<size_t>(length));
 				chunk.end = end;
 				return;
@@ -148,6 +167,13 @@ public:
 			shift += static_cast<Int32>(chunk.text.size()) - (chunk.end - chunk.start);
 		}
 		return shift;
+	}
+
+	// Scrolls the view back to the text it showed: an edit above the view moves the view's
+	// first line by the lines it adds, which an edit per match does, but one edit across the
+	// view's first line would move it elsewhere.
+	void RestoreView() {
+		m_editor.SendEditorMessage(SCI_SETFIRSTVISIBLELINE, std::max(0, m_topLine + m_linesAddedAboveView), 0);
 	}
 
 	Int32 Count() const { return m_count; }
@@ -178,22 +204,45 @@ private:
 		Int32 end;
 		Int32 length;
 	};
+	// The next line at or after some line that holds a marker (or is a contracted fold
+	// header), kept as its line start, so that most checks compare positions only.
+	struct NextLine {
+		Int32 line = -1;
+		Int32 start = -1;
+	};
 
-	bool KeepsLineState(Int32 firstLine, Int32 lastLine) {
-		if (firstLine > lastLine)
-			return false;
-		if (m_nextMarked != NONE && m_nextMarked < firstLine) {
-			m_nextMarked = m_editor.MarkerNext(firstLine, ALL_MARKERS);
-			if (m_nextMarked < 0)
-				m_nextMarked = NONE;
-		}
-		if (m_nextMarked <= lastLine)
+	// Whether a line starts in (from, to] that must keep its line state.
+	bool KeepsLineState(Int32 from, Int32 to) {
+		if (Holds(m_nextMarked, SCI_MARKERNEXT, ALL_MARKERS, from, to)
+			|| Holds(m_nextContracted, SCI_CONTRACTEDFOLDNEXT, 0, from, to))
 			return true;
-		for (Int32 line = firstLine; line <= lastLine; ++line) {
-			if (!m_editor.GetLineVisible(line) || !m_editor.GetFoldExpanded(line))
+		if (m_allLinesVisible)
+			return false;
+		const Int32 lastLine = m_document->LineFromPosition(to);
+		for (Int32 line = m_document->LineFromPosition(from) + 1; line <= lastLine; ++line) {
+			if (!m_editor.GetLineVisible(line))
 				return true;
 		}
 		return false;
+	}
+
+	// Whether the next line that `message` finds from the line after `from` starts at or
+	// before `to`. Checks go forwards through the text, so the answer is found again only when
+	// the walk has passed it.
+	bool Holds(NextLine& next, UInt32 message, Int32 mask, Int32 from, Int32 to) {
+		if (next.line == NONE)
+			return false;
+		if (next.start <= from) {
+			const Int32 line = static_cast<Int32>(
+				m_editor.SendEditorMessage(message, static_cast<uptr_t>(m_document->LineFromPosition(from) + 1), mask));
+			if (line < 0) {
+				next.line = NONE;
+				return false;
+			}
+			next.line = line;
+			next.start = m_editor.PositionFromLine(line);
+		}
+		return next.start <= to;
 	}
 
 	static constexpr Int32 NONE = std::numeric_limits<Int32>::max();
@@ -201,12 +250,18 @@ private:
 
 	CScintillaImpl& m_editor;
 	Scintilla::Document* m_document;
+	// The unchanged text, which the walk reads in place too.
+	const char* m_text;
 	Int32 m_rangeEnd;
+	bool m_allLinesVisible;
+	Int32 m_topLine;
+	Int32 m_topLineStart;
+	Int32 m_linesAddedAboveView = 0;
 	std::vector<Chunk> m_chunks;
 	std::vector<Replaced> m_replaced;
 	Int32 m_count = 0;
-	// The first line at or after the last one asked about that holds a marker.
-	Int32 m_nextMarked = -1;
+	NextLine m_nextMarked;
+	NextLine m_nextContracted;
 };
 
 void ReportAbandonedReplacements(Int32 count) {
@@ -438,14 +493,16 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 		const Int32 caret = GetCurrentPos();
 		const bool oneSelection = SendEditorMessage(SCI_GETSELECTIONS, 0, 0) == 1;
 		const Int32 shift = edits.Apply();
+		edits.RestoreView();
 		if (!options.keepSelection) {
 			if (options.inSelection)
 				SetSel(rangeStart, rangeEnd + shift);
 			else
 				SetSel(walkedEnd + shift, walkedEnd + shift);
 		} else if (oneSelection) {
-			// As the replacements leave it one by one; the few edits that make them would not.
-			SetSel(edits.MovedPosition(anchor), edits.MovedPosition(caret));
+			// As the replacements leave it one by one, which the few edits that make them would
+			// not; like them without scrolling to it.
+			SendEditorMessage(SCI_SETSELECTION, static_cast<uptr_t>(edits.MovedPosition(caret)), edits.MovedPosition(anchor));
 		}
 	}
 	if (abandoned > 0)
