@@ -296,13 +296,14 @@ void SetTextGetText(benchmark::State& state, Road road) {
 		const std::string& text = texts[round % 2];
 		const String& value = values[round % 2];
 		++round;
+		// Outside the time: emptied as a new editor is, or with the undo history of earlier rounds
+		// forgotten, so that each round replaces one text, as a user would.
 		if (road == Road::Fill) {
-			// Emptied as a new editor is, outside the time.
 			component.SetUndoCollection(false);
 			component.ClearAll();
-			component.EmptyUndoBuffer();
 			component.SetUndoCollection(true);
 		}
+		component.EmptyUndoBuffer();
 		double start = ThreadSeconds();
 		dialog.edit.SetText(value, false, true);
 		const double set = ThreadSeconds();

@@ -10,6 +10,9 @@
 //   same words plus a plain Hunspell spell() loop over the words it checks (goal: at most
 //   1.25x); once more for a file not yet styled, against that baseline with the lexer's pass
 //   over the file added.
+// On a busy machine run it as `bench_marks --benchmark_repetitions=7
+// --benchmark_enable_random_interleaving=true`: the ratios then use each benchmark's median,
+// and the interleaved repetitions spread the load over measurement and baseline alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -32,7 +32,18 @@ TEST_F(SelectAllTest, EachMatchBecomesOneSelection) {
 	EXPECT_EQ(editor.SelectAllMatches(options), 2);
 	EXPECT_EQ(editor.matchCount, 2);
 	EXPECT_EQ(Selections(), (std::vector<Selected>{{2, 0}, {5, 3}}));
+	EXPECT_EQ(editor.GetMainSelection(), 1);
 	EXPECT_FALSE(options.found);
+}
+
+// Empty matches, one right after a match, stay selections of their own.
+TEST_F(SelectAllTest, EmptyMatchesAreSelectionsToo) {
+	SetText("aab");
+	SearchOptions options = Plain("a*");
+	options.regExp = true;
+	EXPECT_EQ(editor.SelectAllMatches(options), 3);
+	EXPECT_EQ(Selections(), (std::vector<Selected>{{2, 0}, {2, 2}, {3, 3}}));
+	EXPECT_EQ(editor.GetMainSelection(), 2);
 }
 
 // The empty selection at 0 that the command starts from is not kept: typing would also

@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpellCheckTable, ::testing::Values(
 	SpellCase{"PythonDoubleQuotedString", LANGUAGE_PYTHON, "x = \"teh\"", SearchInCommentsOnly, 1, {{5, 8}}},
 	SpellCase{"PythonCommentBlock", LANGUAGE_PYTHON, "## teh", SearchInCommentsOnly, 0, {}},
 	SpellCase{"PlainTextIsAllDefaultStyle", LANGUAGE_TEXT, "the teh", SearchInCommentsOnly, 2, {{4, 7}}},
-	SpellCase{"EmptyDocument", LANGUAGE_CPP, "", SearchInCommentsOnly, 0, {}}
+	SpellCase{"EmptyDocument", LANGUAGE_CPP, "", SearchInCommentsOnly, 0, {}},
+	// Bytes that are not UTF-8 (a stray byte, a lead byte without its continuation, a cut
+	// three-byte character) end no pass: the words beside them are checked and marked.
+	SpellCase{"InvalidUtf8InComments", LANGUAGE_CPP, "int x; // teh \xFFwrod\xC3 cat\n/* \xE2\x82recieve */",
+		SearchInCommentsOnly, 4, {{10, 13}, {15, 19}, {30, 37}}}
 ), [](const ::testing::TestParamInfo<SpellCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MarksTest, SpellingMarksAreRedSquiggles) {
