@@ -412,9 +412,27 @@ TEST_F(SearchEngineTest, ReplaceAllKeepsMarkersAndFoldsBetweenMatches) {
 
 namespace {
 
-// What the editor shows after replace all: the first visible line and the selection as
-// replacing match after match leaves them, each by an edit of its own, in one undo step.
-TEST_F(SearchEngineTest, ReplaceAllLeavesViewAndSelectionAsAnEditPerMatch) {
+class ReplaceAllViewTest : public SearchEngineTest {
+protected:
+	// Which of the two mark-all indicators each character carries: 1, 2 or 0.
+	std::vector<Int32> Marks() {
+		std::vector<Int32> marks;
+		for (Int32 position = 0; position < editor.GetLength(); ++position) {
+			Int32 mark = 0;
+			if (editor.SendEditorMessage(SCI_INDICATORVALUEAT, INDICATOR_MARK_A, position) != 0)
+				mark = 1;
+			else if (editor.SendEditorMessage(SCI_INDICATORVALUEAT, INDICATOR_MARK_B, position) != 0)
+				mark = 2;
+			marks.push_back(mark);
+		}
+		return marks;
+	}
+};
+
+// What the editor shows after replace all: the first visible line, the selection and the
+// marks on the text between matches as replacing match after match leaves them, each by an
+// edit of its own, in one undo step.
+TEST_F(ReplaceAllViewTest, ReplaceAllLeavesViewSelectionAndMarksAsAnEditPerMatch) {
 	std::string text;
 	for (int i = 0; i < 400; ++i)
 		text += i % 3 == 0 ? "ab\n" : "cd\n";
@@ -441,6 +459,8 @@ TEST_F(SearchEngineTest, ReplaceAllLeavesViewAndSelectionAsAnEditPerMatch) {
 		SetText(text);
 		Select(c.selection.anchor, c.selection.caret);
 		editor.SendEditorMessage(SCI_SETFIRSTVISIBLELINE, static_cast<uptr_t>(c.topLine), 0);
+		SearchOptions marks = Find("c");
+		editor.MarkAll(marks);
 		editor.BeginUndoAction();
 		Int32 shift = 0;
 		for (const auto& m : matches) {
@@ -454,16 +474,19 @@ TEST_F(SearchEngineTest, ReplaceAllLeavesViewAndSelectionAsAnEditPerMatch) {
 		const std::string expectedText = Text();
 		const Int32 expectedTop = editor.GetFirstVisibleLine();
 		const Selected expectedSelection = Selection();
+		const std::vector<Int32> expectedMarks = Marks();
 
 		SetText(text);
 		Select(c.selection.anchor, c.selection.caret);
 		editor.SendEditorMessage(SCI_SETFIRSTVISIBLELINE, static_cast<uptr_t>(c.topLine), 0);
+		editor.MarkAll(marks);
 		SearchOptions options = All(c.find, c.replacement);
 		options.keepSelection = c.keepSelection;
 		EXPECT_EQ(editor.ReplaceAll(options), static_cast<Int32>(matches.size())) << c.name;
 		EXPECT_EQ(Text(), expectedText) << c.name;
 		EXPECT_EQ(editor.GetFirstVisibleLine(), expectedTop) << c.name;
 		EXPECT_EQ(Selection(), expectedSelection) << c.name;
+		EXPECT_EQ(Marks(), expectedMarks) << c.name;
 		editor.Undo();
 		EXPECT_EQ(Text(), text) << c.name;
 		EXPECT_FALSE(editor.CanUndo()) << c.name;

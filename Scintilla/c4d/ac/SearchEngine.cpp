@@ -180,12 +180,14 @@ public:
 				chunk.end = length;
 			}
 		}
+		const std::vector<IndicatorRun> runs = IndicatorsBetweenMatches();
 		Int32 shift = 0;
 		for (const Chunk& chunk : m_chunks) {
 			m_editor.SetTarget(chunk.start + shift, chunk.end + shift);
 			m_editor.ReplaceTarget(static_cast<Int32>(chunk.text.size()), chunk.text.data());
 			shift += static_cast<Int32>(chunk.text.size()) - (chunk.end - chunk.start);
 		}
+		RestoreIndicators(runs);
 		return shift;
 	}
 
@@ -230,6 +232,72 @@ private:
 		Int32 line = -1;
 		Int32 start = -1;
 	};
+
+	// An indicator's run of one value over text that no match touches, where it is after the
+	// replacements.
+	struct IndicatorRun {
+		Int32 indicator;
+		Int32 value;
+		Int32 start;
+		Int32 end;
+	};
+
+	// The indicators (marks, spelling) over the text between the matches of each chunk, which
+	// an edit per match would leave where they are but the chunk's edit removes.
+	std::vector<IndicatorRun> IndicatorsBetweenMatches() {
+		std::vector<IndicatorRun> runs;
+		for (Int32 indicator = 0; indicator <= INDIC_MAX; ++indicator) {
+			size_t replaced = 0;
+			Int32 shift = 0;
+			for (const Chunk& chunk : m_chunks) {
+				for (Int32 position = chunk.start; position < chunk.end;) {
+					const Int32 runEnd = std::min(chunk.end, static_cast<Int32>(m_editor.SendEditorMessage(
+						SCI_INDICATOREND, static_cast<uptr_t>(indicator), position)));
+					if (runEnd <= position)
+						break;
+					const Int32 value = static_cast<Int32>(
+						m_editor.SendEditorMessage(SCI_INDICATORVALUEAT, static_cast<uptr_t>(indicator), position));
+					if (value != 0)
+						AddUnchangedPieces(indicator, value, position, runEnd, replaced, shift, runs);
+					position = runEnd;
+				}
+			}
+		}
+		return runs;
+	}
+
+	// The pieces of [start, end) outside the replaced matches, moved as those replacements move
+	// them. `replaced` and `shift` follow the matches as the runs go forwards.
+	void AddUnchangedPieces(Int32 indicator, Int32 value, Int32 start, Int32 end, size_t& replaced, Int32& shift,
+		std::vector<IndicatorRun>& runs) const {
+		Int32 from = start;
+		while (from < end) {
+			while (replaced < m_replaced.size() && m_replaced[replaced].end <= from) {
+				shift += m_replaced[replaced].length - (m_replaced[replaced].end - m_replaced[replaced].start);
+				++replaced;
+			}
+			const Int32 pieceEnd = replaced < m_replaced.size() ? std::min(end, m_replaced[replaced].start) : end;
+			if (pieceEnd > from)
+				runs.push_back({indicator, value, from + shift, pieceEnd + shift});
+			if (replaced >= m_replaced.size())
+				return;
+			from = std::max(pieceEnd, m_replaced[replaced].end);
+		}
+	}
+
+	void RestoreIndicators(const std::vector<IndicatorRun>& runs) {
+		if (runs.empty())
+			return;
+		const Int32 current = static_cast<Int32>(m_editor.SendEditorMessage(SCI_GETINDICATORCURRENT, 0, 0));
+		const Int32 currentValue = static_cast<Int32>(m_editor.SendEditorMessage(SCI_GETINDICATORVALUE, 0, 0));
+		for (const IndicatorRun& run : runs) {
+			m_editor.SetIndicatorCurrent(run.indicator);
+			m_editor.SetIndicatorValue(run.value);
+			m_editor.IndicatorFillRange(run.start, run.end - run.start);
+		}
+		m_editor.SetIndicatorCurrent(current);
+		m_editor.SetIndicatorValue(currentValue);
+	}
 
 	// Whether any line must keep its line state; then every chunk stays between such lines.
 	bool HasLineState() {
