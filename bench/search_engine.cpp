@@ -2,7 +2,8 @@
 // PCRE pass over the same bytes: a search that finds nothing (so reads the whole document, as
 // an incremental search of a missing word does on every keystroke) within 2x; replace all
 // within 3x of that pass plus one copy of the document; find next from the start until
-// nothing is left, shown with its growth (10x for ten times the text when linear).
+// nothing is left, shown with its growth (10x for ten times the text when linear); one find up
+// from the end of the document.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -143,6 +144,24 @@ void FindNextAcrossDocument(benchmark::State& state, bool regExp)
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * editor.GetLength());
 }
 
+// One step up from the end of the document to its last match: a regular expression is walked
+// from the start of the text to find which match is the last there.
+void FindUpFromTheEnd(benchmark::State& state, bool regExp)
+{
+	CScintillaImpl& editor = Shared().Editor();
+	Shared().Reload(search_bench::kMatches);
+	SearchOptions options = Options(regExp);
+	options.searchDown = false;
+	const Int32 end = editor.GetLength();
+	for (auto _ : state) {
+		editor.SetSel(end, end);
+		editor.ResetLastSearch();
+		if (editor.FindNext(options) != FindFound)
+			state.SkipWithError("no match found");
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * end);
+}
+
 void ReplaceAll(benchmark::State& state, bool regExp)
 {
 	const int lines = static_cast<int>(state.range(0));
@@ -193,6 +212,8 @@ BENCHMARK_CAPTURE(ComponentFindsNothing, PlainWholeWord, "needle", SCFIND_WHOLEW
 constexpr int kTenth = search_bench::kMatches / 10;
 BENCHMARK_CAPTURE(FindNextAcrossDocument, Regex, true)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FindNextAcrossDocument, Plain, false)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindUpFromTheEnd, Regex, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindUpFromTheEnd, Plain, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReplaceAll, Regex, true)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReplaceAll, Plain, false)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReplaceAllLineStarts)->Arg(kTenth / 10)->Arg(kTenth)->Unit(benchmark::kMillisecond);
@@ -218,6 +239,8 @@ int main(int argc, char** argv)
 		"PlainPcrePass", 0);
 	reporter.AddRatio("FindNextAcrossDocument/Plain/100000", "find next across the document, plain text",
 		"PlainPcrePass", 0);
+	reporter.AddRatio("FindUpFromTheEnd/Regex", "one find up from the end, regular expression", "PlainPcrePass", 0);
+	reporter.AddRatio("FindUpFromTheEnd/Plain", "one find up from the end, plain text", "PlainPcrePass", 0);
 	for (const char* name : {"FindNextAcrossDocument/Regex", "FindNextAcrossDocument/Plain", "ReplaceAll/Regex", "ReplaceAll/Plain"})
 		reporter.AddGrowth(std::string(name) + "/10000", std::string(name) + "/100000", name);
 	reporter.AddGrowth("ReplaceAllLineStarts/1000", "ReplaceAllLineStarts/10000", "ReplaceAllLineStarts");
