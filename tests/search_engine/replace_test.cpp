@@ -513,3 +513,17 @@ TEST_F(SearchEngineTest, ReplaceAllKeepsSeveralSelectionsOnTheirText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The matches cover nearly all the text, and a line after them holds a marker.
+TEST_F(SearchEngineTest, ReplaceAllKeepsAMarkerAfterTheLastMatch) {
+	SetText("a a a a a a a a\nb");
+	const Int32 bookmark = editor.MarkerAdd(1, 1);
+	SearchOptions options = All("a", "x");
+	EXPECT_EQ(editor.ReplaceAll(options), 8);
+	EXPECT_EQ(Text(), "x x x x x x x x\nb");
+	EXPECT_EQ(editor.MarkerLineFromHandle(bookmark), 1);
+}
+
+}  // namespace

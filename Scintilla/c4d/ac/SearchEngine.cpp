@@ -128,14 +128,15 @@ Int32 CountLineEnds(const char* text, Int32 length) {
 class ChunkedReplacement {
 public:
 	// With `keepSelections` the selections besides the main one are left to the edits to move,
-	// so no edit takes more text than the matches need.
+	// so no edit takes more text than the matches need; nor with lines that keep line state,
+	// as the whole text replaced would lose all of it.
 	ChunkedReplacement(CScintillaImpl& editor, Scintilla::Document* document, Int32 rangeEnd, bool keepSelections)
 		: m_editor(editor),
 		  m_document(document),
 		  m_text(document->BufferPointer()),
 		  m_rangeEnd(rangeEnd),
-		  m_keepSelections(keepSelections),
 		  m_allLinesVisible(editor.SendEditorMessage(SCI_GETALLLINESVISIBLE, 0, 0) != 0),
+		  m_wholeTextAllowed(!keepSelections && !HasLineState()),
 		  m_topLine(editor.GetFirstVisibleLine()),
 		  m_topLineStart(editor.PositionFromLine(editor.DocLineFromVisible(m_topLine))) {}
 
@@ -156,8 +157,7 @@ public:
 		}
 		// A first chunk of a text without line state to keep takes the text before it along
 		// when that is short, so that it may become the whole text (Apply).
-		const Int32 before = m_chunks.empty() && !m_keepSelections && !HasLineState()
-				&& start <= (m_rangeEnd - start) / WHOLE_TEXT_SHARE
+		const Int32 before = m_chunks.empty() && m_wholeTextAllowed && start <= (m_rangeEnd - start) / WHOLE_TEXT_SHARE
 			? start
 			: 0;
 		m_chunks.push_back({start - before, end, std::string()});
@@ -173,7 +173,7 @@ public:
 	// makes without looking for the line ends of the text it removes.
 	Int32 Apply() {
 		const Int32 length = m_editor.GetLength();
-		if (m_chunks.size() == 1 && m_chunks[0].start == 0 && !m_keepSelections) {
+		if (m_chunks.size() == 1 && m_chunks[0].start == 0 && m_wholeTextAllowed) {
 			Chunk& chunk = m_chunks[0];
 			if (length - chunk.end <= chunk.end / WHOLE_TEXT_SHARE) {
 				chunk.text.append(m_text + chunk.end, static_cast<size_t>(length - chunk.end));
@@ -350,8 +350,8 @@ private:
 	// The unchanged text, which the walk reads in place too.
 	const char* m_text;
 	Int32 m_rangeEnd;
-	bool m_keepSelections;
 	bool m_allLinesVisible;
+	bool m_wholeTextAllowed;
 	Int32 m_topLine;
 	Int32 m_topLineStart;
 	Int32 m_linesAddedAboveView = 0;
