@@ -284,13 +284,12 @@ Bool CodeEditC4D::ReadEditorText(String& out) {
 		out = String();
 		return true;
 	}
-	std::unique_ptr<char[]> buffer(new (std::nothrow) char[length + 4]);
-	if (!buffer)
+	// The same bytes as SCI_GETTEXT, read in place: the component answers SCI_GETTEXT one
+	// character at a time, which for a text of megabytes costs more than everything else here.
+	const char* text = reinterpret_cast<const char*>(m_scintilla.SendEditorMessage(SCI_GETCHARACTERPOINTER, 0, 0));
+	if (!text)
 		return false;
-	// The same bytes as SCI_GETTEXT, but copied as a block rather than one character at a time,
-	// which for a text of megabytes costs more than everything else here together.
-	const Int32 copied = m_scintilla.GetTextRangeToBuffer(0, length, buffer.get(), length + 4);
-	out = String(buffer.get(), copied, STRINGENCODING_UTF8);
+	out = String(text, length, STRINGENCODING_UTF8);
 	return true;
 }
 
