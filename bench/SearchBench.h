@@ -132,7 +132,7 @@ public:
 			printf("%s / %s (CPU time): %.2fx", ratio.label.c_str(), ratio.baseline.c_str(),
 				found->second / base->second);
 			if (ratio.goal > 0)
-				printf(" (goal: at most %gx)\n", ratio.goal);
+				printf(" (goal: at most %gx) %s\n", ratio.goal, found->second / base->second <= ratio.goal ? "met" : "MISSED");
 			else
 				printf(" (no goal)\n");
 		}

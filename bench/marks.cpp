@@ -19,19 +19,13 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
-#include <map>
-#include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <hunspell/hunspell.hxx>
 
-#include "host/gui.h"
-#include "host/world.h"
-
-#include "../tests/editor_control/EditorHostFixture.h"
+#include "BenchEditor.h"
 #include "SearchBench.h"
 
 namespace
@@ -39,42 +33,7 @@ namespace
 
 constexpr Int32 LANGUAGE_CPP = 3;
 
-// One editor in an open host window.
-class BenchEditor
-{
-public:
-	BenchEditor()
-	{
-		host::ResetWorld();
-		host::ResetGui();
-		host::SetConsoleEcho(false);
-		m_dialog = std::make_unique<EditorHostDialog>();
-		m_dialog->Open(DLG_TYPE_ASYNC, 0, -1, -1, 600, 400);
-		host::Pump();
-	}
-	~BenchEditor()
-	{
-		m_dialog->Close();
-		host::Pump();
-	}
-
-	CScintillaImpl& Editor() { return m_dialog->wrapper; }
-
-	void Load(const std::string& text)
-	{
-		CScintillaImpl& editor = Editor();
-		editor.SetUndoCollection(false);
-		editor.SetText(text.c_str());
-		editor.SetUndoCollection(true);
-		editor.EmptyUndoBuffer();
-		editor.SetSel(0, 0);
-	}
-
-private:
-	std::unique_ptr<EditorHostDialog> m_dialog;
-};
-
-BenchEditor* g_editor = nullptr;
+search_bench::BenchEditor* g_editor = nullptr;
 
 CScintillaImpl& Editor()
 {
@@ -262,70 +221,23 @@ BENCHMARK_CAPTURE(SpellCheckComments, Styled, true)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(SpellCheckComments, Unstyled, false)->Unit(benchmark::kMillisecond);
 
 // Prints the table, then each ratio with its goal.
-class MarksReporter : public benchmark::ConsoleReporter
-{
-public:
-	void ReportRuns(const std::vector<Run>& runs) override
-	{
-		// With repetitions the median counts, else the one run.
-		for (const Run& run : runs) {
-			if (run.error_occurred)
-				continue;
-			const std::string name = run.run_name.str();
-			if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-				m_seconds[name] = run.GetAdjustedCPUTime();
-				m_median.insert(name);
-			} else if (run.run_type == Run::RT_Iteration && m_median.count(name) == 0) {
-				m_seconds[name] = run.GetAdjustedCPUTime();
-			}
-		}
-		ConsoleReporter::ReportRuns(runs);
-	}
-
-	void Finalize() override
-	{
-		ConsoleReporter::Finalize();
-		Ratio("mark all / plain PCRE pass", "MarkAll", "PlainPcrePass", 3.0);
-		Ratio("select all, ten times the text", "SelectAll/100000", "SelectAll/10000", 12.0);
-		Ratio("occurrence highlight, 100,000 lines / 100 lines", "OccurrenceHighlight/100000",
-			"OccurrenceHighlight/100", 1.2);
-		Ratio("spell check of comments, styled / PCRE pass + Hunspell loop", "SpellCheckComments/Styled",
-			"PcreAndHunspell/Plain", 1.25);
-		// Styling a file never styled is the lexer's own work, which the plain baseline does not
-		// do: the first ratio says what it costs, the second holds the check against a baseline
-		// that styles the file too.
-		Ratio("spell check of comments, styling included / PCRE pass + Hunspell loop",
-			"SpellCheckComments/Unstyled", "PcreAndHunspell/Plain", 1.25);
-		Ratio("spell check of comments, styling included / lexer pass + PCRE pass + Hunspell loop",
-			"SpellCheckComments/Unstyled", "PcreAndHunspell/Styling", 1.25);
-	}
-
-private:
-	void Ratio(const char* label, const std::string& measured, const std::string& baseline, double goal)
-	{
-		const auto m = m_seconds.find(measured);
-		const auto b = m_seconds.find(baseline);
-		if (m == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
-			return;
-		const double ratio = m->second / b->second;
-		printf("%s (CPU time, median when repeated): %.2fx (goal: at most %.2fx) %s\n", label, ratio, goal, ratio <= goal ? "met" : "MISSED");
-	}
-
-	std::map<std::string, double> m_seconds;
-	std::set<std::string> m_median;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-	BenchEditor editor;
+	search_bench::BenchEditor editor;
 	g_editor = &editor;
-	MarksReporter reporter;
-	benchmark::Initialize(&argc, argv);
-	if (benchmark::ReportUnrecognizedArguments(argc, argv))
-		return 1;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
-	benchmark::Shutdown();
-	return 0;
+	search_bench::RatioReporter reporter("PlainPcrePass", {});
+	reporter.AddRatio("MarkAll", "mark all", "PlainPcrePass", 3);
+	reporter.AddRatio("SelectAll/100000", "select all, ten times the text", "SelectAll/10000", 12);
+	reporter.AddRatio("OccurrenceHighlight/100000", "occurrence highlight, 100,000 lines", "OccurrenceHighlight/100", 1.2);
+	reporter.AddRatio("SpellCheckComments/Styled", "spell check of comments, styled", "PcreAndHunspell/Plain", 1.25);
+	// Styling a file never styled is the lexer's own work, which the plain baseline does not
+	// do: the first ratio says what it costs, the second holds the check against a baseline
+	// that styles the file too.
+	reporter.AddRatio("SpellCheckComments/Unstyled", "spell check of comments, styling included",
+		"PcreAndHunspell/Plain", 1.25);
+	reporter.AddRatio("SpellCheckComments/Unstyled", "spell check of comments, styling included",
+		"PcreAndHunspell/Styling", 1.25);
+	return search_bench::RunWithRatios(argc, argv, reporter);
 }

@@ -7,54 +7,24 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 
-#include "host/gui.h"
-#include "host/world.h"
-
-#include "../tests/editor_control/EditorHostFixture.h"
+#include "BenchEditor.h"
 #include "SearchBench.h"
 
 namespace
 {
 
-// One editor in an open host window, holding the benchmark document.
-class BenchEditor
+// The editor holding the benchmark document.
+class BenchEditor : public search_bench::BenchEditor
 {
 public:
-	BenchEditor()
-	{
-		host::ResetWorld();
-		host::ResetGui();
-		host::SetConsoleEcho(false);
-		m_dialog = std::make_unique<EditorHostDialog>();
-		m_dialog->Open(DLG_TYPE_ASYNC, 0, -1, -1, 600, 400);
-		host::Pump();
-	}
-	~BenchEditor()
-	{
-		m_dialog->Close();
-		host::Pump();
-	}
-
-	CScintillaImpl& Editor() { return m_dialog->wrapper; }
-
 	// The first `lines` lines of the benchmark document (one match each).
 	void Reload(int lines)
 	{
-		CScintillaImpl& editor = Editor();
-		const std::string text = search_bench::Text().substr(0, static_cast<size_t>(lines) * search_bench::kLineBytes);
-		editor.SetUndoCollection(false);
-		editor.SetText(text.c_str());
-		editor.SetUndoCollection(true);
-		editor.EmptyUndoBuffer();
-		editor.SetSel(0, 0);
-		editor.ResetLastSearch();
+		Load(search_bench::Text().substr(0, static_cast<size_t>(lines) * search_bench::kLineBytes));
+		Editor().ResetLastSearch();
 	}
-
-private:
-	std::unique_ptr<EditorHostDialog> m_dialog;
 };
 
 // Made by main before the benchmarks run.
