@@ -10,7 +10,8 @@
 // BM_SetTextGetText puts 10 MB into the editor and reads it back as the custom GUI does, against
 // a plain copy of the same bytes plus a UTF-8 check; "vs_copy" (goal: at most 3). _Fill fills an
 // empty editor (how a parameter's text is shown), _Replace replaces the text an editor shows
-// (the component then also keeps both texts for undo).
+// (the component then also keeps both texts for undo). "component_vs_copy" is the component's
+// own share for comparison: the same bytes appended to it and read back, without the plugin.
 #include "../tests/editor_control/EditorHostFixture.h"
 #include "../tests/lexers/LexerDifferential.h"
 
@@ -291,6 +292,7 @@ void SetTextGetText(benchmark::State& state, Road road) {
 	double editor = 0;
 	double setting = 0;
 	double copy = 0;
+	double alone = 0;
 	size_t round = 0;
 	for (auto _ : state) {
 		const std::string& text = texts[round % 2];
@@ -318,6 +320,19 @@ void SetTextGetText(benchmark::State& state, Road road) {
 		benchmark::DoNotOptimize(IsUtf8(copied));
 		benchmark::DoNotOptimize(copied.data());
 		copy += ThreadSeconds() - start;
+
+		// The component's own share: the same text put in and read back by the component alone.
+		if (road == Road::Fill) {
+			component.SetUndoCollection(false);
+			component.ClearAll();
+		}
+		start = ThreadSeconds();
+		component.AppendText(static_cast<Int32>(text.size()), text.data());
+		const char* inPlace = reinterpret_cast<const char*>(component.SendEditorMessage(SCI_GETCHARACTERPOINTER, 0, 0));
+		std::string read(inPlace, text.size());
+		benchmark::DoNotOptimize(read.data());
+		alone += ThreadSeconds() - start;
+		component.SetUndoCollection(true);
 	}
 	dialog.Close();
 	host::Pump();
@@ -326,6 +341,8 @@ void SetTextGetText(benchmark::State& state, Road road) {
 	state.counters["editor_ms"] = 1000 * editor / rounds;
 	state.counters["set_ms"] = 1000 * setting / rounds;
 	state.counters["copy_ms"] = 1000 * copy / rounds;
+	state.counters["component_ms"] = 1000 * alone / rounds;
+	state.counters["component_vs_copy"] = copy > 0 ? alone / copy : 0;
 }
 
 void BM_SetTextGetText_Fill(benchmark::State& state) { SetTextGetText(state, Road::Fill); }
