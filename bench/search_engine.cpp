@@ -96,14 +96,17 @@ void ComponentFindsNothing(benchmark::State& state, const char* text, Int32 flag
 	}
 }
 
-void FindNextAcrossDocument(benchmark::State& state, bool regExp)
+// Find next from one end of the document to the other, down or up, until nothing is left.
+void FindNextAcrossDocument(benchmark::State& state, bool regExp, bool down)
 {
 	const int lines = static_cast<int>(state.range(0));
 	CScintillaImpl& editor = Shared().Editor();
 	Shared().Reload(lines);
 	SearchOptions options = Options(regExp);
+	options.searchDown = down;
+	const Int32 from = down ? 0 : editor.GetLength();
 	for (auto _ : state) {
-		editor.SetSel(0, 0);
+		editor.SetSel(from, from);
 		editor.ResetLastSearch();
 		int found = 0;
 		while (editor.FindNext(options) == FindFound)
@@ -115,7 +118,8 @@ void FindNextAcrossDocument(benchmark::State& state, bool regExp)
 }
 
 // One step up from the end of the document to its last match: a regular expression is walked
-// from the start of the text to find which match is the last there.
+// from the start of the text to find which match is the last there. An edit outside the time
+// makes each step walk afresh, as the first step after typing does.
 void FindUpFromTheEnd(benchmark::State& state, bool regExp)
 {
 	CScintillaImpl& editor = Shared().Editor();
@@ -124,6 +128,11 @@ void FindUpFromTheEnd(benchmark::State& state, bool regExp)
 	options.searchDown = false;
 	const Int32 end = editor.GetLength();
 	for (auto _ : state) {
+		state.PauseTiming();
+		editor.InsertText(end, " ");
+		editor.SetSel(end, end + 1);
+		editor.ReplaceSel("");
+		state.ResumeTiming();
 		editor.SetSel(end, end);
 		editor.ResetLastSearch();
 		if (editor.FindNext(options) != FindFound)
@@ -180,8 +189,10 @@ BENCHMARK_CAPTURE(ComponentFindsNothing, PlainMatchCase, "needle_x", SCFIND_MATC
 BENCHMARK_CAPTURE(ComponentFindsNothing, PlainIgnoreCase, "needle_x", 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ComponentFindsNothing, PlainWholeWord, "needle", SCFIND_WHOLEWORD)->Unit(benchmark::kMillisecond);
 constexpr int kTenth = search_bench::kMatches / 10;
-BENCHMARK_CAPTURE(FindNextAcrossDocument, Regex, true)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FindNextAcrossDocument, Plain, false)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindNextAcrossDocument, Regex, true, true)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindNextAcrossDocument, Plain, false, true)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindNextAcrossDocument, RegexUp, true, false)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindNextAcrossDocument, PlainUp, false, false)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FindUpFromTheEnd, Regex, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FindUpFromTheEnd, Plain, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReplaceAll, Regex, true)->Arg(kTenth)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
@@ -211,7 +222,8 @@ int main(int argc, char** argv)
 		"PlainPcrePass", 0);
 	reporter.AddRatio("FindUpFromTheEnd/Regex", "one find up from the end, regular expression", "PlainPcrePass", 0);
 	reporter.AddRatio("FindUpFromTheEnd/Plain", "one find up from the end, plain text", "PlainPcrePass", 0);
-	for (const char* name : {"FindNextAcrossDocument/Regex", "FindNextAcrossDocument/Plain", "ReplaceAll/Regex", "ReplaceAll/Plain"})
+	for (const char* name : {"FindNextAcrossDocument/Regex", "FindNextAcrossDocument/Plain", "FindNextAcrossDocument/RegexUp",
+			 "FindNextAcrossDocument/PlainUp", "ReplaceAll/Regex", "ReplaceAll/Plain"})
 		reporter.AddGrowth(std::string(name) + "/10000", std::string(name) + "/100000", name);
 	reporter.AddGrowth("ReplaceAllLineStarts/1000", "ReplaceAllLineStarts/10000", "ReplaceAllLineStarts");
 	BenchEditor editor;

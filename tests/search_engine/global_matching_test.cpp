@@ -106,11 +106,8 @@ TEST_F(GlobalMatchingTest, FindNextVisitsEveryMatchInOrder) {
 		for (const char* pattern : Patterns()) {
 			const std::vector<Span> expected = Expected(text, pattern);
 			EXPECT_EQ(FindAllForwards(pattern), expected) << name << " / " << pattern;
-			// Each step up walks the text from its start: the long line would take long.
-			if (text.size() < 1000) {
-				EXPECT_EQ(FindAllBackwards(pattern), PreviousMatches(expected, static_cast<int>(text.size())))
-					<< name << " / " << pattern << " (up)";
-			}
+			EXPECT_EQ(FindAllBackwards(pattern), PreviousMatches(expected, static_cast<int>(text.size())))
+				<< name << " / " << pattern << " (up)";
 		}
 	}
 }
@@ -148,6 +145,56 @@ TEST_F(GlobalMatchingTest, FindUpTakesTheLastMatchOfTheWalkFromTheStart) {
 			EXPECT_EQ((Span{editor.GetSelectionStart(), editor.GetSelectionEnd()}), expected[step])
 				<< c.name << " step " << step;
 		}
+	}
+}
+
+// Steps up remember the walk from the start of the text: an edit, an undo, another find text
+// or other flags must each be walked afresh.
+TEST_F(GlobalMatchingTest, FindUpAfterAChangeSeesTheChangedText) {
+	const std::string text = "ab1 ab2\nAB3 ab4\n";
+	const struct {
+		const char* name;
+		void (*change)(CScintillaImpl& editor);
+		const char* pattern;
+		bool matchCase;
+	} cases[] = {
+		{"a match inserted", [](CScintillaImpl& e) { e.InsertText(e.GetLength(), "ab5\n"); }, "ab\\d", false},
+		{"text removed", [](CScintillaImpl& e) {
+			 e.SetSel(0, 8);
+			 e.ReplaceSel("");
+		 }, "ab\\d", false},
+		{"an insert undone", [](CScintillaImpl& e) {
+			 e.InsertText(0, "ab0 ");
+			 e.Undo();
+			 e.InsertText(e.GetLength(), "ab6");
+		 }, "ab\\d", false},
+		{"another find text", [](CScintillaImpl&) {}, "b\\d\\s", false},
+		{"match case", [](CScintillaImpl&) {}, "ab\\d", true},
+	};
+	for (const auto& c : cases) {
+		SetText(text);
+		Select(editor.GetLength(), editor.GetLength());
+		editor.ResetLastSearch();
+		SearchOptions first = Regex("ab\\d");
+		first.wrap = false;
+		first.searchDown = false;
+		ASSERT_EQ(editor.FindNext(first), FindFound) << c.name;
+
+		c.change(editor);
+		const std::string changed = Text();
+		std::vector<GlobalMatch> matches;
+		ASSERT_TRUE(GlobalMatches(changed, c.pattern, !c.matchCase, matches)) << c.name;
+		ASSERT_FALSE(matches.empty()) << c.name;
+		const Int32 end = editor.GetLength();
+		Select(end, end);
+		editor.ResetLastSearch();
+		SearchOptions again = Regex(c.pattern);
+		again.wrap = false;
+		again.searchDown = false;
+		again.matchCase = c.matchCase;
+		ASSERT_EQ(editor.FindNext(again), FindFound) << c.name;
+		EXPECT_EQ((Span{editor.GetSelectionStart(), editor.GetSelectionEnd()}), (Span{matches.back().start, matches.back().end}))
+			<< c.name;
 	}
 }
 

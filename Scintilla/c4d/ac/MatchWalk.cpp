@@ -1,7 +1,9 @@
 #include "MatchWalk.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "PCRERegexSearch.h"
 #include "ScintillaImpl.h"
@@ -219,6 +221,109 @@ WalkStep FindLastPlainMatch(CScintillaImpl& editor, const std::string& findText,
 
 }  // namespace
 
+namespace {
+
+// The matches the last walk from the start of a text met, for one find text and flags, so that
+// stepping up through a document costs one walk rather than one per step. Any change to the
+// document's text makes them stale.
+class WalkMemory : private Scintilla::DocWatcher {
+public:
+	struct Step {
+		MatchWalk::Resume before;  // where the walk stood when it found the match
+		Int32 start;
+		Int32 end;
+	};
+
+	~WalkMemory() override { Detach(); }
+
+	// The steps of the walk over `document` for `findText` and `flags`, each match that starts
+	// at or before `limit` among them, or null when none are kept.
+	const std::vector<Step>* Recall(Scintilla::Document* document, const std::string& findText, Int32 flags,
+		Int32 limit) const {
+		const bool kept = m_current && document == m_document && findText == m_findText && flags == m_flags
+			&& limit <= m_coveredUpTo;
+		return kept ? &m_steps : nullptr;
+	}
+
+	// Keeps `steps` (taking them) for later walks and answers them, or answers null and leaves
+	// them where they are when they are too many to keep.
+	const std::vector<Step>* Keep(Scintilla::Document* document, const std::string& findText, Int32 flags,
+		Int32 coveredUpTo, std::vector<Step>& steps) {
+		m_current = false;
+		m_steps.clear();
+		// A pattern that matches nearly everywhere in a large text is walked again instead.
+		if (steps.size() > kMostSteps)
+			return nullptr;
+		if (document != m_document) {
+			Detach();
+			if (!document->AddWatcher(this, nullptr))
+				return nullptr;
+			m_document = document;
+		}
+		m_findText = findText;
+		m_flags = flags;
+		m_coveredUpTo = coveredUpTo;
+		m_steps.swap(steps);
+		m_current = true;
+		return &m_steps;
+	}
+
+private:
+	static constexpr size_t kMostSteps = 1u << 20;
+
+	void Detach() {
+		if (m_document)
+			m_document->RemoveWatcher(this, nullptr);
+		m_document = nullptr;
+		m_current = false;
+		m_steps.clear();
+	}
+
+	// Only marked stale here: the document is walking its watchers.
+	void NotifyModified(Scintilla::Document*, Scintilla::DocModification mh, void*) override {
+		if (mh.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+			m_current = false;
+	}
+	void NotifyDeleted(Scintilla::Document*, void*) override {
+		m_document = nullptr;
+		m_current = false;
+		m_steps.clear();
+	}
+	void NotifyModifyAttempt(Scintilla::Document*, void*) override {}
+	void NotifySavePoint(Scintilla::Document*, void*, bool) override {}
+	void NotifyStyleNeeded(Scintilla::Document*, void*, int) override {}
+	void NotifyLexerChanged(Scintilla::Document*, void*) override {}
+	void NotifyErrorOccurred(Scintilla::Document*, void*, int) override {}
+
+	Scintilla::Document* m_document = nullptr;
+	bool m_current = false;
+	std::string m_findText;
+	Int32 m_flags = 0;
+	Int32 m_coveredUpTo = 0;
+	std::vector<Step> m_steps;
+};
+
+WalkMemory g_walkMemory;
+
+// The walk of the whole text from its start, up to its first match that starts after `limit`.
+WalkStep WalkFromTheStart(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 limit,
+	std::vector<WalkMemory::Step>& steps, Int32& coveredUpTo) {
+	MatchWalk walk(editor, findText, flags, 0, editor.GetLength());
+	MatchWalk::Resume before = walk.Position();
+	Int32 start = 0;
+	Int32 end = 0;
+	WalkStep step;
+	while ((step = walk.Next(start, end)) == WalkStep::Match && start <= limit) {
+		steps.push_back({before, start, end});
+		before = walk.Position();
+	}
+	// Every match that starts up to here has been met.
+	coveredUpTo = step == WalkStep::Match ? limit : INT32_MAX;
+	return step;
+}
+
+}  // namespace
+
 WalkStep FindLastMatch(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 limit,
 	bool emptyAtLimit, Int32& matchStart, Int32& matchEnd) {
 	if (findText.empty())
@@ -228,27 +333,29 @@ WalkStep FindLastMatch(CScintillaImpl& editor, const std::string& findText, Int3
 	// Walked from the start of the text: which matches a walk sees depends on where it began,
 	// as a match that began further back may cover the ones a later start would find, so no
 	// later start is safe for every pattern.
-	const Int32 length = editor.GetLength();
-	MatchWalk walk(editor, findText, flags, 0, length);
-	MatchWalk::Resume before = walk.Position();
-	MatchWalk::Resume wanted = before;
-	bool found = false;
-	Int32 start = 0;
-	Int32 end = 0;
-	WalkStep step;
-	while ((step = walk.Next(start, end)) == WalkStep::Match && start <= limit) {
-		if (end <= limit && (start < limit || (emptyAtLimit && start == limit))) {
-			found = true;
-			wanted = before;
-		}
-		before = walk.Position();
+	Scintilla::Document* document = DocumentOf(editor);
+	std::vector<WalkMemory::Step> walked;
+	const std::vector<WalkMemory::Step>* steps = g_walkMemory.Recall(document, findText, flags, limit);
+	if (!steps) {
+		Int32 coveredUpTo = 0;
+		const WalkStep step = WalkFromTheStart(editor, findText, flags, limit, walked, coveredUpTo);
+		if (step != WalkStep::Match && step != WalkStep::End)
+			return step;
+		steps = g_walkMemory.Keep(document, findText, flags, coveredUpTo, walked);
+		if (!steps)
+			steps = &walked;
 	}
-	if (step != WalkStep::Match && step != WalkStep::End)
-		return step;
-	if (!found)
-		return WalkStep::End;
-	// The one search that finds it again, so that the hook's groups are those of that match.
-	MatchWalk again(editor, findText, flags, 0, length);
-	again.ResumeAt(wanted);
-	return again.Next(matchStart, matchEnd);
+	// The last match that starts before the limit and ends by it.
+	auto candidate = std::upper_bound(steps->begin(), steps->end(), limit,
+		[](Int32 position, const WalkMemory::Step& s) { return position < s.start; });
+	while (candidate != steps->begin()) {
+		--candidate;
+		if (candidate->end <= limit && (candidate->start < limit || (emptyAtLimit && candidate->start == limit))) {
+			// The one search that finds it again, so that the hook's groups are those of that match.
+			MatchWalk again(editor, findText, flags, 0, editor.GetLength());
+			again.ResumeAt(candidate->before);
+			return again.Next(matchStart, matchEnd);
+		}
+	}
+	return WalkStep::End;
 }

@@ -83,7 +83,9 @@ private:
 
 // The last match of the walk over the text that starts before `limit` and ends at or before
 // it (an empty match at `limit` itself counts with `emptyAtLimit`). A regular expression is
-// walked from the start of the text, a plain text searched backwards from the limit.
+// walked from the start of the text, and the walk's matches are kept until the text changes,
+// so that stepping up through a document stays linear; a plain text is searched backwards
+// from the limit.
 WalkStep FindLastMatch(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 limit,
 	bool emptyAtLimit, Int32& matchStart, Int32& matchEnd);
 
