@@ -288,13 +288,13 @@ void SCI_METHOD LexerCPP::Lex(unsigned int startPos, int length, int initStyle, 
 
 		if (sc.atLineEnd) {
 			pass.NextLine(vlls);
-			if (!pass.rawStringTerminator.empty())
-				pass.rawSTNew.Set(pass.lineCurrent - 1, pass.rawStringTerminator);
+			pass.KeepRawStringOpen();
 		}
 
 		// A backslash before a line end continues the line in the same state.
 		if (sc.ch == '\\' && (sc.chNext == '\n' || sc.chNext == '\r')) {
 			pass.NextLine(vlls);
+			pass.KeepRawStringOpen();
 			sc.Forward();
 			if (sc.ch == '\r' && sc.chNext == '\n')
 				sc.Forward();

@@ -41,6 +41,12 @@ struct LexerCPP::LexPass {
 		lineCurrent++;
 		vlls.Add(lineCurrent, preproc);
 	}
+	// The line that just ended, plain or continued, leaves an open raw string to the next one,
+	// so that a restyle from there knows its terminator.
+	void KeepRawStringOpen() {
+		if (!rawStringTerminator.empty())
+			rawSTNew.Set(lineCurrent - 1, rawStringTerminator);
+	}
 };
 
 #endif

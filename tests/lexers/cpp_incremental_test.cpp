@@ -190,6 +190,27 @@ TEST(CppRegexStart, SlashAfterAClosedStringOrRegexDivides) {
 	}
 }
 
+// A raw string left open at a line that ends in a backslash goes on in the next line: a
+// restyle from there must know its terminator.
+TEST(CppIncrementalRawStrings, OpenOverContinuedLinesRestylesAlike) {
+	const struct {
+		const char* text;
+		bool stylingWithinPreprocessor;
+	} cases[] = {
+		{"const char *s = R\"(one \\\ntwo \\\nthree)\";\nint after;\n", false},
+		{"const char *s = R\"x(one \\\r\ntwo)x\";\r\nint after;\r\n", false},
+		{"#if 0\n#define M(x) \\\n  R\"xy(a)\" \\\n)xy\" x\n#endif\nint after;\n", true},
+	};
+	for (const auto &c : cases) {
+		LexedText whole(c.text, {{"fold", "1"}, {"styling.within.preprocessor", c.stylingWithinPreprocessor ? "1" : "0"}});
+		const std::string expected = DumpLexerState(whole.doc);
+		for (int line = whole.doc.LineCount() - 1; line > 0; line--) {
+			whole.doc.Colourise(whole.lexer.get(), whole.doc.LineStart(line));
+			ASSERT_EQ(DumpLexerState(whole.doc), expected) << "restyled from line " << line + 1 << " of " << c.text;
+		}
+	}
+}
+
 // A raw string's delimiter is read up to 16 characters: an opening quote with no '(' after it
 // no longer carries the rest of the document along as a terminator.
 TEST(CppRawStrings, UnclosedDelimiterStaysLocal) {
