@@ -1,4 +1,5 @@
 #include "StringIO.h"
+#include "HostBuffer.h"
 
 #include <new>
 
@@ -36,21 +37,6 @@ const char* LevelTag(Int32 level)
 		default: return nullptr;
 	}
 }
-
-// A zeroed block on the host allocator, freed when the holder goes.
-class HostBuffer
-{
-public:
-	explicit HostBuffer(Int32 size) : m_bytes(NewMemClear(Char, size)) {}
-	~HostBuffer() { DeleteMem(m_bytes); }
-	HostBuffer(const HostBuffer&) = delete;
-	HostBuffer& operator=(const HostBuffer&) = delete;
-
-	Char* Get() const { return m_bytes; }
-
-private:
-	Char* m_bytes;
-};
 
 // Writes the text's 8-bit bytes; false when the buffer cannot be had or the write fails.
 Bool WriteText8Bit(BaseFile& file, const String& text)

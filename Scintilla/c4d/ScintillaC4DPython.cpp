@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "HostBuffer.h"
 #include "PythonRun.h"
 #include "ScintillaImpl.h"
 #include "String4DHelper.h"
@@ -77,19 +78,6 @@ public:
 	Utf8Copy(const Utf8Copy&) = delete;
 	Utf8Copy& operator=(const Utf8Copy&) = delete;
 	const char* Get() const { return m_bytes; }
-
-private:
-	Char* m_bytes;
-};
-
-// A host buffer that frees itself.
-class HostBuffer {
-public:
-	explicit HostBuffer(Int32 size) : m_bytes(NewMemClear(Char, size)) {}
-	~HostBuffer() { DeleteMem(m_bytes); }
-	HostBuffer(const HostBuffer&) = delete;
-	HostBuffer& operator=(const HostBuffer&) = delete;
-	Char* Get() const { return m_bytes; }
 
 private:
 	Char* m_bytes;

@@ -157,6 +157,17 @@ TEST(CppIncrementalNullDirective, LaterSectionsRestyleAlike) {
 	EXPECT_EQ(doc.Style(doc.LineStart(1)), SCE_C_PREPROCESSOR);
 }
 
+// Restyles the text from each line start, last line first, after a whole pass: each restyle
+// must leave the styles and fold levels of the whole pass.
+void ExpectRestyleFromEveryLineAgrees(const char *text, bool stylingWithinPreprocessor) {
+	LexedText whole(text, {{"fold", "1"}, {"styling.within.preprocessor", stylingWithinPreprocessor ? "1" : "0"}});
+	const std::string expected = DumpLexerState(whole.doc);
+	for (int line = whole.doc.LineCount() - 1; line > 0; line--) {
+		whole.doc.Colourise(whole.lexer.get(), whole.doc.LineStart(line));
+		ASSERT_EQ(DumpLexerState(whole.doc), expected) << "restyled from line " << line + 1 << " of " << text;
+	}
+}
+
 // Whether a '/' opens a regular expression depends on the character before it, past blanks
 // and comments: a restyle from the '/' line must see the one the whole pass saw, whether it
 // closed a string or a regex, or stood before a line-continuing backslash.
@@ -171,14 +182,8 @@ TEST(CppIncrementalRegexStart, RestyleFromEveryLineAgrees) {
 		{"a = b / &c/// TODO: d\n/e/ ! f\n", false},
 		{"s = \"a=\" /* note */\n/ 2;\n", false},
 	};
-	for (const auto &c : cases) {
-		LexedText whole(c.text, {{"fold", "1"}, {"styling.within.preprocessor", c.stylingWithinPreprocessor ? "1" : "0"}});
-		const std::string expected = DumpLexerState(whole.doc);
-		for (int line = whole.doc.LineCount() - 1; line > 0; line--) {
-			whole.doc.Colourise(whole.lexer.get(), whole.doc.LineStart(line));
-			ASSERT_EQ(DumpLexerState(whole.doc), expected) << "restyled from line " << line + 1 << " of " << c.text;
-		}
-	}
+	for (const auto &c : cases)
+		ExpectRestyleFromEveryLineAgrees(c.text, c.stylingWithinPreprocessor);
 }
 
 // A closed string or regex is an operand: a '/' after it divides.
@@ -194,21 +199,15 @@ TEST(CppRegexStart, SlashAfterAClosedStringOrRegexDivides) {
 // restyle from there must know its terminator.
 TEST(CppIncrementalRawStrings, OpenOverContinuedLinesRestylesAlike) {
 	const struct {
-		const char* text;
+		const char *text;
 		bool stylingWithinPreprocessor;
 	} cases[] = {
 		{"const char *s = R\"(one \\\ntwo \\\nthree)\";\nint after;\n", false},
 		{"const char *s = R\"x(one \\\r\ntwo)x\";\r\nint after;\r\n", false},
 		{"#if 0\n#define M(x) \\\n  R\"xy(a)\" \\\n)xy\" x\n#endif\nint after;\n", true},
 	};
-	for (const auto &c : cases) {
-		LexedText whole(c.text, {{"fold", "1"}, {"styling.within.preprocessor", c.stylingWithinPreprocessor ? "1" : "0"}});
-		const std::string expected = DumpLexerState(whole.doc);
-		for (int line = whole.doc.LineCount() - 1; line > 0; line--) {
-			whole.doc.Colourise(whole.lexer.get(), whole.doc.LineStart(line));
-			ASSERT_EQ(DumpLexerState(whole.doc), expected) << "restyled from line " << line + 1 << " of " << c.text;
-		}
-	}
+	for (const auto &c : cases)
+		ExpectRestyleFromEveryLineAgrees(c.text, c.stylingWithinPreprocessor);
 }
 
 // A raw string's delimiter is read up to 16 characters: an opening quote with no '(' after it
