@@ -1,4 +1,4 @@
-// Shared by the search benchmarks: the 10 MB document with 100,000 matches, the plain PCRE
+// Shared by the search benchmarks: the 10 MB document with 100,000 matches, the plain PCRE2
 // pass over it that every search is measured against, and a reporter that prints each
 // measured search's CPU time as a multiple of that pass's.
 #pragma once
@@ -11,7 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include <pcre.h>
+#ifndef PCRE2_CODE_UNIT_WIDTH
+#define PCRE2_CODE_UNIT_WIDTH 8
+#endif
+#include <pcre2.h>
 
 namespace search_bench
 {
@@ -44,35 +47,45 @@ inline const std::string& Text()
 	return text;
 }
 
-// kPattern compiled as the editor's regular-expression hook compiles it (UTF-8, multiline,
-// caseless); pcre_free it.
-inline pcre* CompilePattern()
+// A pattern compiled as the editor's regular-expression hook compiles it (UTF-8, Unicode
+// properties, multiline, CR, LF and CR LF line ends, caseless unless told, the compiled
+// matcher); pcre2_code_free it.
+inline pcre2_code* CompilePattern(const char* pattern = kPattern, bool caseless = true)
 {
-	const char* error = nullptr;
-	int errorOffset = 0;
-	return pcre_compile(kPattern, PCRE_UTF8 | PCRE_MULTILINE | PCRE_CASELESS, &error, &errorOffset, nullptr);
+	int errorCode = 0;
+	PCRE2_SIZE errorOffset = 0;
+	pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
+	pcre2_set_newline(context, PCRE2_NEWLINE_ANYCRLF);
+	pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
+		PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | (caseless ? PCRE2_CASELESS : 0), &errorCode, &errorOffset, context);
+	pcre2_compile_context_free(context);
+	if (code)
+		pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+	return code;
 }
 
 // Every match of `code` in one pass, each search starting where the last match ended.
-inline int CountPlain(pcre* code, const char* text, int length)
+inline int CountPlain(pcre2_code* code, const char* text, int length)
 {
-	constexpr int kOffsets = 51;
-	int offsets[kOffsets];
+	pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
 	int count = 0;
-	int position = 0;
-	int options = 0; // the first call checks the UTF-8 of the whole text, the rest need not
-	while (pcre_exec(code, nullptr, text, length, position, options, offsets, kOffsets) > 0) {
+	PCRE2_SIZE position = 0;
+	uint32_t options = 0; // the first call checks the UTF-8 of the whole text, the rest need not
+	while (pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(length), position, options,
+			   data, nullptr) > 0) {
 		++count;
+		const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(data);
 		position = offsets[1] > offsets[0] ? offsets[1] : offsets[1] + 1;
-		options = PCRE_NO_UTF8_CHECK;
+		options = PCRE2_NO_UTF_CHECK;
 	}
+	pcre2_match_data_free(data);
 	return count;
 }
 
-// The baseline benchmark: one plain PCRE pass over the document's bytes.
+// The baseline benchmark: one plain PCRE2 pass over the document's bytes.
 inline void PlainPcrePass(benchmark::State& state, const char* text, int length)
 {
-	pcre* code = CompilePattern();
+	pcre2_code* code = CompilePattern();
 	for (auto _ : state) {
 		const int count = CountPlain(code, text, length);
 		if (count != kMatches)
@@ -80,7 +93,7 @@ inline void PlainPcrePass(benchmark::State& state, const char* text, int length)
 		benchmark::DoNotOptimize(count);
 	}
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * length);
-	pcre_free(code);
+	pcre2_code_free(code);
 }
 
 // Prints the usual table, then for each (measured, label) the measured benchmark's CPU time as

@@ -160,9 +160,7 @@ void PcreAndHunspell(benchmark::State& state, bool styling)
 	const std::vector<std::string>& words = CommentWords();
 	const std::string folder = std::string(QUENZIL_BINARY_DIR) + "/tools/res/en_US/";
 	Hunspell checker((folder + "en_US.aff").c_str(), (folder + "en_US.dic").c_str());
-	const char* error = nullptr;
-	int errorOffset = 0;
-	pcre* code = pcre_compile("\\b[A-Za-z']+", PCRE_UTF8 | PCRE_MULTILINE, &error, &errorOffset, nullptr);
+	pcre2_code* code = search_bench::CompilePattern("\\b[A-Za-z']+", false);
 	CScintillaImpl& editor = Editor();
 	if (styling) {
 		g_editor->Load(text);
@@ -186,7 +184,7 @@ void PcreAndHunspell(benchmark::State& state, bool styling)
 		benchmark::DoNotOptimize(rejected);
 	}
 	state.counters["words"] = static_cast<double>(words.size());
-	pcre_free(code);
+	pcre2_code_free(code);
 }
 
 // The spell check of the file's comments; `styled`: the lexer has already styled the file

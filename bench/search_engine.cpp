@@ -55,14 +55,14 @@ void PlainPcrePass(benchmark::State& state)
 void PcrePassPlusCopy(benchmark::State& state)
 {
 	const std::string& text = search_bench::Text();
-	pcre* code = search_bench::CompilePattern();
+	pcre2_code* code = search_bench::CompilePattern();
 	for (auto _ : state) {
 		const int count = search_bench::CountPlain(code, text.data(), static_cast<int>(text.size()));
 		std::string copy(text);
 		benchmark::DoNotOptimize(copy.data());
 		benchmark::DoNotOptimize(count);
 	}
-	pcre_free(code);
+	pcre2_code_free(code);
 }
 
 // A search for a text the document does not hold, from its start with no wrap.

@@ -1,5 +1,5 @@
 // Random patterns, replacements, subjects and edits through the document search's regular-
-// expression hook. Each search in valid UTF-8 is checked against one plain PCRE call made
+// expression hook. Each search in valid UTF-8 is checked against one plain PCRE2 call made
 // without the hook's shortcuts (its remembered UTF-8 check, its pattern cache, its fragments),
 // a search in other text for a match inside the range and its valid text, and each
 // replacement must stay inside its result.
@@ -48,61 +48,72 @@ struct Reference {
 	bool validText = true;  // the subject before the range end is valid UTF-8
 };
 
-long Outcome(int result, const int* offsets)
+bool IsValidUtf8(const char* text, int length)
 {
-	if (result == PCRE_ERROR_MATCHLIMIT || result == PCRE_ERROR_RECURSIONLIMIT)
-		return PCRERegexSearch::kTooComplex;
-	if (result < 0 || offsets[1] < offsets[0])
-		return PCRERegexSearch::kNoMatch;
-	return offsets[0];
+	static pcre2_code* const anything = [] {
+		int errorCode = 0;
+		PCRE2_SIZE errorOffset = 0;
+		return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(""), 0, PCRE2_UTF, &errorCode, &errorOffset, nullptr);
+	}();
+	static pcre2_match_data* const data = pcre2_match_data_create(1, nullptr);
+	return pcre2_match(anything, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(length), 0, 0, data,
+		nullptr) >= 0;
 }
 
-// The search as one plain PCRE call over the document's text from position 0 (so that "^" and
-// look-behind see the text before the range), with PCRE checking the UTF-8 itself.
+// The search as one plain PCRE2 call over the document's text from position 0 (so that "^" and
+// look-behind see the text before the range), with the hook's options and limits, when the text
+// before the range end is valid UTF-8 and the range starts on a character.
 Reference ReferenceSearch(Document& doc, int minPos, int maxPos, const std::string& pattern, bool caseSensitive,
 	int* start, int* end)
 {
 	Reference reference;
 	*start = doc.MovePositionOutsideChar(std::min(minPos, maxPos), 1, false);
 	*end = doc.MovePositionOutsideChar(std::max(minPos, maxPos), 1, false);
-	int options = 0;
+	uint32_t options = 0;
 	if (*end != doc.Length() && *end != doc.LineEnd(doc.LineFromPosition(*end)))
-		options |= PCRE_NOTEOL;
+		options |= PCRE2_NOTEOL;
 
-	const char* error = nullptr;
-	int errorOffset = 0;
 	const std::string terminated(pattern.c_str());
-	pcre* code = pcre_compile(terminated.c_str(),
-		PCRE_UTF8 | PCRE_MULTILINE | PCRE_NEWLINE_ANYCRLF | (caseSensitive ? 0 : PCRE_CASELESS), &error, &errorOffset,
-		nullptr);
+	int errorCode = 0;
+	PCRE2_SIZE errorOffset = 0;
+	pcre2_compile_context* compileContext = pcre2_compile_context_create(nullptr);
+	pcre2_set_newline(compileContext, PCRE2_NEWLINE_ANYCRLF);
+	pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(terminated.c_str()), PCRE2_ZERO_TERMINATED,
+		PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | (caseSensitive ? 0 : PCRE2_CASELESS), &errorCode, &errorOffset,
+		compileContext);
+	pcre2_compile_context_free(compileContext);
 	if (!code) {
 		reference.position = PCRERegexSearch::kInvalidPattern;
 		return reference;
 	}
-	pcre_extra extra = {};
-	extra.flags = PCRE_EXTRA_MATCH_LIMIT | PCRE_EXTRA_MATCH_LIMIT_RECURSION;
-	extra.match_limit = PCRERegexSearch::kMatchLimit;
-	extra.match_limit_recursion = PCRERegexSearch::kRecursionLimit;
-	int offsets[PCRERegexSearch::kOffsetVectorSize];
-	const int result = pcre_exec(code, &extra, doc.BufferPointer(), *end, *start, options, offsets,
-		PCRERegexSearch::kOffsetVectorSize);
-	pcre_free(code);
-	reference.validText = result != PCRE_ERROR_BADUTF8 && result != PCRE_ERROR_BADUTF8_OFFSET;
-	reference.position = Outcome(result, offsets);
-	if (reference.position >= 0)
-		reference.length = offsets[1] - offsets[0];
+	const char* text = doc.BufferPointer();
+	reference.validText = IsValidUtf8(text, *end)
+		&& (*start >= *end || (static_cast<unsigned char>(text[*start]) & 0xC0) != 0x80);
+	if (reference.validText) {
+		pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+		pcre2_match_context* context = pcre2_match_context_create(nullptr);
+		pcre2_set_match_limit(context, PCRERegexSearch::kMatchLimit);
+		pcre2_set_heap_limit(context, PCRERegexSearch::kLargestHeapKiB);
+		pcre2_jit_stack* stack = pcre2_jit_stack_create(PCRERegexSearch::kSmallestMatchStack,
+			PCRERegexSearch::kLargestMatchStack, nullptr);
+		pcre2_jit_stack_assign(context, nullptr, stack);
+		pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
+		const int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(*end),
+			static_cast<PCRE2_SIZE>(*start), options | PCRE2_NO_UTF_CHECK, data, context);
+		const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(data);
+		if (result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_JIT_STACKLIMIT || result == PCRE2_ERROR_HEAPLIMIT
+			|| result == PCRE2_ERROR_DEPTHLIMIT || result == PCRE2_ERROR_NOMEMORY)
+			reference.position = PCRERegexSearch::kTooComplex;
+		else if (result >= 0 && offsets[1] >= offsets[0]) {
+			reference.position = static_cast<long>(offsets[0]);
+			reference.length = static_cast<int>(offsets[1] - offsets[0]);
+		}
+		pcre2_match_data_free(data);
+		pcre2_jit_stack_free(stack);
+		pcre2_match_context_free(context);
+	}
+	pcre2_code_free(code);
 	return reference;
-}
-
-bool IsValidUtf8(const char* text, int length)
-{
-	int offsets[3];
-	static pcre* const anything = [] {
-		const char* error = nullptr;
-		int errorOffset = 0;
-		return pcre_compile("", PCRE_UTF8, &error, &errorOffset, nullptr);
-	}();
-	return pcre_exec(anything, nullptr, text, length, 0, 0, offsets, 3) >= 0;
 }
 
 void CheckSearch(Document& doc, int minPos, int maxPos, const std::string& pattern, int flags)

@@ -8,6 +8,7 @@
 #include "ScintillaImpl.h"
 #include "SearchReplaceDialog.h"
 #include "String4DHelper.h"
+#include "UnicodeCase.h"
 
 using namespace Scintilla;
 
@@ -359,4 +360,73 @@ void ScintillaC4D::AddToPopUp(const char* label, int command, bool enabled) {
 	if (!enabled)
 		entry += "&d&";
 	m_popupMenu.SetString(SCI_POPUP_ID_BASE + command, entry);
+}
+
+namespace {
+
+// Folds UTF-8 text character by character; a byte that starts no whole character stays as it is.
+class CaseFolderUtf8 : public Scintilla::CaseFolder {
+public:
+	size_t Fold(char* folded, size_t sizeFolded, const char* mixed, size_t lenMixed) override {
+		size_t written = 0;
+		for (size_t i = 0; i < lenMixed;) {
+			const unsigned char lead = static_cast<unsigned char>(mixed[i]);
+			size_t size = lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+			unsigned int codePoint = size == 1 ? lead : size == 2 ? lead & 0x1Fu : size == 3 ? lead & 0x0Fu : lead & 0x07u;
+			for (size_t k = 1; k < size; ++k) {
+				const unsigned char next = i + k < lenMixed ? static_cast<unsigned char>(mixed[i + k]) : 0;
+				if ((next & 0xC0) != 0x80) {
+					size = 0;
+					break;
+				}
+				codePoint = (codePoint << 6) | (next & 0x3Fu);
+			}
+			char bytes[4];
+			size_t count = 1;
+			if (size == 0 || lead >= 0xF8) {
+				bytes[0] = mixed[i];
+				size = 1;
+			} else {
+				count = Encode(unicode_case::Fold(codePoint), bytes);
+			}
+			if (written + count > sizeFolded)
+				return 0;
+			memcpy(folded + written, bytes, count);
+			written += count;
+			i += size;
+		}
+		return written;
+	}
+
+private:
+	static size_t Encode(unsigned int c, char* out) {
+		if (c < 0x80) {
+			out[0] = static_cast<char>(c);
+			return 1;
+		}
+		if (c < 0x800) {
+			out[0] = static_cast<char>(0xC0 | (c >> 6));
+			out[1] = static_cast<char>(0x80 | (c & 0x3F));
+			return 2;
+		}
+		if (c < 0x10000) {
+			out[0] = static_cast<char>(0xE0 | (c >> 12));
+			out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+			out[2] = static_cast<char>(0x80 | (c & 0x3F));
+			return 3;
+		}
+		out[0] = static_cast<char>(0xF0 | (c >> 18));
+		out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+		out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+		out[3] = static_cast<char>(0x80 | (c & 0x3F));
+		return 4;
+	}
+};
+
+}  // namespace
+
+Scintilla::CaseFolder* ScintillaC4D::CaseFolderForEncoding() {
+	if (pdoc->dbcsCodePage == SC_CP_UTF8)
+		return new CaseFolderUtf8();
+	return Editor::CaseFolderForEncoding();
 }

@@ -234,6 +234,9 @@ protected:
 	void NotifyFocus(bool focus) override;
 	void NotifyParent(Scintilla::SCNotification scn) override;
 	void CopyToClipboard(const Scintilla::SelectionText& selectedText) override;
+	// A search that ignores case in a UTF-8 document folds the letters of every script, as
+	// the regular-expression hook's caseless matching and the plugin's own plain walk do.
+	Scintilla::CaseFolder* CaseFolderForEncoding() override;
 	void StartDrag() override;
 	void SetTicking(bool on) override;
 	bool SetIdle(bool on) override;

@@ -45,13 +45,13 @@ TEST_P(CommandStatus, ShowsItsResultAndReportsOnlyWhatChangedTheTarget) {
 
 const std::string LONGEST_FIND(2045, 'x');
 const std::string TOO_LONG_FIND(2046, 'x');
-const std::string BACKTRACKING_TEXT = std::string(5000, 'a') + "c";
+const std::string BACKTRACKING_TEXT = std::string(40, 'a') + "b";
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandStatus, ::testing::Values(
 	StatusCase{"FindNextFound", "a foo", "foo", "", false, SRD_FIND_NEXT, -1, "Found... ", true, "a foo"},
 	StatusCase{"FindNextNotFound", "a foo", "zzz", "", false, SRD_FIND_NEXT, -1, "Not Found. ", false, "a foo"},
 	StatusCase{"FindNextInvalidRegex", "a foo", "(", "", true, SRD_FIND_NEXT, -1, "Invalid Regex !!! ", true, "a foo"},
-	StatusCase{"FindNextTooComplex", BACKTRACKING_TEXT.c_str(), "(a+)+b", "", true, SRD_FIND_NEXT, -1, "Regex Too Complex !!! ", true,
+	StatusCase{"FindNextTooComplex", BACKTRACKING_TEXT.c_str(), "(a+)+$", "", true, SRD_FIND_NEXT, -1, "Regex Too Complex !!! ", true,
 		BACKTRACKING_TEXT.c_str()},
 	StatusCase{"FindNextEmptyText", "a foo", "", "", false, SRD_FIND_NEXT, -1, "", false, "a foo"},
 	StatusCase{"FindNextLongestText", "a foo", LONGEST_FIND, "", false, SRD_FIND_NEXT, -1, "Not Found. ", false, "a foo"},

@@ -76,12 +76,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegexFind, ::testing::Values(
 	FindCase{"not empty at the start", "aab", "a*", 0, -1, R | NE, {0, 2}},
 	FindCase{"not empty takes a longer lazy match", "ab", "a??", 0, -1, R | NE, {0, 1}},
 	FindCase{"not empty and nothing there", "aab", "a*", 2, -1, R | NE, kNone},
-	FindCase{"\\K in a look-ahead ends a match before its start", "ab", "(?=ab\\K)", 0, -1, R, kNone},
+	// A match could end before it starts: such patterns are refused.
+	FindCase{"\\K in a look-ahead", "ab", "(?=ab\\K)", 0, -1, R, {PCRERegexSearch::kInvalidPattern, -1}},
+	FindCase{"\\K in a look-behind", "ab", "(?<=\\Ka)b", 0, -1, R, {PCRERegexSearch::kInvalidPattern, -1}},
 	// Case.
 	FindCase{"case-sensitive", "a", "A", 0, -1, RC, kNone},
 	FindCase{"caseless", "xa", "A", 0, -1, R, {1, 1}},
 	FindCase{"caseless beyond ASCII", "x\xC3\xA9", "\xC3\x89", 0, -1, R, {1, 2}},
 	FindCase{"case-sensitive beyond ASCII", "x\xC3\xA9", "\xC3\x89", 0, -1, RC, kNone},
+	FindCase{"caseless Kelvin sign", "x\xE2\x84\xAA", "k", 0, -1, R, {1, 3}},
+	// Classes know every script.
+	FindCase{"\\w takes letters of every script", "h\xC3\xA9llo w", "\\w+", 0, -1, R, {0, 6}},
+	FindCase{"\\b inside a word of another script", "\xC3\xA9" "cole", "\\bcole\\b", 0, -1, R, kNone},
+	FindCase{"\\d takes digits of every script", "x\xD9\xA3", "\\d", 0, -1, R, {1, 2}},
+	FindCase{"\\s takes a no-break space", "a\xC2\xA0" "b", "\\s", 0, -1, R, {1, 2}},
+	FindCase{"\\W does not take a Cyrillic letter", "\xD0\x96!", "\\W", 0, -1, R, {2, 1}},
 	// UTF-8.
 	FindCase{"dot takes a whole character", "a\xC3\xA9" "c", "a.c", 0, -1, R, {0, 4}},
 	FindCase{"repeated multi-byte character", "a\xC3\xA9\xC3\xA9 b", "\xC3\xA9+", 0, -1, R, {1, 4}},
@@ -123,6 +132,9 @@ TEST(RegexFindLimits, CatastrophicBacktrackingIsTooComplex)
 	// A long line: the same pattern over 100,000 characters.
 	SearchDocument longLine(std::string(100000, 'a') + "c\nab");
 	EXPECT_EQ(longLine.FindAll("(a+)+b"), kTooComplex);
+	// The usual example of a pattern that explodes: refused well before the match limit's time.
+	SearchDocument dollar(std::string(40, 'a') + "b");
+	EXPECT_EQ(dollar.FindAll("(a+)+$"), kTooComplex);
 	// The limit does not stick: a cheap search on the same document still works.
 	EXPECT_EQ(longLine.FindAll("b"), (FoundText{100003, 1}));
 }
@@ -139,13 +151,44 @@ TEST(RegexFindLimits, LongButLinearMatchesAreFound)
 	EXPECT_EQ(word.FindAll("\\w+d"), (FoundText{6001, 3}));
 }
 
+// Patterns that repeat a group once per character keep one backtracking point per repeat: a
+// matcher that keeps them on the machine stack had to refuse these texts.
+std::string Repeat(const std::string& piece, int times)
+{
+	std::string text;
+	for (int i = 0; i < times; ++i)
+		text += piece;
+	return text;
+}
+
+TEST(RegexFindLimits, RepeatedGroupsOverLongTextsAreFound)
+{
+	const int kMegabyte = 1000 * 1000;
+	const std::string words = Repeat("word ", 2000);
+	const struct {
+		const char* pattern;
+		std::string text;
+		FoundText expected;
+	} cases[] = {
+		{"\"(?:[^\"\\\\]|\\\\.)*\"", "x = \"" + std::string(2600, 'a') + "\";", {4, 2602}},
+		{"\"(?:[^\"\\\\]|\\\\.)*\"", "x = \"" + std::string(kMegabyte, 'a') + "\";", {4, kMegabyte + 2}},
+		{"(?:a|b)+", Repeat("ab", 1300), {0, 2600}},
+		{"(\\w+\\s?)+", words, {0, static_cast<int>(words.size())}},
+		{"(?:ab)*c", Repeat("ab", 15000) + "c", {0, 30001}},
+	};
+	for (const auto& c : cases) {
+		SearchDocument doc(c.text);
+		EXPECT_EQ(doc.FindAll(c.pattern), c.expected) << c.pattern << " over " << c.text.size() << " bytes";
+	}
+}
+
 TEST(RegexFindErrors, BadPatternIsReportedOnStandardOutputEachTime)
 {
 	SearchDocument doc("a(b");
 	for (int attempt = 0; attempt < 2; ++attempt) {
 		testing::internal::CaptureStdout();
 		EXPECT_EQ(doc.FindAll("a(b"), (FoundText{-2, -1}));
-		EXPECT_EQ(testing::internal::GetCapturedStdout(), " Error missing ) \n");
+		EXPECT_EQ(testing::internal::GetCapturedStdout(), " Error missing closing parenthesis \n");
 	}
 	// Another pattern compiles and matches again.
 	testing::internal::CaptureStdout();
@@ -196,9 +239,9 @@ std::vector<FoundText> AllMatches(SearchDocument& doc, const std::string& patter
 
 TEST(RegexFindSequence, WalksAllMatchesInOrder)
 {
-	// \w is ASCII only: of the word "\xC3\xA9t\xC3\xA9" it takes the "t" alone.
+	// \w takes the letters of every script: the word "\xC3\xA9t\xC3\xA9" is one match.
 	SearchDocument doc("one two\nthree \xC3\xA9t\xC3\xA9 four");
-	const std::vector<FoundText> expected{{0, 3}, {4, 3}, {8, 5}, {16, 1}, {20, 4}};
+	const std::vector<FoundText> expected{{0, 3}, {4, 3}, {8, 5}, {14, 5}, {20, 4}};
 	EXPECT_EQ(AllMatches(doc, "\\w+"), expected);
 }
 

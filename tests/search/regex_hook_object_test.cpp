@@ -69,7 +69,7 @@ TEST(RegexHookObject, CompileFailureIsKeptUntilThePatternChanges)
 	testing::internal::CaptureStdout();
 	EXPECT_EQ(Search(hook, doc, "a(b", SCFIND_REGEXP, &length), PCRERegexSearch::kInvalidPattern);
 	EXPECT_EQ(Search(hook, doc, "a(b", SCFIND_REGEXP, &length), PCRERegexSearch::kInvalidPattern);
-	EXPECT_EQ(testing::internal::GetCapturedStdout(), " Error missing ) \n Error missing ) \n");
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), " Error missing closing parenthesis \n Error missing closing parenthesis \n");
 	EXPECT_EQ(hook.CompileCount(), 1);
 	EXPECT_EQ(Search(hook, doc, "a\\(b", SCFIND_REGEXP, &length), 0);
 	EXPECT_EQ(hook.CompileCount(), 2);

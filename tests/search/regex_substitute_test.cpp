@@ -37,7 +37,9 @@ INSTANTIATE_TEST_SUITE_P(Groups, RegexSubstitute, ::testing::Values(
 	SubstituteCase{"whole match", "xhello", "hel+o", "[\\0]", "[hello]"},
 	SubstituteCase{"group past the last one abandons", "ab", "(a)(b)", "x\\3", "<null>"},
 	SubstituteCase{"group that did not take part adds nothing", "b", "(a)?(b)", "[\\1]\\2", "[]b"},
-	SubstituteCase{"trailing unset group is beyond the count", "a", "(a)(b)?", "\\2", "<null>"},
+	SubstituteCase{"group that did not take part, numbered last, adds nothing", "a", "(a)(b)?", "[\\1\\2]", "[a]"},
+	SubstituteCase{"alternative that did not take part adds nothing", "b", "(a)|(b)", "[\\1\\2]", "[b]"},
+	SubstituteCase{"optional group of a key without a value", "y;", "(\\w+)(?:=(\\d+))?", "\\1:\\2", "y:"},
 	SubstituteCase{"group in a look-behind", "ab", "(?<=(a))b", "\\1\\0", "ab"},
 	SubstituteCase{"multi-byte group", "x\xC3\xA9y", "x(.)y", "<\\1>", "<\xC3\xA9>"}
 ));
@@ -49,13 +51,17 @@ INSTANTIATE_TEST_SUITE_P(CaseEscapes, RegexSubstitute, ::testing::Values(
 	SubstituteCase{"lower next on a group", "ABC", "ABC", "\\l\\0", "aBC"},
 	SubstituteCase{"upper next on plain text", "a", "a", "\\uabc", "Abc"},
 	SubstituteCase{"upper all on plain text", "a", "a", "\\Uab\\Ecd", "ABcd"},
-	SubstituteCase{"lower all resets upper next", "hello", "hello", "\\u\\L\\0", "hello"},
-	SubstituteCase{"upper next on a group leaves its other bytes as they are", "HELLO WORLD", "HELLO WORLD", "\\L\\u\\0", "HELLO WORLD"},
+	SubstituteCase{"upper next before lower all capitalises", "hELLO", "\\w+", "\\u\\L\\0", "Hello"},
+	SubstituteCase{"upper next after lower all capitalises", "hELLO", "\\w+", "\\L\\u\\0", "Hello"},
+	SubstituteCase{"lower next before upper all", "Hello", "\\w+", "\\l\\U\\0", "hELLO"},
 	SubstituteCase{"upper next then lower all on plain text", "a", "a", "\\L\\uHELLO", "Hello"},
 	SubstituteCase{"upper next is used up by an empty group", "b", "(x?)(b)", "\\u\\1\\2", "b"},
 	SubstituteCase{"unset group leaves upper next pending", "b", "(a)?(b)", "\\u\\1\\2", "B"},
-	SubstituteCase{"upper next is used up by a non-ASCII character", "a", "a", "\\u\xC3\xA9" "a", "\xC3\xA9" "a"},
-	SubstituteCase{"only ASCII letters change case", "a", "a", "\\U\xC3\xA9" "a1", "\xC3\xA9" "A1"},
+	SubstituteCase{"upper next on a non-ASCII character", "a", "a", "\\u\xC3\xA9" "a", "\xC3\x89" "a"},
+	SubstituteCase{"upper all on letters of every script", "a", "a", "\\U\xC3\xA9" "a1", "\xC3\x89" "A1"},
+	SubstituteCase{"upper all on a non-ASCII group", "\xC3\xA9", "\xC3\xA9", "\\U\\0", "\xC3\x89"},
+	SubstituteCase{"upper all on Greek", "\xCE\xB1\xCE\xB2", "\\w+", "\\U\\0", "\xCE\x91\xCE\x92"},
+	SubstituteCase{"lower next on Cyrillic", "\xD0\x96\xD0\xA3", "\\w+", "\\l\\0", "\xD0\xB6\xD0\xA3"},
 	SubstituteCase{"escaped characters are not cased", "a", "a", "\\U\\n\\qx", "\nqX"}
 ));
 

@@ -254,6 +254,31 @@ TEST_F(SearchEngineTest, UpwardRegexFindsLineEnds) {
 	EXPECT_EQ(editor.FindNext(options), FindNotFound);
 }
 
+// Empty matches cycle as non-empty ones do: after the report of coming back to the first
+// match, the next step selects that match rather than the empty one still selected.
+TEST_F(SearchEngineTest, EmptyMatchesCycleWithoutAWastedStep) {
+	SetText("ab\nab\nab", 8);
+	SearchOptions options = Regex("$");
+	const std::vector<Step> steps = {
+		{FindFound, {8, 8}},
+		{FindFound, {2, 2}},
+		{FindFound, {5, 5}},
+		{FindReachedStart, {5, 5}},
+		{FindFound, {8, 8}},
+		{FindFound, {2, 2}},
+		{FindFound, {5, 5}},
+		{FindReachedStart, {5, 5}},
+	};
+	for (size_t i = 0; i < steps.size(); ++i) {
+		EXPECT_STREQ(FindResultName(editor.FindNext(options)), FindResultName(steps[i].result)) << "step " << i;
+		EXPECT_EQ(Selection(), steps[i].selection) << "step " << i;
+	}
+	// Moving the caret onto an empty match by hand starts a new cycle there.
+	Select(2, 2);
+	EXPECT_EQ(editor.FindNext(options), FindFound);
+	EXPECT_EQ(Selection(), (Selected{2, 2}));
+}
+
 TEST_F(SearchEngineTest, FoundMatchIsUnfolded) {
 	SetText("head\n\tinner target\n\tmore\ntail\n");
 	editor.SetFoldLevel(0, SC_FOLDLEVELBASE | SC_FOLDLEVELHEADERFLAG);

@@ -307,12 +307,69 @@ TEST_F(SearchEngineTest, ReplaceOnceTakesTheMatchAfterAnEmptyOneAtTheSamePlace) 
 	EXPECT_EQ(Text(), "Xb");
 }
 
-// "\K" in a look-behind gives a match that ends where the search began: the walk goes on.
-TEST_F(SearchEngineTest, MatchEndingWhereTheSearchBeganDoesNotStopTheWalk) {
-	SetText("abab");
-	SearchOptions options = Replace("(?<=\\Ka)", "-", true);
-	EXPECT_EQ(editor.ReplaceAll(options), 2);
-	EXPECT_EQ(Text(), "-b-b");
+// "\K" in an assertion could make a match end before it starts, which no walk can take: the
+// pattern is refused with a console line, and no command reports nothing found instead.
+TEST_F(SearchEngineTest, KeepOutInAnAssertionIsRefusedOnTheConsole) {
+	const std::string text = "xx ab c\nc\n";
+	for (const char* pattern : {"(?=ab\\K)|c", "(?<=\\Ka)b"}) {
+		SetText(text);
+		ClearConsole();
+		SearchOptions mark = Regex(pattern);
+		EXPECT_EQ(editor.MarkAll(mark), 0) << pattern;
+		ASSERT_EQ(Console().size(), 1u) << pattern;
+		EXPECT_NE(Console()[0].find("invalid"), std::string::npos) << Console()[0];
+		EXPECT_NE(Console()[0].find("\\K"), std::string::npos) << Console()[0];
+
+		ClearConsole();
+		SearchOptions replace = Replace(pattern, "Z", true);
+		EXPECT_EQ(editor.ReplaceAll(replace), 0) << pattern;
+		EXPECT_EQ(Text(), text);
+		EXPECT_EQ(Console().size(), 1u) << pattern;
+
+		SearchOptions find = Regex(pattern);
+		EXPECT_EQ(editor.FindNext(find), FindInvalidRegex) << pattern;
+	}
+}
+
+// The patterns that a matcher with its backtracking on the machine stack refused, over long
+// texts: each walk gives what PCRE2's own global matching gives.
+TEST_F(GlobalMatchingTest, LongTextsMatchAsPcre2Does) {
+	const auto repeat = [](const std::string& piece, size_t size) {
+		std::string text;
+		while (text.size() < size)
+			text += piece;
+		return text;
+	};
+	for (const size_t size : {size_t{1000}, size_t{100 * 1000}, size_t{1000 * 1000}}) {
+		const struct {
+			const char* pattern;
+			std::string text;
+		} cases[] = {
+			{"\"(?:[^\"\\\\]|\\\\.)*\"", "x = \"" + repeat("a\\\"", size) + "\";\ny = \"b\";"},
+			{"(?:a|b)+", repeat("ab", size) + " ba"},
+			{"(\\w+\\s?)+", repeat("word ", size) + "\n\xC3\xA9t\xC3\xA9"},
+			{"(?:ab)*c", repeat("ab", size) + "c abc"},
+		};
+		for (const auto& c : cases) {
+			std::vector<GlobalMatch> matches;
+			ASSERT_TRUE(GlobalMatches(c.text, c.pattern, true, matches)) << c.pattern;
+			ASSERT_FALSE(matches.empty()) << c.pattern;
+			std::vector<Span> expected;
+			for (const GlobalMatch& m : matches)
+				expected.push_back({m.start, m.end});
+			SetText(c.text);
+			ClearConsole();
+			EXPECT_EQ(FindAllForwards(c.pattern), expected) << c.pattern << " over " << size << " bytes";
+			SearchOptions mark = Regex(c.pattern);
+			EXPECT_EQ(editor.MarkAll(mark), static_cast<Int32>(expected.size())) << c.pattern << " over " << size;
+			int expectedCount = 0;
+			const std::string replaced = ReplaceGlobally(c.text, matches, "<\\0>", expectedCount);
+			SearchOptions replace = Replace(c.pattern, "<\\0>", true);
+			EXPECT_EQ(editor.ReplaceAll(replace), expectedCount) << c.pattern << " over " << size;
+			EXPECT_TRUE(Text() == replaced) << c.pattern << " over " << size;
+			EXPECT_TRUE(Console().empty()) << c.pattern << " over " << size << ": " << Console()[0];
+		}
+	}
 }
 
 TEST_F(SearchEngineTest, FindNextVisitsTheLineEndOfAnEmptyLine) {
@@ -336,18 +393,18 @@ TEST_F(SearchEngineTest, LongMatchesAreFoundAndExplodingPatternsSaySo) {
 	EXPECT_EQ(editor.FindNext(lazy), FindFound);
 	EXPECT_EQ(Selection(), (Selected{0, 6004}));
 
-	SetText(std::string(5000, 'a') + "c", 2);
+	SetText(std::string(40, 'a') + "b", 2);
 	ClearConsole();
-	SearchOptions exploding = Regex("(a+)+b");
+	SearchOptions exploding = Regex("(a+)+$");
 	EXPECT_EQ(editor.FindNext(exploding), FindTooComplex);
 	EXPECT_EQ(Selection(), (Selected{2, 2}));
 	ASSERT_EQ(Console().size(), 1u);
 	EXPECT_NE(Console()[0].find("too complex"), std::string::npos) << Console()[0];
 
 	ClearConsole();
-	SearchOptions replace = Replace("(a+)+b", "x", true);
+	SearchOptions replace = Replace("(a+)+$", "x", true);
 	EXPECT_EQ(editor.ReplaceAll(replace), 0);
-	EXPECT_EQ(Text(), std::string(5000, 'a') + "c");
+	EXPECT_EQ(Text(), std::string(40, 'a') + "b");
 	EXPECT_FALSE(editor.CanUndo());
 	ASSERT_EQ(Console().size(), 1u);
 	EXPECT_NE(Console()[0].find("too complex"), std::string::npos) << Console()[0];
@@ -408,6 +465,49 @@ TEST_F(GlobalMatchingTest, PlainTextIsFoundAsTheComponentFindsIt) {
 				ASSERT_EQ(up, ComponentMatches(editor, needle, flags, false)) << "text " << round << " needle " << needle << " flags " << flags << " (up)";
 			}
 		}
+	}
+}
+
+// Ignoring case, a plain text finds what the same text as a regular expression finds, in every
+// script: some letters fold into partners of another length in bytes (the Kelvin sign, the
+// long s). The component's own search folds alike.
+TEST_F(GlobalMatchingTest, PlainAndRegexIgnoreCaseAlike) {
+	const struct {
+		const char* text;
+		const char* needle;
+		size_t count;
+	} cases[] = {
+		{"\xC3\x89" "COLE \xC3\xA9" "cole Ecole ecole", "\xC3\xA9" "cole", 2},
+		{"\xC3\x89" "COLE \xC3\xA9" "cole Ecole ecole", "\xC3\x89" "COLE", 2},
+		{"\xD0\x96\xD0\xA3\xD0\x9A \xD0\xB6\xD1\x83\xD0\xBA", "\xD0\xB6\xD1\x83\xD0\xBA", 2},
+		{"\xCE\xA3\xCE\x9F\xCE\xA3 \xCF\x83\xCE\xBF\xCF\x82 \xCF\x83\xCE\xBF\xCF\x83", "\xCF\x83\xCE\xBF\xCF\x82", 3},
+		{"KELVIN \xE2\x84\xAA k K", "k", 4},
+		{"Stra\xC5\xBF\xC5\xBF" "e strasse", "strasse", 2},
+	};
+	for (const auto& c : cases) {
+		SetText(c.text);
+		std::vector<Span> plain;
+		Select(0, 0);
+		editor.ResetLastSearch();
+		SearchOptions options = Find(c.needle);
+		options.wrap = false;
+		while (editor.FindNext(options) == FindFound)
+			plain.push_back({editor.GetSelectionStart(), editor.GetSelectionEnd()});
+		const std::vector<Span> regex = Expected(c.text, c.needle);
+		EXPECT_EQ(plain.size(), c.count) << c.text << " / " << c.needle;
+		EXPECT_EQ(plain, regex) << c.text << " / " << c.needle;
+		EXPECT_EQ(ComponentMatches(editor, c.needle, 0, true), regex) << c.text << " / " << c.needle << " (component)";
+		SearchOptions markPlain = Find(c.needle);
+		SearchOptions markRegex = Regex(c.needle);
+		EXPECT_EQ(editor.MarkAll(markPlain), editor.MarkAll(markRegex)) << c.text << " / " << c.needle;
+		// Up from the end, the same matches in reverse.
+		std::vector<Span> up;
+		Select(editor.GetLength(), editor.GetLength());
+		editor.ResetLastSearch();
+		options.searchDown = false;
+		while (editor.FindNext(options) == FindFound)
+			up.push_back({editor.GetSelectionStart(), editor.GetSelectionEnd()});
+		EXPECT_EQ(up, std::vector<Span>(regex.rbegin(), regex.rend())) << c.text << " / " << c.needle << " (up)";
 	}
 }
 

@@ -243,8 +243,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest, ::testing::Values(
 		{7, 7}},
 	ReplaceAllCase{"line starts", "  x\n x\nx", {0, 0}, All("^( *)x", "\\1y", true), 3, "  y\n y\ny", {8, 8}},
 	ReplaceAllCase{"group the expression lacks", "aaaa", {0, 0}, All("(a)", "\\2", true), 0, "aaaa", {4, 4}},
-	ReplaceAllCase{"group missing from some matches", "ab a ab", {0, 0}, All("(a)(b)?", "[\\2]", true), 2,
-		"[b] a [b]", {9, 9}}
+	ReplaceAllCase{"group that did not take part in some matches", "ab a ab", {0, 0}, All("(a)(b)?", "[\\2]", true), 3,
+		"[b] [] [b]", {10, 10}},
+	ReplaceAllCase{"alternative that did not take part", "ab ba", {0, 0}, All("(a)|(b)", "[\\1\\2]", true), 4,
+		"[a][b] [b][a]", {13, 13}},
+	ReplaceAllCase{"optional value", "x=1; y;", {0, 0}, All("(\\w+)(?:=(\\d+))?", "\\1:\\2", true), 2,
+		"x:1; y:;", {7, 7}}
 ), [](const ::testing::TestParamInfo<ReplaceAllCase>& info) {
 	std::string name;
 	for (const char* c = info.param.name; *c; ++c)
@@ -296,11 +300,12 @@ TEST_F(SearchEngineTest, ReplaceAllInReadOnlyEditorReportsNothing) {
 TEST_F(SearchEngineTest, ReplaceAllReportsGroupsItCouldNotSubstitute) {
 	SetText("ab a ab");
 	ClearConsole();
-	SearchOptions options = All("(a)(b)?", "[\\2]", true);
-	EXPECT_EQ(editor.ReplaceAll(options), 2);
+	SearchOptions options = All("(a)(b)?", "[\\3]", true);
+	EXPECT_EQ(editor.ReplaceAll(options), 0);
+	EXPECT_EQ(Text(), "ab a ab");
 	ASSERT_EQ(Console().size(), 1u);
 	EXPECT_NE(Console()[0].find("refers to a group"), std::string::npos) << Console()[0];
-	EXPECT_NE(Console()[0].find(" 1"), std::string::npos) << Console()[0];
+	EXPECT_NE(Console()[0].find(" 3"), std::string::npos) << Console()[0];
 }
 
 TEST_F(SearchEngineTest, ReplaceAllWithoutPatternObjectReplacesNothing) {

@@ -15,7 +15,7 @@ bool IsContinuationByte(char c) {
 	return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// The component's case folding for a search that ignores case: ASCII letters only.
+// ASCII case folding, for find texts whose letters have only ASCII case partners.
 char FoldCase(char c) {
 	return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -62,6 +62,86 @@ Scintilla::Document* DocumentOf(CScintillaImpl& editor) {
 	return reinterpret_cast<Scintilla::Document*>(editor.GetDocPointer());
 }
 
+// Whether a plain text ignoring case must be compared as the regular expression's caseless
+// matching compares it: non-ASCII letters have case partners of every script, some of another
+// length in bytes, and "k" and "s" have non-ASCII ones (the Kelvin sign, the long s). Any
+// other ASCII letter's only partner is its ASCII other case, which the byte scan folds.
+bool NeedsUnicodeFolding(const std::string& text) {
+	for (const char c : text) {
+		if (static_cast<unsigned char>(c) >= 0x80 || c == 'k' || c == 'K' || c == 's' || c == 'S')
+			return true;
+	}
+	return false;
+}
+
+// A plain text found with its case ignored as the regular-expression hook ignores it: a
+// literal compiled with Unicode caseless matching. Text that is not UTF-8 is matched around.
+// The last one is kept, as find next makes a walk for every step.
+class CaselessLiteral {
+public:
+	~CaselessLiteral() { Release(); }
+
+	// The compiled literal for `text`, or null when it cannot be one (`text` is not UTF-8).
+	static CaselessLiteral* For(const std::string& text) {
+		static CaselessLiteral last;
+		if (!last.m_code || last.m_text != text) {
+			last.Release();
+			last.m_text = text;
+			int errorCode = 0;
+			PCRE2_SIZE errorOffset = 0;
+			last.m_code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(),
+				PCRE2_LITERAL | PCRE2_CASELESS | PCRE2_UTF | PCRE2_MATCH_INVALID_UTF, &errorCode, &errorOffset, nullptr);
+			if (!last.m_code)
+				return nullptr;
+			pcre2_jit_compile(last.m_code, PCRE2_JIT_COMPLETE);
+			last.m_matchData = pcre2_match_data_create(1, nullptr);
+			if (!last.m_matchData) {
+				last.Release();
+				return nullptr;
+			}
+		}
+		return &last;
+	}
+
+	// The first occurrence in subject[from, length).
+	bool Find(const char* subject, Int32 length, Int32 from, Int32& start, Int32& end) {
+		if (from > length)
+			return false;
+		const int result = pcre2_match(m_code, reinterpret_cast<PCRE2_SPTR>(subject), static_cast<PCRE2_SIZE>(length),
+			static_cast<PCRE2_SIZE>(from), 0, m_matchData, nullptr);
+		if (result < 0)
+			return false;
+		const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(m_matchData);
+		start = static_cast<Int32>(vector[0]);
+		end = static_cast<Int32>(vector[1]);
+		return true;
+	}
+
+private:
+	void Release() {
+		pcre2_match_data_free(m_matchData);
+		pcre2_code_free(m_code);
+		m_matchData = nullptr;
+		m_code = nullptr;
+	}
+
+	std::string m_text;
+	pcre2_code* m_code = nullptr;
+	pcre2_match_data* m_matchData = nullptr;
+};
+
+// The first whole-word-checked occurrence of the literal in [from, end).
+bool FindCaseless(Scintilla::Document* doc, CaselessLiteral& literal, const char* text, Int32 length, Int32 from, Int32 end,
+	bool wholeWord, Int32& matchStart, Int32& matchEnd) {
+	while (literal.Find(text, end, from, matchStart, matchEnd)) {
+		if (matchEnd > matchStart
+			&& (!wholeWord || (IsWordStartAt(doc, text, matchStart) && IsWordEndAt(doc, text, length, matchEnd))))
+			return true;
+		from = matchStart + 1;
+	}
+	return false;
+}
+
 }  // namespace
 
 MatchWalk::MatchWalk(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 start, Int32 end)
@@ -73,6 +153,10 @@ MatchWalk::MatchWalk(CScintillaImpl& editor, const std::string& findText, Int32 
 	  m_position(std::max(start, 0)) {
 	if (m_flags & SCFIND_REGEXP)
 		return;
+	if (!(m_flags & SCFIND_MATCHCASE) && NeedsUnicodeFolding(findText) && CaselessLiteral::For(findText)) {
+		m_caselessLiteral = true;
+		return;
+	}
 	// Horspool's skip table over the folded bytes: a fast scan that still compares every
 	// candidate as the component would.
 	const bool matchCase = (m_flags & SCFIND_MATCHCASE) != 0;
@@ -156,6 +240,13 @@ WalkStep MatchWalk::SearchRegex(Int32 from, bool notEmptyAtStart, Int32& matchSt
 }
 
 WalkStep MatchWalk::SearchPlain(Int32 from, Int32& matchStart, Int32& matchEnd) {
+	if (m_caselessLiteral) {
+		CaselessLiteral* literal = CaselessLiteral::For(m_findText);
+		const char* text = reinterpret_cast<const char*>(m_editor.SendEditorMessage(SCI_GETCHARACTERPOINTER, 0, 0));
+		const bool found = literal && FindCaseless(m_document, *literal, text, m_editor.GetLength(), from, m_end,
+			(m_flags & SCFIND_WHOLEWORD) != 0, matchStart, matchEnd);
+		return found ? WalkStep::Match : WalkStep::End;
+	}
 	const Int32 size = static_cast<Int32>(m_folded.size());
 	const Int32 length = m_editor.GetLength();
 	const char* text = reinterpret_cast<const char*>(m_editor.SendEditorMessage(SCI_GETCHARACTERPOINTER, 0, 0));
@@ -189,6 +280,9 @@ Int32 MatchWalk::CharacterAfter(Int32 position) {
 }
 
 void MatchWalk::Report(WalkStep step, const std::string& findText) {
+	if (step == WalkStep::InvalidPattern)
+		PrintString(("Search: the regular expression is invalid (" + PCRERegexSearch::LastCompileError() + "):").c_str(),
+			findText.c_str());
 	if (step == WalkStep::TooComplex)
 		PrintString("Search: the regular expression is too complex for this text (it backtracks too much):",
 			findText.c_str());
@@ -196,10 +290,43 @@ void MatchWalk::Report(WalkStep step, const std::string& findText) {
 
 namespace {
 
+// The last caseless occurrence that ends at or before `limit`: a forward search of a window
+// before the limit, twice as large each time it holds none, so that the cost stays in
+// proportion to the distance to that occurrence.
+WalkStep FindLastCaseless(CScintillaImpl& editor, CaselessLiteral& literal, Int32 flags, Int32 limit, Int32& matchStart,
+	Int32& matchEnd) {
+	const char* text = reinterpret_cast<const char*>(editor.SendEditorMessage(SCI_GETCHARACTERPOINTER, 0, 0));
+	const Int32 length = editor.GetLength();
+	limit = std::min(limit, length);
+	Scintilla::Document* doc = DocumentOf(editor);
+	for (Int32 window = 256;; window *= 2) {
+		Int32 windowStart = std::max(limit - window, 0);
+		while (windowStart > 0 && IsContinuationByte(text[windowStart]))
+			--windowStart;
+		Int32 from = windowStart;
+		Int32 start = 0;
+		Int32 end = 0;
+		bool found = false;
+		while (FindCaseless(doc, literal, text, length, from, limit, (flags & SCFIND_WHOLEWORD) != 0, start, end)) {
+			matchStart = start;
+			matchEnd = end;
+			found = true;
+			from = start + 1;
+		}
+		if (found)
+			return WalkStep::Match;
+		if (windowStart == 0)
+			return WalkStep::End;
+	}
+}
+
 // The last plain match that ends at or before `limit`, searched backwards in place.
 WalkStep FindLastPlainMatch(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 limit,
 	Int32& matchStart, Int32& matchEnd) {
 	const bool matchCase = (flags & SCFIND_MATCHCASE) != 0;
+	CaselessLiteral* literal = !matchCase && NeedsUnicodeFolding(findText) ? CaselessLiteral::For(findText) : nullptr;
+	if (literal)
+		return FindLastCaseless(editor, *literal, flags, limit, matchStart, matchEnd);
 	std::string folded = findText;
 	if (!matchCase)
 		std::transform(folded.begin(), folded.end(), folded.begin(), FoldCase);

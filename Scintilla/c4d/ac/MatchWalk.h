@@ -5,8 +5,9 @@
 // A regular expression gives what PCRE's own global matching gives over the range: each
 // search starts where the last match ended; after an empty match the search there must find
 // a non-empty match that begins at that very place, and when there is none the walk moves on
-// by one character (CR LF counting as one). A plain text is found as the editing component
-// finds it (its case folding and word rules), reading the text in place. The walk leaves the
+// by one character (CR LF counting as one). A plain text is found with the editing component's
+// word rules, reading the text in place; ignoring case, it folds letters of every script as
+// the regular expression's caseless matching does, so that plain and regex search agree. The walk leaves the
 // editor's target alone.
 #ifndef MATCHWALK_H
 #define MATCHWALK_H
@@ -76,6 +77,8 @@ private:
 	Int32 m_position;
 	bool m_afterEmpty = false;
 	bool m_retried = false;
+	// A plain text whose case is ignored as the regular-expression hook ignores it.
+	bool m_caselessLiteral = false;
 	// The plain text folded as the component compares it, and its skip table.
 	std::string m_folded;
 	Int32 m_skip[256] = {};

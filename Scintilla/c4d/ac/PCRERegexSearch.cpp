@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "UnicodeCase.h"
+
 using Scintilla::Document;
 
 void PrintToStdout(const char* format, ...)
@@ -27,21 +29,28 @@ Scintilla::RegexSearchBase* Scintilla::CreateRegexSearch(CharClassify*)
 
 struct PCRERegexSearch::CompiledPattern
 {
-	pcre* code = nullptr;
-	const char* error = nullptr; // PCRE's message when compiling failed
+	pcre2_code* code = nullptr;
+	pcre2_code* anchored = nullptr; // made on the first retry after an empty match
+	pcre2_match_data* matchData = nullptr;
+	std::string error; // PCRE2's message when compiling failed
+	uint32_t options = 0;
+	int captureCount = 0;
 
 	~CompiledPattern()
 	{
-		if (code)
-			pcre_free(code);
+		pcre2_match_data_free(matchData);
+		pcre2_code_free(anchored);
+		pcre2_code_free(code);
 	}
 };
 
 namespace
 {
 
-// "^" and "$" at every line end the component knows: CR, LF and CR LF.
-constexpr int kCompileOptions = PCRE_UTF8 | PCRE_MULTILINE | PCRE_NEWLINE_ANYCRLF;
+// "\w", "\d", "\s" and "\b" know the letters and digits of every script, as caseless
+// matching knows their cases. "^" and "$" match at every line end the component knows: CR,
+// LF and CR LF (the compile context's newline convention).
+constexpr uint32_t kCompileOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE;
 // Only groups "\0" to "\9" can be referred to in a replacement.
 constexpr int kReferableGroups = 10;
 
@@ -62,16 +71,6 @@ int HexValue(char c)
 	if (c >= 'a' && c <= 'f')
 		return c - 'a' + 10;
 	return c - 'A' + 10;
-}
-
-char AsciiUpper(char c)
-{
-	return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char AsciiLower(char c)
-{
-	return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 void AppendUtf8(std::string& out, unsigned int codePoint)
@@ -139,51 +138,46 @@ Utf8Char ReadChar(const char* text, int remaining)
 	return result;
 }
 
-// The case escapes of a replacement text and how they apply to the bytes that follow.
+// The case escapes of a replacement text and how they apply to the characters that follow:
+// "\u" or "\l" changes the next character only, also inside "\L" or "\U" and whichever
+// comes first, so that "\L\u" and "\u\L" both capitalise.
 class CaseModes
 {
 public:
-	void UpperNext() { m_upper = Mode::Next; }
-	void LowerNext() { m_lower = Mode::Next; }
-	void UpperAll() { m_upper = Mode::All; m_lower = Mode::None; }
-	void LowerAll() { m_lower = Mode::All; m_upper = Mode::None; }
-	void End() { m_upper = m_lower = Mode::None; }
-	bool NextPending() const { return m_upper == Mode::Next || m_lower == Mode::Next; }
+	void UpperNext() { m_next = Mode::Upper; }
+	void LowerNext() { m_next = Mode::Lower; }
+	void UpperAll() { m_all = Mode::Upper; }
+	void LowerAll() { m_all = Mode::Lower; }
+	void End() { m_next = m_all = Mode::None; }
+	bool Changes() const { return m_next != Mode::None || m_all != Mode::None; }
 
-	// Appends `count` bytes under the current modes (ASCII letters only change case). A
-	// pending "next" mode is used up even when there are no bytes.
+	// Appends `count` bytes under the current modes. A pending "next" mode is used up even
+	// when there are no bytes; bytes that are not UTF-8 stay as they are.
 	void Append(std::string& out, const char* bytes, int count)
 	{
-		if (m_upper == Mode::Next) {
-			m_upper = Mode::None;
-			AppendFirstChanged(out, bytes, count, AsciiUpper);
-		} else if (m_upper == Mode::All) {
-			for (int i = 0; i < count; ++i)
-				out += AsciiUpper(bytes[i]);
-		} else if (m_lower == Mode::Next) {
-			m_lower = Mode::None;
-			AppendFirstChanged(out, bytes, count, AsciiLower);
-		} else if (m_lower == Mode::All) {
-			for (int i = 0; i < count; ++i)
-				out += AsciiLower(bytes[i]);
-		} else {
-			out.append(bytes, count);
+		if (!Changes()) {
+			out.append(bytes, static_cast<size_t>(count));
+			return;
+		}
+		Mode next = m_next;
+		m_next = Mode::None;
+		for (int i = 0; i < count;) {
+			const Utf8Char c = ReadChar(bytes + i, count - i);
+			const Mode mode = next != Mode::None ? next : m_all;
+			next = Mode::None;
+			if (!c.decoded || mode == Mode::None)
+				out.append(bytes + i, static_cast<size_t>(c.size));
+			else
+				AppendUtf8(out, mode == Mode::Upper ? unicode_case::Upper(c.codePoint) : unicode_case::Lower(c.codePoint));
+			i += c.size;
 		}
 	}
 
 private:
-	enum class Mode { None, Next, All };
+	enum class Mode { None, Upper, Lower };
 
-	static void AppendFirstChanged(std::string& out, const char* bytes, int count, char (*change)(char))
-	{
-		if (count <= 0)
-			return;
-		out += change(bytes[0]);
-		out.append(bytes + 1, count - 1);
-	}
-
-	Mode m_upper = Mode::None;
-	Mode m_lower = Mode::None;
+	Mode m_next = Mode::None;
+	Mode m_all = Mode::None;
 };
 
 } // namespace
@@ -194,8 +188,57 @@ PCRERegexSearch::~PCRERegexSearch()
 {
 	Detach();
 	delete m_compiled;
-	if (m_utf8Checker)
-		pcre_free(m_utf8Checker);
+	pcre2_match_data_free(m_checkerData);
+	pcre2_code_free(m_utf8Checker);
+	pcre2_match_context_free(m_matchContext);
+	pcre2_jit_stack_free(m_matchStack);
+}
+
+namespace
+{
+
+pcre2_code* CompileWithLineEnds(const std::string& pattern, uint32_t options, int* errorCode, PCRE2_SIZE* errorOffset)
+{
+	pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
+	if (!context) {
+		*errorCode = PCRE2_ERROR_NOMEMORY;
+		return nullptr;
+	}
+	pcre2_set_newline(context, PCRE2_NEWLINE_ANYCRLF);
+	pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options,
+		errorCode, errorOffset, context);
+	pcre2_compile_context_free(context);
+	// Without the compiled matcher (a platform that has none) the interpreter matches, on the heap.
+	if (code)
+		pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+	return code;
+}
+
+std::string ErrorMessage(int errorCode)
+{
+	PCRE2_UCHAR buffer[256];
+	if (pcre2_get_error_message(errorCode, buffer, sizeof buffer) < 0)
+		return "unknown error";
+	return reinterpret_cast<const char*>(buffer);
+}
+
+std::string& LastError()
+{
+	static std::string error;
+	return error;
+}
+
+bool ExceedsLimits(int result)
+{
+	return result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT || result == PCRE2_ERROR_HEAPLIMIT
+		|| result == PCRE2_ERROR_JIT_STACKLIMIT || result == PCRE2_ERROR_NOMEMORY;
+}
+
+} // namespace
+
+const std::string& PCRERegexSearch::LastCompileError()
+{
+	return LastError();
 }
 
 void PCRERegexSearch::Recompile(const std::string& pattern, int flags, bool caseSensitive)
@@ -208,11 +251,63 @@ void PCRERegexSearch::Recompile(const std::string& pattern, int flags, bool case
 	if (!m_compiled)
 		return;
 	++m_compileCount;
-	const int options = kCompileOptions | (caseSensitive ? 0 : PCRE_CASELESS);
-	int errorOffset = 0;
-	m_compiled->code = pcre_compile(pattern.c_str(), options, &m_compiled->error, &errorOffset, nullptr);
-	if (!m_compiled->code && !m_compiled->error)
-		m_compiled->error = "unknown error";
+	m_compiled->options = kCompileOptions | (caseSensitive ? 0 : PCRE2_CASELESS);
+	int errorCode = 0;
+	PCRE2_SIZE errorOffset = 0;
+	m_compiled->code = CompileWithLineEnds(pattern, m_compiled->options, &errorCode, &errorOffset);
+	if (!m_compiled->code) {
+		m_compiled->error = ErrorMessage(errorCode);
+		return;
+	}
+	uint32_t captures = 0;
+	pcre2_pattern_info(m_compiled->code, PCRE2_INFO_CAPTURECOUNT, &captures);
+	m_compiled->captureCount = static_cast<int>(captures);
+	m_compiled->matchData = pcre2_match_data_create_from_pattern(m_compiled->code, nullptr);
+	if (!m_compiled->matchData) {
+		pcre2_code_free(m_compiled->code);
+		m_compiled->code = nullptr;
+		m_compiled->error = ErrorMessage(PCRE2_ERROR_NOMEMORY);
+	}
+}
+
+pcre2_code* PCRERegexSearch::AnchoredCode()
+{
+	if (!m_compiled->anchored) {
+		int errorCode = 0;
+		PCRE2_SIZE errorOffset = 0;
+		m_compiled->anchored
+			= CompileWithLineEnds(m_cachedPattern, m_compiled->options | PCRE2_ANCHORED, &errorCode, &errorOffset);
+	}
+	return m_compiled->anchored;
+}
+
+int PCRERegexSearch::Exec(pcre2_code* code, const char* text, int length, int from, uint32_t options)
+{
+	if (!code)
+		return PCRE2_ERROR_NOMEMORY;
+	if (!m_matchContext) {
+		m_matchContext = pcre2_match_context_create(nullptr);
+		if (!m_matchContext)
+			return PCRE2_ERROR_NOMEMORY;
+		pcre2_set_match_limit(m_matchContext, kMatchLimit);
+		pcre2_set_heap_limit(m_matchContext, kLargestHeapKiB);
+		m_matchStack = pcre2_jit_stack_create(kSmallestMatchStack, kLargestMatchStack, nullptr);
+		if (m_matchStack)
+			pcre2_jit_stack_assign(m_matchContext, nullptr, m_matchStack);
+	}
+	const int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(length),
+		static_cast<PCRE2_SIZE>(from), options | PCRE2_NO_UTF_CHECK, m_compiled->matchData, m_matchContext);
+	if (result < 0)
+		return result;
+	// Every group the pattern has, those that did not take part (after the last that did too)
+	// as -1.
+	const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(m_compiled->matchData);
+	const int pairs = std::min(m_compiled->captureCount + 1, kOffsetVectorSize / 2);
+	for (int i = 0; i < 2 * pairs; ++i) {
+		const bool taken = i / 2 < result && vector[i] != PCRE2_UNSET;
+		m_offsets[i] = taken ? static_cast<int>(vector[i]) : -1;
+	}
+	return pairs;
 }
 
 long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char* pattern,
@@ -225,11 +320,12 @@ long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char
 	// text from position 0, so "^" and look-behind see the real text before the start.
 	const int start = doc->MovePositionOutsideChar(std::min(minPos, maxPos), 1, false);
 	const int end = doc->MovePositionOutsideChar(std::max(minPos, maxPos), 1, false);
-	int execOptions = 0;
+	uint32_t execOptions = 0;
 	if (end != doc->Length() && end != doc->LineEnd(doc->LineFromPosition(end)))
-		execOptions |= PCRE_NOTEOL;
-	if (flags & kNotEmptyAtStart)
-		execOptions |= PCRE_NOTEMPTY_ATSTART | PCRE_ANCHORED;
+		execOptions |= PCRE2_NOTEOL;
+	const bool retry = (flags & kNotEmptyAtStart) != 0;
+	if (retry)
+		execOptions |= PCRE2_NOTEMPTY_ATSTART;
 	flags &= ~kNotEmptyAtStart;
 
 	// The pattern is the given number of bytes; a zero byte ends it earlier.
@@ -245,7 +341,8 @@ long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char
 		return kNoPatternObject;
 	}
 	if (!m_compiled->code) {
-		PrintToStdout(" Error %s \n", m_compiled->error);
+		PrintToStdout(" Error %s \n", m_compiled->error.c_str());
+		LastError() = m_compiled->error;
 		return kInvalidPattern;
 	}
 
@@ -254,37 +351,36 @@ long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char
 	m_subjectLength = end;
 	const char* text = doc->BufferPointer();
 
-	pcre_extra extra = {};
-	extra.flags = PCRE_EXTRA_MATCH_LIMIT | PCRE_EXTRA_MATCH_LIMIT_RECURSION;
-	extra.match_limit = kMatchLimit;
-	extra.match_limit_recursion = kRecursionLimit;
 	const int result = ValidUpTo(text, start, end)
-		? pcre_exec(m_compiled->code, &extra, text, end, start, execOptions | PCRE_NO_UTF8_CHECK, m_offsets,
-			kOffsetVectorSize)
-		: ExecInFragments(doc, text, start, end, execOptions, &extra);
-	if (result == PCRE_ERROR_MATCHLIMIT || result == PCRE_ERROR_RECURSIONLIMIT)
+		? Exec(retry ? AnchoredCode() : m_compiled->code, text, end, start, execOptions)
+		: ExecInFragments(doc, text, start, end, execOptions, retry);
+	if (ExceedsLimits(result))
 		return kTooComplex;
 	if (result < 0)
 		return kNoMatch;
-	m_groupCount = result == 0 ? kOffsetVectorSize / 2 : result;
+	m_groupCount = result;
 	m_groupTextKept = false;
 
 	const int matchStart = m_offsets[0];
 	const int matchEnd = m_offsets[1];
 	if (matchEnd > m_subjectLength) {
 		PrintToStdout(" !!! %i %i \n", matchEnd, m_subjectLength);
+		LastError() = "a match beyond the end of the text";
 		return kInvalidPattern;
 	}
-	// "\K" in a look-ahead can make a match end before it starts: nothing to report.
-	if (matchEnd < matchStart)
-		return kNoMatch;
+	// Only "\K" in an assertion can make a match end before it starts, and compiling refuses it.
+	if (matchEnd < matchStart) {
+		PrintToStdout(" !!! %i %i \n", matchStart, matchEnd);
+		LastError() = "a match that ends before it starts";
+		return kInvalidPattern;
+	}
 	*length = matchEnd - matchStart;
 	return matchStart;
 }
 
-// PCRE would check the UTF-8 of the whole subject [0, end) on every call, which makes a walk
-// over all matches of a large document quadratic. The prefix known to be valid is
-// remembered instead (edits shorten it), and only the rest is checked.
+// Matching would check the UTF-8 of the subject on every call, which makes a walk over all
+// matches of a large document quadratic. The prefix known to be valid is remembered instead
+// (edits shorten it), and only the rest is checked.
 bool PCRERegexSearch::ValidUpTo(const char* text, int start, int end)
 {
 	if (end > m_validUtf8End) {
@@ -302,15 +398,16 @@ bool PCRERegexSearch::ValidUpTo(const char* text, int start, int end)
 	return start >= end || !IsContinuationByte(static_cast<unsigned char>(text[start]));
 }
 
-// PCRE only matches valid UTF-8, so text with other bytes is searched in its valid fragments,
-// each a subject of its own. A fragment's edges are not line starts or ends, and
+// UTF-8 mode only matches valid UTF-8, so text with other bytes is searched in its valid
+// fragments, each a subject of its own. A fragment's edges are not line starts or ends, and
 // look-behind does not reach across them: the bytes between are characters nothing matches.
-int PCRERegexSearch::ExecInFragments(Document* doc, const char* text, int start, int end, int options,
-	pcre_extra* extra)
+int PCRERegexSearch::ExecInFragments(Document* doc, const char* text, int start, int end, uint32_t options,
+	bool anchored)
 {
 	const std::vector<int>& invalid = InvalidBytes(doc, text);
-	const int rangeNotEol = options & PCRE_NOTEOL;
-	options &= ~PCRE_NOTEOL;
+	const uint32_t rangeNotEol = options & PCRE2_NOTEOL;
+	options &= ~PCRE2_NOTEOL;
+	pcre2_code* code = anchored ? AnchoredCode() : m_compiled->code;
 	// The fragment that holds the start. A start on a byte that is not UTF-8 is the end of the
 	// fragment before it, unless that byte follows another such byte: then the search moves
 	// on to the next fragment.
@@ -318,8 +415,8 @@ int PCRERegexSearch::ExecInFragments(Document* doc, const char* text, int start,
 	int fragmentStart = next == invalid.begin() ? 0 : *(next - 1) + 1;
 	int from = start;
 	if (next != invalid.end() && *next == start && start > 0 && next != invalid.begin() && *(next - 1) == start - 1) {
-		if (options & PCRE_ANCHORED)
-			return PCRE_ERROR_NOMATCH;
+		if (anchored)
+			return PCRE2_ERROR_NOMATCH;
 		while (next != invalid.end() && *next == from) {
 			++next;
 			++from;
@@ -332,26 +429,25 @@ int PCRERegexSearch::ExecInFragments(Document* doc, const char* text, int start,
 		while (from < fragmentEnd && IsContinuationByte(static_cast<unsigned char>(text[from])))
 			++from;
 		if (fragmentEnd < from)
-			return PCRE_ERROR_NOMATCH;
+			return PCRE2_ERROR_NOMATCH;
 		// A range end inside a character ends the fragment before it.
 		while (fragmentEnd > from && fragmentEnd == end && (next == invalid.end() || *next > end)
 			&& IsContinuationByte(static_cast<unsigned char>(text[fragmentEnd])) && fragmentEnd < doc->Length())
 			--fragmentEnd;
-		int fragmentOptions = options | PCRE_NO_UTF8_CHECK;
+		uint32_t fragmentOptions = options;
 		if (fragmentStart > 0)
-			fragmentOptions |= PCRE_NOTBOL;
-		fragmentOptions |= fragmentEnd < end ? PCRE_NOTEOL : rangeNotEol;
-		const int result = pcre_exec(m_compiled->code, extra, text + fragmentStart, fragmentEnd - fragmentStart,
-			from - fragmentStart, fragmentOptions, m_offsets, kOffsetVectorSize);
+			fragmentOptions |= PCRE2_NOTBOL;
+		fragmentOptions |= fragmentEnd < end ? PCRE2_NOTEOL : rangeNotEol;
+		const int result
+			= Exec(code, text + fragmentStart, fragmentEnd - fragmentStart, from - fragmentStart, fragmentOptions);
 		if (result >= 0) {
-			const int pairs = result == 0 ? kOffsetVectorSize / 3 : result;
-			for (int i = 0; i < 2 * pairs; ++i) {
+			for (int i = 0; i < 2 * result; ++i) {
 				if (m_offsets[i] >= 0)
 					m_offsets[i] += fragmentStart;
 			}
 			return result;
 		}
-		if (result != PCRE_ERROR_NOMATCH || (options & PCRE_ANCHORED) || next == invalid.end() || *next >= end)
+		if (result != PCRE2_ERROR_NOMATCH || anchored || next == invalid.end() || *next >= end)
 			return result;
 		// On to the next fragment, over the run of bytes that are not UTF-8.
 		from = *next + 1;
@@ -448,7 +544,7 @@ const char* PCRERegexSearch::SubstituteByPosition(Document*, const char* text, i
 		if (static_cast<unsigned char>(text[i]) < 0x80 && text[i] != '\\') {
 			// A run of ASCII characters other than the backslash stands for itself; a pending
 			// "next" mode takes its characters one at a time.
-			if (modes.NextPending()) {
+			if (modes.Changes()) {
 				modes.Append(m_substitution, text + i, 1);
 				++i;
 				continue;
@@ -599,16 +695,18 @@ int PCRERegexSearch::FirstInvalidByte(const char* text, int length)
 	if (length <= 0)
 		return -1;
 	if (!m_utf8Checker) {
-		const char* error = nullptr;
-		int errorOffset = 0;
-		m_utf8Checker = pcre_compile("", PCRE_UTF8, &error, &errorOffset, nullptr);
-		if (!m_utf8Checker)
+		int errorCode = 0;
+		PCRE2_SIZE errorOffset = 0;
+		m_utf8Checker = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(""), 0, PCRE2_UTF, &errorCode, &errorOffset, nullptr);
+		m_checkerData = m_utf8Checker ? pcre2_match_data_create(1, nullptr) : nullptr;
+		if (!m_checkerData)
 			return 0;
 	}
-	int offsets[3] = {};
-	const int result = pcre_exec(m_utf8Checker, nullptr, text, length, 0, 0, offsets, 3);
-	if (result == PCRE_ERROR_BADUTF8 || result == PCRE_ERROR_SHORTUTF8)
-		return std::max(offsets[0], 0);
+	// PCRE2 checks the whole subject before matching the empty pattern at its start.
+	const int result = pcre2_match(m_utf8Checker, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(length), 0,
+		0, m_checkerData, nullptr);
+	if (result <= PCRE2_ERROR_UTF8_ERR1 && result >= PCRE2_ERROR_UTF8_ERR21)
+		return static_cast<int>(pcre2_get_startchar(m_checkerData));
 	return result < 0 ? 0 : -1;
 }
 

@@ -1,14 +1,19 @@
-// Regular-expression engine of the editing component's document search: PCRE (8-bit, UTF-8)
-// matching directly on the document's text, and the expansion of regular-expression
-// replacement texts.
+// Regular-expression engine of the editing component's document search: PCRE2 (8-bit, UTF-8,
+// Unicode properties) matching directly on the document's text, and the expansion of
+// regular-expression replacement texts.
 #ifndef PCREREGEXSEARCH_H__
 #define PCREREGEXSEARCH_H__
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <pcre.h>
+#ifndef PCRE2_CODE_UNIT_WIDTH
+#define PCRE2_CODE_UNIT_WIDTH 8
+#endif
+#include <pcre2.h>
 
 #include "Platform.h"
 #include "ILexer.h"
@@ -29,9 +34,13 @@ class PCRERegexSearch : public Scintilla::RegexSearchBase, private Scintilla::Do
 public:
 	// Limits on the work of one match attempt at one start position: a pattern that
 	// backtracks beyond them on the text is reported as too complex (kTooComplex), quickly.
-	// The recursion limit also bounds the stack the match takes.
-	static constexpr int kMatchLimit = 1000000;
-	static constexpr int kRecursionLimit = 5000;
+	// Backtracking never lives on the machine stack: the compiled matcher keeps it on a stack
+	// of its own that grows on demand up to kLargestMatchStack, and the interpreter (for a
+	// pattern the compiler does not take) on the heap, up to kLargestHeapKiB.
+	static constexpr uint32_t kMatchLimit = 10000000;
+	static constexpr size_t kSmallestMatchStack = 32 * 1024;
+	static constexpr size_t kLargestMatchStack = 64 * 1024 * 1024;
+	static constexpr uint32_t kLargestHeapKiB = 64 * 1024;
 	// PCRE's offset vector: pairs of start and end offsets (pair 0 the whole match).
 	static constexpr int kOffsetVectorSize = 51;
 	// Results of FindText besides a position.
@@ -65,21 +74,30 @@ public:
 	// group the last match does not have.
 	const char* SubstituteByPosition(Scintilla::Document* doc, const char* text, int* length) override;
 
-	// Number of offset pairs of the last match (0 after a search that found nothing).
+	// Number of groups a replacement may refer to after the last match: the pattern's capture
+	// count plus the whole match (0 after a search that found nothing).
 	int GroupCount() const { return m_groupCount; }
+	// PCRE2's message for the last pattern that did not compile, in any document.
+	static const std::string& LastCompileError();
 	// How often a pattern has been compiled (a changed pattern text or flags compiles again).
 	int CompileCount() const { return m_compileCount; }
 
 private:
 	struct CompiledPattern;
 	void Recompile(const std::string& pattern, int flags, bool caseSensitive);
+	// The pattern anchored at the start offset, for the retry after an empty match: made on
+	// the first retry, so that the compiled matcher (which takes no anchoring at match time)
+	// runs it too.
+	pcre2_code* AnchoredCode();
+	// One match of `code` over text[0, length) from `from`, into m_offsets.
+	int Exec(pcre2_code* code, const char* text, int length, int from, uint32_t options);
 	// Whether [0, end) is known to be valid UTF-8 (checking what is not known yet) and a
 	// search of it may begin at `start`.
 	bool ValidUpTo(const char* text, int start, int end);
 	// One search of [start, end) split at the bytes that are not UTF-8: fragment after fragment
-	// until one holds a match. Answers pcre_exec's result; offsets are document positions.
-	int ExecInFragments(Scintilla::Document* doc, const char* text, int start, int end, int options,
-		pcre_extra* extra);
+	// until one holds a match. Answers pcre2_match's result; offsets are document positions.
+	int ExecInFragments(Scintilla::Document* doc, const char* text, int start, int end, uint32_t options,
+		bool anchored);
 	// The positions of the bytes that are not UTF-8, for the document as it is now.
 	const std::vector<int>& InvalidBytes(Scintilla::Document* doc, const char* text);
 	// Copies the bytes that groups 0 to 9 of the last match cover out of the document, once.
@@ -129,7 +147,10 @@ private:
 	// Every byte that is not UTF-8, while m_invalidBytesKnown (an edit forgets them).
 	std::vector<int> m_invalidBytes;
 	bool m_invalidBytesKnown = false;
-	pcre* m_utf8Checker = nullptr;
+	pcre2_code* m_utf8Checker = nullptr;
+	pcre2_match_data* m_checkerData = nullptr;
+	pcre2_match_context* m_matchContext = nullptr;
+	pcre2_jit_stack* m_matchStack = nullptr;
 };
 
 #endif

@@ -192,6 +192,9 @@ public:
 	Int32 lastResult = 0;
 	Int32 matchCount = 0;
 	bool lastSearchDown = true;
+	// Where the caret stood when a find reported its return to the first match with an empty
+	// match selected (-1 otherwise): the next find goes on behind that empty match.
+	Int32 reachedStartAt = -1;
 	std::string callTipText;
 	std::string callTipName;
 	std::string completionStartChars;

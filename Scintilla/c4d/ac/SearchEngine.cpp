@@ -429,6 +429,7 @@ void CScintillaImpl::ResetLastSearch() {
 	lastResult = FindNotFound;
 	lastSearchFlags = 0;
 	lastSearchDown = true;
+	reachedStartAt = -1;
 }
 
 FindResult CScintillaImpl::FindNext(SearchOptions& options) {
@@ -462,7 +463,11 @@ FindResult CScintillaImpl::FindNext(SearchOptions& options) {
 	bool retried = false;
 	if (options.searchDown) {
 		MatchWalk walk(*this, findText, flags, selection.end, GetLength());
-		if (continuing && (lastResult == FindFound || lastResult == FindReachedStart))
+		// After the return to the first match was reported with an empty match selected, the
+		// next step goes on behind that match, as it does behind a non-empty one.
+		const bool behindReachedStart = lastResult == FindReachedStart && selection.start == selection.end
+			&& selection.start == reachedStartAt;
+		if ((continuing && (lastResult == FindFound || lastResult == FindReachedStart)) || behindReachedStart)
 			walk.ResumeAfter(selection.start, selection.end);
 		step = walk.Next(matchStart, matchEnd);
 		retried = walk.Retried();
@@ -485,6 +490,7 @@ FindResult CScintillaImpl::FindNext(SearchOptions& options) {
 			options.found = true;
 			lastResult = FindReachedStart;
 			lastMatchPos = position;
+			reachedStartAt = selection.start == selection.end ? selection.start : -1;
 			return FindReachedStart;
 		}
 		EnsureRangeVisible(matchStart, matchEnd, true);
