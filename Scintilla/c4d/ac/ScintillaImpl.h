@@ -225,6 +225,9 @@ private:
 	// The aids of SCN_CHARADDED: auto-indent after a line end, then call-tip tracking and the
 	// completion triggers.
 	void CharacterAdded(char typed);
+	// Puts the selection `range` read before a line's indentation changed where the text it
+	// held now is: positions from the old text start (`before`) move with it to `after`.
+	void KeepSelectionAcrossIndent(const SelectionRange& range, Int32 before, Int32 after);
 	// The word under the resting mouse as a call tip.
 	void ShowDwellWord(Int32 position);
 	// A click on a call tip's arrow (1 up, 2 down).
