@@ -184,6 +184,13 @@ public:
 	// for an empty list.
 	void SetOrderedSelections(const std::vector<std::pair<Int32, Int32>>& ranges);
 
+	// The bytes [start, end) of document line `line` that the text area shows in the display
+	// lines from the top one down to `lastDisplayLine` (which may lie below the view), at the
+	// current horizontal scroll: the characters that the area's left and right edges cut are
+	// included. Only the line's text up to that part is measured, so that a line of megabytes
+	// costs what its shown part does. Empty when none of the line lies in those display lines.
+	void ShownPartOfLine(Int32 line, Int32 lastDisplayLine, Int32& start, Int32& end);
+
 	// Passes one message to the wrapper's send operation; -1 without a wrapper.
 	sptr_t SendToWrapper(unsigned int message, uptr_t wParam, sptr_t lParam);
 
