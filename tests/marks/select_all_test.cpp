@@ -29,6 +29,7 @@ protected:
 TEST_F(SelectAllTest, EachMatchBecomesOneSelection) {
 	SetText("ab ab", 4);
 	SearchOptions options = Plain("ab");
+	options.found = true;  // as a find before it left it
 	EXPECT_EQ(editor.SelectAllMatches(options), 2);
 	EXPECT_EQ(editor.matchCount, 2);
 	EXPECT_EQ(Selections(), (std::vector<Selected>{{2, 0}, {5, 3}}));

@@ -64,6 +64,22 @@ bool ParseSelection(const std::string& text, int& anchor, int& caret)
   return true;
 }
 
+// "R,G,B", three whole numbers from 0 to 255.
+bool ParseColor(const std::string& text, std::array<int, 3>& color)
+{
+  size_t at = 0;
+  for (size_t channel = 0; channel < color.size(); ++channel) {
+    const size_t end = channel + 1 < color.size() ? text.find(',', at) : text.size();
+    if (end == std::string::npos || end == at || end - at > 3) return false;
+    for (size_t i = at; i < end; ++i)
+      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    color[channel] = std::stoi(text.substr(at, end - at));
+    if (color[channel] > 255) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 const std::vector<std::string>& LanguageNames()
@@ -99,7 +115,8 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
     }
     const bool takesValue = arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" ||
                             arg == "--find" || arg == "--mark-all" || arg == "--select" || arg == "--line" ||
-                            arg == "--dialog" || arg == "--dialog-script" || arg == "--menu" || arg == "--input";
+                            arg == "--dialog" || arg == "--dialog-script" || arg == "--menu" || arg == "--input" ||
+                            arg == "--choose-color" || arg == "--choose-font";
     if (takesValue && i + 1 >= args.size()) return "option " + arg + " needs a value";
     if (arg == "--replace-all" && i + 2 >= args.size()) return "option --replace-all needs FIND and REPLACE";
     if (arg == "--language") {
@@ -134,6 +151,14 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
       if (options.menuPicks.back().empty()) return "option --menu needs an item's label";
     } else if (arg == "--input") {
       options.inputAnswers.push_back(args[++i]);
+    } else if (arg == "--choose-color") {
+      std::array<int, 3> color{};
+      if (!ParseColor(args[++i], color))
+        return "bad colour '" + args[i] + "' (R,G,B: three whole numbers from 0 to 255)";
+      options.colorAnswers.push_back(color);
+    } else if (arg == "--choose-font") {
+      options.fontAnswers.push_back(args[++i]);
+      if (options.fontAnswers.back().empty()) return "option --choose-font needs a font name";
     } else if (arg == "--mark-all") {
       options.searches.push_back({SearchCommand::Kind::MarkAll, args[++i], std::string()});
     } else if (arg == "--spell") {
@@ -263,6 +288,7 @@ std::string HelpText()
          "  --zoom N          zoom level from -10 to 30\n"
          "  --font NAME       the editor's font, by display or PostScript name\n"
          "  --select FROM:TO  click at the bottom of the editor, then select the bytes from FROM to TO\n"
+         "                    (a position inside a UTF-8 character moves to the character's start)\n"
          "  --type TEXT       click at the bottom of the editor and type TEXT, one key per character\n"
          "                    (a line end, \\n or \\r\\n, is one Enter)\n"
          "  --find TEXT       find the next TEXT and print the result and the selection\n"
@@ -296,9 +322,17 @@ std::string HelpText()
          "                    pop-up\n"
          "  --menu LABEL      right-click the editor and pick the context-menu item LABEL (its text\n"
          "                    without markers, from the menu or a submenu); print the menu shown,\n"
-         "                    the pick and the choosers it opened (repeatable, in order)\n"
+         "                    the pick, the choosers it opened and where the caret is; Find and\n"
+         "                    Replace print the dialog's status line and write OUT-dialog.png as\n"
+         "                    --dialog does (repeatable, in order)\n"
          "  --input TEXT      the next answer of the one-line input box, e.g. for Goto (repeatable;\n"
-         "                    without one the box is cancelled, as are the colour and font choosers)\n"
+         "                    without one the box is cancelled)\n"
+         "  --choose-color R,G,B\n"
+         "                    the next answer of the colour chooser, e.g. for Style Color: red, green\n"
+         "                    and blue from 0 to 255 (repeatable; without one the chooser is cancelled)\n"
+         "  --choose-font NAME\n"
+         "                    the next answer of the font chooser, e.g. for Custom Font: a font's\n"
+         "                    display or PostScript name (repeatable; without one it is cancelled)\n"
          "  -h, --help        print this help\n";
 }
 }  // namespace demo

@@ -4,6 +4,7 @@
 
 #include "host/description.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ struct Options
   // the editor; and the answers the one-line input box gives, in order (then it is cancelled).
   std::vector<std::string> menuPicks;
   std::vector<std::string> inputAnswers;
+  // The answers of the colour chooser (red, green, blue from 0 to 255) and of the font
+  // chooser (a font's display or PostScript name), in order; then each is cancelled.
+  std::vector<std::array<int, 3>> colorAnswers;
+  std::vector<std::string> fontAnswers;
 };
 
 // Reads a dialog script: steps separated by ";" (write "\;" for a semicolon inside a text),
@@ -94,7 +99,7 @@ constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
     "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--mark-all TEXT] [--spell] "
     "[--regex] [--match-case] [--whole-word] [--print-value] [--run] [--line N] [--styles] "
-    "[--dialog find|replace] [--dialog-script STEPS] [--menu LABEL]... [--input TEXT]... [-h|--help] FILE OUT.png";
+    "[--dialog find|replace] [--dialog-script STEPS] [--menu LABEL]... [--input TEXT]... [--choose-color R,G,B]... [--choose-font NAME]... [-h|--help] FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
 }  // namespace demo

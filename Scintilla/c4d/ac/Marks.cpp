@@ -2,11 +2,13 @@
 // of the Search-In filter.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "IndicatorFill.h"
 #include "MatchWalk.h"
+#include "ProgramLexerStyles.h"
 #include "SciLexer.h"
 #include "ScintillaImpl.h"
 #include "SearchOptions.h"
@@ -18,6 +20,9 @@ constexpr Int32 MARK_VALUE = 7;
 // Occurrences are marked down to this many lines below the last visible one, so that a line
 // scrolled into view already shows its marks.
 constexpr Int32 OCCURRENCE_LINES_BELOW_VIEW = 3;
+// A line up to this many bytes is searched whole, without measuring which part of it is in
+// view: searching it costs less than measuring it.
+constexpr Int32 OCCURRENCE_WHOLE_LINE_BYTES = 256;
 
 // The C/C++ lexer's comment styles from 15 up: documentation line comment, documentation
 // keyword and its error, and the six comment-marker styles 23 to 28. 64 bits wide, so that
@@ -26,8 +31,10 @@ constexpr std::uint64_t CPP_COMMENT_STYLE_MASK = 0x1F868000u;
 // Styles 0 to 3: default, comment, line comment, documentation comment.
 constexpr Int32 CPP_FIRST_NON_COMMENT_STYLE = 4;
 constexpr Int32 STYLE_MASK_BITS = 64;
-// With every other lexer only this style is a comment.
-constexpr Int32 OTHER_COMMENT_STYLE = 1;
+
+bool IsOneOf(Int32 style, std::initializer_list<Int32> styles) {
+	return std::find(styles.begin(), styles.end(), style) != styles.end();
+}
 
 void SetUpMarkIndicator(CScintillaImpl& editor, Int32 indicator) {
 	editor.SetIndicatorCurrent(indicator);
@@ -42,13 +49,40 @@ void ClearIndicator(CScintillaImpl& editor, Int32 indicator) {
 
 }  // namespace
 
-// The C/C++ comment set, also the spell check's for every lexer.
 bool IsCppCommentStyle(Int32 style) {
 	if (style < 0)
 		return false;
 	if (style < CPP_FIRST_NON_COMMENT_STYLE)
 		return true;
 	return style < STYLE_MASK_BITS && ((CPP_COMMENT_STYLE_MASK >> style) & 1u) != 0;
+}
+
+bool IsLexerCommentStyle(Int32 lexer, Int32 style) {
+	switch (lexer) {
+	case SCLEX_CPP:
+		return IsCppCommentStyle(style);
+	case SCLEX_PYTHON:
+		return IsOneOf(style, {SCE_P_COMMENTLINE, SCE_P_COMMENTBLOCK, SCE_P_COMMENTBANG, SCE_P_COMMENTQUESTION,
+			SCE_P_COMMENTCROSS, SCE_P_COMMENTTODO, SCE_P_COMMENTHACK, SCE_P_COMMENTUNDONE});
+	case SCLEX_HTML:
+		// Comments of the page and of the scripts the lexer follows inside it.
+		return IsOneOf(style, {SCE_H_COMMENT, SCE_H_XCCOMMENT, SCE_H_SGML_COMMENT, SCE_H_SGML_1ST_PARAM_COMMENT,
+			SCE_HJ_COMMENT, SCE_HJ_COMMENTLINE, SCE_HJ_COMMENTDOC, SCE_HJA_COMMENT, SCE_HJA_COMMENTLINE,
+			SCE_HJA_COMMENTDOC, SCE_HB_COMMENTLINE, SCE_HBA_COMMENTLINE, SCE_HP_COMMENTLINE, SCE_HPA_COMMENTLINE,
+			SCE_HPHP_COMMENT, SCE_HPHP_COMMENTLINE});
+	case SCLEX_LUA:
+		return IsOneOf(style, {SCE_LUA_COMMENT, SCE_LUA_COMMENTLINE, SCE_LUA_COMMENTDOC});
+	case SCLEX_PERL:
+		return style == SCE_PL_COMMENTLINE;
+	case SCLEX_REGEXP:
+		return style == SCE_REGEXP_COMMENT;
+	case SCLEX_CONTAINER:
+		// Plain text has no code: all of it is prose, as a comment is.
+		return true;
+	default:
+		// Error lists, and any lexer whose comments are not known, have none.
+		return false;
+	}
 }
 
 WalkStep CScintillaImpl::WalkMatches(Int32 start, Int32 end, SearchOptions& options, const MatchAction& action) {
@@ -82,9 +116,7 @@ WalkStep CScintillaImpl::SpellCheckMatchesInRange(Int32 start, Int32 end, Search
 }
 
 bool CScintillaImpl::IsCommentStyle(Int32 style) const {
-	if (lexerId == SCLEX_CPP)
-		return IsCppCommentStyle(style);
-	return style == OTHER_COMMENT_STYLE;
+	return IsLexerCommentStyle(lexerId, style);
 }
 
 void CScintillaImpl::StyleUpTo(Int32 end) {
@@ -204,17 +236,49 @@ void CScintillaImpl::HighlightSelectionOccurrences() {
 		return;
 
 	SetIndicatorValue(MARK_VALUE);
-	IndicSetStyle(INDICATOR_OCCURRENCE, INDIC_ROUNDBOX);
+	// Setting a style makes the component measure all text anew at the next paint (and here):
+	// only when it is another.
+	if (IndicGetStyle(INDICATOR_OCCURRENCE) != INDIC_ROUNDBOX)
+		IndicSetStyle(INDICATOR_OCCURRENCE, INDIC_ROUNDBOX);
 
-	// Only the lines in view and a few below them, so that the cost does not grow with the text.
+	// Only what is in view (and a few lines below it), so that the cost does not grow with the
+	// text nor with the length of its lines: of a long line only the part in view is searched,
+	// widened by the word's length less one so that a word cut by an edge is still found.
 	const Int32 firstVisible = GetFirstVisibleLine();
 	const Int32 firstLine = DocLineFromVisible(firstVisible);
 	const Int32 lastLine = std::min(DocLineFromVisible(firstVisible + LinesOnScreen()) + OCCURRENCE_LINES_BELOW_VIEW,
 		GetLineCount());
+	const Int32 lastDisplayLine = firstVisible + LinesOnScreen() + OCCURRENCE_LINES_BELOW_VIEW - 1;
+	const Int32 reach = static_cast<Int32>(options.findText.size()) - 1;
 	options.matchCase = true;
-	MarkOccurrencesInRange(PositionFromLine(firstLine), PositionFromLine(lastLine), options,
-		[this, &selection](Int32 start, Int32 end) {
-			if (start != selection.start && end != selection.end)
-				IndicatorFillRange(start, end - start);
-		});
+	const MatchAction mark = [this, &selection](Int32 start, Int32 end) {
+		if (start != selection.start && end != selection.end)
+			IndicatorFillRange(start, end - start);
+	};
+	// Neighbouring lines that are searched whole are searched in one walk.
+	Int32 rangeStart = -1;
+	Int32 rangeEnd = -1;
+	for (Int32 line = firstLine; line < lastLine; ++line) {
+		const Int32 lineStart = PositionFromLine(line);
+		const Int32 lineEnd = GetLineEndPosition(line);
+		Int32 start = lineStart;
+		Int32 end = lineEnd;
+		if (lineEnd - lineStart > OCCURRENCE_WHOLE_LINE_BYTES) {
+			editor.ShownPartOfLine(line, lastDisplayLine, start, end);
+			if (start == end)
+				continue;
+			start = std::max(start - reach, lineStart);
+			end = std::min(end + reach, lineEnd);
+		}
+		if (rangeStart >= 0 && start == lineStart && rangeEnd == PositionFromLine(line)) {
+			rangeEnd = end == lineEnd ? PositionFromLine(line + 1) : end;
+			continue;
+		}
+		if (rangeStart >= 0)
+			MarkOccurrencesInRange(rangeStart, rangeEnd, options, mark);
+		rangeStart = start;
+		rangeEnd = end == lineEnd ? PositionFromLine(line + 1) : end;
+	}
+	if (rangeStart >= 0)
+		MarkOccurrencesInRange(rangeStart, rangeEnd, options, mark);
 }

@@ -28,8 +28,11 @@ constexpr Int32 INDICATOR_SPELLING = 13;   // misspelt words
 // Whether `style` is one of the C/C++ lexer's comment styles: default, the comments, the
 // documentation keywords and the comment markers.
 bool IsCppCommentStyle(Int32 style);
+// Whether `style` is comment text for the lexer `lexer` (SCI_GETLEXER): each lexer's own
+// comment styles; all of a plain text (no lexer).
+bool IsLexerCommentStyle(Int32 lexer, Int32 style);
 
-// The options of the context menu's spell check: words of ASCII letters and apostrophes, in
+// The options of the context menu's spell check: words of letters of any script, in
 // comments only.
 SearchOptions SpellCheckOptions();
 
@@ -172,7 +175,7 @@ public:
 	// Removes the spelling and "Mark All" marks.
 	void ClearMarks();
 	// Whether a match starting in `style` counts as in a comment, for the lexer of the last
-	// mark or select pass.
+	// mark, select or spell pass.
 	bool IsCommentStyle(Int32 style) const;
 
 	// The walk over the matches of [start, end], one member per action; answers how it ended.
@@ -239,6 +242,9 @@ private:
 	// The aids of SCN_CHARADDED: auto-indent after a line end, then call-tip tracking and the
 	// completion triggers.
 	void CharacterAdded(char typed);
+	// Puts the selection `range` read before a line's indentation changed where the text it
+	// held now is: positions from the old text start (`before`) move with it to `after`.
+	void KeepSelectionAcrossIndent(const SelectionRange& range, Int32 before, Int32 after);
 	// The word under the resting mouse as a call tip.
 	void ShowDwellWord(Int32 position);
 	// A click on a call tip's arrow (1 up, 2 down).
