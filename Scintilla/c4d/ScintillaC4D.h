@@ -74,6 +74,12 @@ constexpr Int32 SWATCH_LAST_INDICATOR = 23;
 Int32 CoffeeErrorCallback(void* lines, BaseContainer& error);
 Int32 SilentCoffeeErrorCallback(void* unused, BaseContainer& error);
 
+// A line number typed into the input box (Goto, Ctrl+G): a whole number of any size gives its
+// line (the number minus 1, held to the Int32 range, so a number no text reaches stays out
+// of range instead of wrapping); anything else is no number and leaves `line` alone.
+enum class LineAnswer { Number, NotANumber };
+LineAnswer LineOfAnswer(const String& answer, Int32& line);
+
 // The component's own popup items are offered under this base id plus the command number.
 constexpr Int32 SCI_POPUP_ID_BASE = 901000;
 
