@@ -95,12 +95,53 @@ TEST_F(MarksTest, MarkAllClearsEveryOldMarkFirst) {
 	EXPECT_TRUE(Marks(INDICATOR_SPELLING).empty());
 	EXPECT_EQ(Marks(INDICATOR_OCCURRENCE), (std::vector<Span>{{4, 5}}));
 
-	for (const char* failing : {"", "("}) {
-		SearchOptions bad = Pattern(failing);
-		EXPECT_EQ(editor.MarkAll(bad), 0) << failing;
-		EXPECT_TRUE(Marks(INDICATOR_MARK_A).empty()) << failing;
-		EXPECT_TRUE(Marks(INDICATOR_MARK_B).empty()) << failing;
+	SearchOptions empty = Pattern("");
+	EXPECT_EQ(editor.MarkAll(empty), 0);
+	EXPECT_TRUE(Marks(INDICATOR_MARK_A).empty());
+	EXPECT_TRUE(Marks(INDICATOR_MARK_B).empty());
+}
+
+// A pattern the engine cannot use would give a partial set of marks: it leaves the old ones,
+// and says why through the walk's end.
+TEST_F(MarksTest, APatternThatCannotBeUsedLeavesTheMarksAndTheSelection) {
+	const std::string complexText = "aac" + std::string(30, 'a') + "b c aac";
+	struct Case {
+		const char* name;
+		std::string text;
+		const char* pattern;
+		WalkStep walk;
+	};
+	const Case cases[] = {
+		{"Invalid", "a (a b a", "(", WalkStep::InvalidPattern},
+		{"TooComplexEverywhere", std::string(40, 'a') + "b", "(a+)+$", WalkStep::TooComplex},
+		{"TooComplexBetweenTwoMatches", complexText, "(a+)+c", WalkStep::TooComplex},
+	};
+	for (const Case& c : cases) {
+		SetText(c.text);
+		Mark(INDICATOR_MARK_A, {1, 2});
+		editor.SetSel(3, 2);
+		SearchOptions bad = Pattern(c.pattern);
+		EXPECT_EQ(editor.MarkAll(bad), 0) << c.name;
+		EXPECT_EQ(editor.lastWalk, c.walk) << c.name;
+		EXPECT_EQ(Marks(INDICATOR_MARK_A), (std::vector<Span>{{1, 2}})) << c.name;
+		EXPECT_TRUE(Marks(INDICATOR_MARK_B).empty()) << c.name;
+		EXPECT_EQ(editor.SelectAllMatches(bad), 0) << c.name;
+		EXPECT_EQ(editor.lastWalk, c.walk) << c.name;
+		EXPECT_EQ(editor.GetSelections(), 1) << c.name;
+		EXPECT_EQ(editor.GetAnchor(), 3) << c.name;
+		EXPECT_EQ(editor.GetCurrentPos(), 2) << c.name;
 	}
+}
+
+TEST_F(MarksTest, MarkRangesMarksTheGivenRangesInPlaceOfTheOldMarks) {
+	SetText("abcdefgh");
+	Mark(INDICATOR_SPELLING, {0, 1});
+	Mark(INDICATOR_MARK_B, {7, 8});
+	EXPECT_EQ(editor.MarkRanges({{1, 3}, {4, 4}, {5, 6}, {6, 7}}), 3);
+	EXPECT_EQ(editor.matchCount, 3);
+	EXPECT_EQ(Marks(INDICATOR_MARK_A), (std::vector<Span>{{1, 3}, {6, 7}}));
+	EXPECT_EQ(Marks(INDICATOR_MARK_B), (std::vector<Span>{{5, 6}}));
+	EXPECT_TRUE(Marks(INDICATOR_SPELLING).empty());
 }
 
 TEST_F(MarksTest, MarksAreRoundBoxesOfValueSeven) {

@@ -74,11 +74,8 @@ TEST_F(SelectAllTest, NothingToSelectLeavesTheCaretAtTheStart) {
 		const char* text;
 		SearchOptions options;
 	};
-	SearchOptions invalid = Plain("(");
-	invalid.regExp = true;
 	const std::vector<Case> cases = {
 		{"ab ab", Plain("")},
-		{"ab ab", invalid},
 		{"ab ab", Plain("zz")},
 		{"", Plain("ab")},
 	};

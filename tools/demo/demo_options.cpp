@@ -217,18 +217,38 @@ std::string ParseDialogScript(const std::string& script, std::vector<DialogStep>
       {"find", DialogStep::Kind::Find},
       {"replace", DialogStep::Kind::Replace},
       {"press", DialogStep::Kind::Press},
-      {"key", DialogStep::Kind::Key}};
+      {"key", DialogStep::Kind::Key},
+      {"menu", DialogStep::Kind::Menu},
+      {"history", DialogStep::Kind::History}};
+  static const std::vector<std::string> keys = {"enter", "escape", "ctrl+f", "ctrl+r", "ctrl+h"};
   for (const std::string& piece : pieces) {
     if (piece.empty()) continue;
     const size_t equals = piece.find('=');
     const std::string name = Lower(piece.substr(0, equals));
     const auto kind = std::find_if(kinds.begin(), kinds.end(), [&name](const auto& k) { return k.first == name; });
     if (equals == std::string::npos || kind == kinds.end())
-      return "bad dialog step '" + piece + "' (find=TEXT, replace=TEXT, press=LABEL or key=enter|escape)";
+      return "bad dialog step '" + piece +
+             "' (find=TEXT, replace=TEXT, press=LABEL, key=KEY, menu=TITLE/ITEM or history=find|replace:N)";
     DialogStep step{kind->second, piece.substr(equals + 1)};
     if (step.kind == DialogStep::Kind::Key) {
       step.text = Lower(step.text);
-      if (step.text != "enter" && step.text != "escape") return "bad key '" + piece.substr(equals + 1) + "' (enter or escape)";
+      if (std::find(keys.begin(), keys.end(), step.text) == keys.end())
+        return "bad key '" + piece.substr(equals + 1) + "' (enter, escape, ctrl+f, ctrl+r or ctrl+h)";
+    }
+    if (step.kind == DialogStep::Kind::Menu) {
+      const size_t slash = step.text.find('/');
+      if (slash == std::string::npos || slash == 0 || slash + 1 == step.text.size())
+        return "bad menu step '" + piece + "' (menu=TITLE/ITEM, e.g. menu=Search In/Comments Only)";
+    }
+    if (step.kind == DialogStep::Kind::History) {
+      const size_t colon = step.text.find(':');
+      const std::string field = Lower(step.text.substr(0, colon));
+      int entry = 0;
+      if (colon == std::string::npos || (field != "find" && field != "replace") ||
+          !ParseLine(step.text.substr(colon + 1), entry) || entry > 32)
+        return "bad history step '" + piece + "' (history=find:N or history=replace:N, N from 1 to 32)";
+      step.text = field;
+      step.entry = entry;
     }
     if (step.kind == DialogStep::Kind::Press && step.text.empty()) return "dialog step '" + piece + "' needs a label";
     steps.push_back(step);
@@ -286,14 +306,20 @@ std::string HelpText()
          "  --styles          print each line's runs of style numbers as style×count\n"
          "  --dialog find|replace\n"
          "                    open the find and replace dialog on the file in that mode, as Ctrl+F or\n"
-         "                    Ctrl+H does; print its status line and write its picture to OUT-dialog.png\n"
+         "                    Ctrl+H does; print its status line and the editor's selection afterwards\n"
+         "                    ('selection FROM-TO') and write its picture to OUT-dialog.png\n"
          "  --dialog-script STEPS\n"
          "                    first play steps on the dialog, separated by ';' (\\; inside a text):\n"
          "                    find=TEXT and replace=TEXT type a field's new text; press=LABEL clicks\n"
          "                    the button or check box with that label or chooses that combo box entry\n"
          "                    (Find Next, Mark All, Select All, Clear Marks, Replace, Replace All,\n"
          "                    Replace in Selection, Match whole Word, Match Case, Use Regular\n"
-         "                    expressions, Incremental Search); key=enter or key=escape\n"
+         "                    expressions, Incremental Search); key=enter, key=escape, key=ctrl+f,\n"
+         "                    key=ctrl+r or key=ctrl+h send that key to the dialog; menu=TITLE/ITEM\n"
+         "                    picks ITEM (its label, or a RegExp or Replace entry's pattern) of the\n"
+         "                    dialog's menu TITLE (Search In, RegExp, Replace); history=find:N or\n"
+         "                    history=replace:N picks entry N (1 to 32) of that field's history\n"
+         "                    pop-up\n"
          "  --menu LABEL      right-click the editor and pick the context-menu item LABEL (its text\n"
          "                    without markers, from the menu or a submenu); print the menu shown,\n"
          "                    the pick, the choosers it opened and where the caret is; Find and\n"

@@ -22,9 +22,12 @@ struct SearchCommand
 // One step of a script played on the find and replace dialog.
 struct DialogStep
 {
-  enum class Kind { Find, Replace, Press, Key };
+  enum class Kind { Find, Replace, Press, Key, Menu, History };
   Kind kind;
-  std::string text;  // the field's new text, the label pressed, or the key's name
+  // The field's new text, the label pressed, the key's name, the menu's "TITLE/ITEM" or the
+  // history's field ("find" or "replace").
+  std::string text;
+  int entry = 0;  // History: the pop-up's entry, from 1
 };
 
 struct Options
@@ -75,8 +78,8 @@ struct Options
 };
 
 // Reads a dialog script: steps separated by ";" (write "\;" for a semicolon inside a text),
-// each "find=TEXT", "replace=TEXT", "press=LABEL" or "key=enter|escape". Answers an empty
-// text or what is wrong.
+// each "find=TEXT", "replace=TEXT", "press=LABEL", "key=enter|escape|ctrl+f|ctrl+r|ctrl+h",
+// "menu=TITLE/ITEM" or "history=find|replace:N". Answers an empty text or what is wrong.
 std::string ParseDialogScript(const std::string& script, std::vector<DialogStep>& steps);
 // Where the dialog's picture goes: beside OUT.png, as OUT-dialog.png.
 std::string DialogPicturePath(const std::string& png);

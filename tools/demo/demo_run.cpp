@@ -9,6 +9,7 @@
 #include "c4d_clipmap.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -128,6 +129,48 @@ bool PressLabel(GeDialog& dialog, const std::string& label)
   if (entry >= 0) host::QueuePopupAnswer(entry);
   ClickAt(*found);
   return true;
+}
+
+// The entry of the dialog's menu TITLE whose label (without its leading blank) is ITEM, or whose
+// pattern is, for the help menus' " PATTERN     DESCRIPTION" labels; 0 when there is none.
+Int32 DialogMenuEntry(GeDialog& dialog, const std::string& titleAndItem)
+{
+  const size_t slash = titleAndItem.find('/');
+  const std::string title = titleAndItem.substr(0, slash);
+  const std::string item = titleAndItem.substr(slash + 1);
+  for (const host::MenuEntry& menu : host::DialogMenu(dialog)) {
+    if (menu.text.ToUtf8() != title) continue;
+    for (const host::MenuEntry& entry : menu.children) {
+      if (entry.separator || !entry.enabled) continue;
+      std::string label = entry.text.ToUtf8();
+      if (!label.empty() && label[0] == ' ') label.erase(0, 1);
+      const size_t gap = label.find("     ");
+      if (label == item || (gap != std::string::npos && label.substr(0, gap) == item)) return entry.id;
+    }
+  }
+  return 0;
+}
+
+// Picks entry N of a field's history pop-up.
+bool PickHistory(GeDialog& dialog, const DialogStep& step)
+{
+  const host::Gadget* gadget = host::FindGadget(dialog, step.text == "find" ? SRD_FIND_HISTORY : SRD_REPLACE_HISTORY);
+  if (!gadget || host::EffectivelyHidden(*gadget)) return false;
+  host::QueuePopupAnswer(step.entry);
+  ClickAt(*gadget);
+  return true;
+}
+
+// The dialog's keys as a user presses them: Enter, Escape, Ctrl+F, Ctrl+R, Ctrl+H.
+void PressKey(const std::string& name)
+{
+  if (name == "enter")
+    host::SendKey(KEY_ENTER, String(), 0);
+  else if (name == "escape")
+    host::SendKey(KEY_ESC, String(), 0);
+  else
+    host::SendKey(std::toupper(static_cast<unsigned char>(name.back())), String(), host::QUALIFIER_CTRL);
+  host::Pump();
 }
 
 void RedrawEditor(host::DescriptionDialog& dialog)
@@ -475,27 +518,43 @@ bool RunFindDialog(host::DescriptionDialog& dialog, const Options& options, cons
         ok = PressLabel(*finder, step.text);
         break;
       case DialogStep::Kind::Key:
-        host::SendKey(step.text == "enter" ? KEY_ENTER : KEY_ESC, String(), 0);
-        host::Pump();
+        PressKey(step.text);
+        break;
+      case DialogStep::Kind::Menu: {
+        const Int32 entry = DialogMenuEntry(*finder, step.text);
+        ok = entry != 0 && host::ChooseMenuEntry(*finder, entry);
+        if (ok) host::Pump();
+        break;
+      }
+      case DialogStep::Kind::History:
+        ok = PickHistory(*finder, step);
         break;
     }
     if (!ok) {
-      out << "dialog: nothing to " << (step.kind == DialogStep::Kind::Press ? "press" : "type into") << " for '"
-          << step.text << "' (in find mode the replace row is hidden)\n";
+      if (step.kind == DialogStep::Kind::Menu)
+        out << "dialog: no menu entry '" << step.text << "' (menus: Search In, RegExp, and Replace when opened in replace mode)\n";
+      else if (step.kind == DialogStep::Kind::History)
+        out << "dialog: no " << step.text << " history to pick from (in find mode the replace row is hidden)\n";
+      else
+        out << "dialog: nothing to " << (step.kind == DialogStep::Kind::Press ? "press" : "type into") << " for '"
+            << step.text << "' (in find mode the replace row is hidden)\n";
       played = false;
       break;
     }
   }
   dialog.FetchValue();
   host::Pump();
+  CScintillaImpl& editor = gui->m_edit.m_scintilla;
+  const std::string selection =
+      "selection " + std::to_string(editor.GetSelectionStart()) + "-" + std::to_string(editor.GetSelectionEnd()) + "\n";
   SearchReplaceDialog* finder = g_searchReplaceDialog;
   if (!finder || !finder->IsOpen()) {
-    out << "dialog: closed\n";
+    out << "dialog: closed\n" << selection;
     return played;
   }
   String status;
   finder->GetString(SRD_STATUS, status);
-  out << "dialog status: \"" << status.ToUtf8() << "\"\n";
+  out << "dialog status: \"" << status.ToUtf8() << "\"\n" << selection;
   if (!host::WriteWindowPng(*finder, dialogPng)) {
     out << "dialog: cannot write '" << dialogPng << "'\n";
     return false;

@@ -42,8 +42,8 @@ bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::o
 
 // Opens the find and replace dialog on the editor of the opened dialog in the options' mode,
 // plays the dialog script on it as a user would (typing into the fields, clicking its gadgets,
-// keys), writes the dialog's status line to `out` and its picture to `dialogPng`, and reads the
-// parameter's value back. False (with the reason on `out`) when a step cannot be played or the
+// keys, menu and history picks), writes the dialog's status line and the editor's selection
+// to `out` and the dialog's picture to `dialogPng`, and reads the parameter's value back. False (with the reason on `out`) when a step cannot be played or the
 // picture cannot be written.
 bool RunFindDialog(host::DescriptionDialog& dialog, const Options& options, const std::string& dialogPng,
                    std::ostream& out);

@@ -97,6 +97,7 @@ WalkStep CScintillaImpl::WalkMatches(Int32 start, Int32 end, SearchOptions& opti
 	while ((step = walk.Next(matchStart, matchEnd)) == WalkStep::Match)
 		action(matchStart, matchEnd);
 	MatchWalk::Report(step, text);
+	lastWalk = step;
 	return step;
 }
 
@@ -143,47 +144,79 @@ void CScintillaImpl::ClearMarks() {
 		ClearIndicator(*this, indicator);
 }
 
+namespace {
+
+// The marks of a mark all, gathered during its walk and made only when the walk got through.
+struct PendingMark {
+	Int32 start;
+	Int32 end;
+	Int32 indicator;
+};
+
+void FillMarks(CScintillaImpl& editor, const std::vector<PendingMark>& marks) {
+	editor.ClearMarks();
+	SetUpMarkIndicator(editor, INDICATOR_MARK_B);
+	SetUpMarkIndicator(editor, INDICATOR_MARK_A);
+	IndicatorFill fill(editor);
+	for (const PendingMark& mark : marks) {
+		fill.Use(mark.indicator, MARK_VALUE);
+		fill.Fill(mark.start, mark.end - mark.start);
+	}
+	fill.Notify();
+}
+
+}  // namespace
+
 Int32 CScintillaImpl::MarkAll(SearchOptions& options) {
-	ClearMarks();
-	SetUpMarkIndicator(*this, INDICATOR_MARK_B);
-	SetUpMarkIndicator(*this, INDICATOR_MARK_A);
 	lexerId = GetLexer();
-	matchCount = 0;
 	const Int32 length = GetLength();
 	if (options.searchIn != SearchInWholeText)
 		StyleUpTo(length);
 
 	// The indicators alternate over every match, also over the ones Search-In skips.
 	bool first = true;
-	IndicatorFill marks(*this);
-	MarkMatchesInRange(0, length, options, [this, &options, &first, &marks](Int32 start, Int32 end) {
-		marks.Use(first ? INDICATOR_MARK_A : INDICATOR_MARK_B, MARK_VALUE);
+	std::vector<PendingMark> marks;
+	const WalkStep step = MarkMatchesInRange(0, length, options, [this, &options, &first, &marks](Int32 start, Int32 end) {
+		const Int32 indicator = first ? INDICATOR_MARK_A : INDICATOR_MARK_B;
 		first = !first;
-		if (PassesSearchIn(start, options.searchIn)) {
-			marks.Fill(start, end - start);
-			++matchCount;
-		}
+		if (PassesSearchIn(start, options.searchIn))
+			marks.push_back({start, end, indicator});
 	});
-	marks.Notify();
+	// A partial set of marks would pass for all of them.
+	if (step != WalkStep::End)
+		return 0;
+	FillMarks(*this, marks);
+	matchCount = static_cast<Int32>(marks.size());
+	return matchCount;
+}
+
+Int32 CScintillaImpl::MarkRanges(const std::vector<std::pair<Int32, Int32>>& ranges) {
+	std::vector<PendingMark> marks;
+	for (const auto& [start, end] : ranges) {
+		if (end > start)
+			marks.push_back({start, end, marks.size() % 2 == 0 ? INDICATOR_MARK_A : INDICATOR_MARK_B});
+	}
+	FillMarks(*this, marks);
+	matchCount = static_cast<Int32>(marks.size());
 	return matchCount;
 }
 
 Int32 CScintillaImpl::SelectAllMatches(SearchOptions& options) {
-	SetSel(0, 0);
 	lexerId = GetLexer();
-	matchCount = 0;
 	const Int32 length = GetLength();
 	if (options.searchIn != SearchInWholeText)
 		StyleUpTo(length);
 
-	// The first match takes the place of the empty selection at 0 instead of joining it:
-	// typing into the selections would otherwise also insert at the start of the text. The
-	// walk gives the matches in order and apart, so they are made selections in one go.
+	// The walk gives the matches in order and apart, so they are made selections in one go.
 	std::vector<std::pair<Int32, Int32>> selections;
-	WalkMatches(0, length, options, [this, &options, &selections](Int32 start, Int32 end) {
-		if (PassesSearchIn(start, options.searchIn))
-			selections.emplace_back(start, end);
-	});
+	if (WalkMatches(0, length, options, [this, &options, &selections](Int32 start, Int32 end) {
+			if (PassesSearchIn(start, options.searchIn))
+				selections.emplace_back(start, end);
+		}) != WalkStep::End)
+		return 0;
+	// The first match takes the place of the empty selection at 0 instead of joining it:
+	// typing into the selections would otherwise also insert at the start of the text.
+	SetSel(0, 0);
 	editor.SetOrderedSelections(selections);
 	matchCount = static_cast<Int32>(selections.size());
 	return matchCount;

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "c4d.h"
 
@@ -158,11 +160,16 @@ public:
 	// The selection's length as the last display update saw it.
 	Int32 CachedSelectionLength() const { return m_selectionLength; }
 
-	// Marks every match that Search-In lets count, alternating two indicators; clears the old
-	// marks (spelling marks included) first. Answers the number marked.
+	// Marks every match that Search-In lets count, alternating two indicators, in place of the
+	// old marks (spelling marks included). Answers the number marked; a pattern that cannot be
+	// used (see lastWalk) marks nothing and leaves the old marks.
 	Int32 MarkAll(SearchOptions& options);
-	// Makes every counted match one selection (caret at its start); answers their number.
+	// Makes every counted match one selection (caret at its start); answers their number. A
+	// pattern that cannot be used (see lastWalk) leaves the selection as it was.
 	Int32 SelectAllMatches(SearchOptions& options);
+	// Marks the ranges [start, end) as MarkAll marks matches, in place of the old marks; empty
+	// ranges take no mark. Answers the number marked.
+	Int32 MarkRanges(const std::vector<std::pair<Int32, Int32>>& ranges);
 	// Marks the other occurrences of a one-line, one-word selection in and just below the view.
 	void HighlightSelectionOccurrences();
 	// Removes the spelling and "Mark All" marks.
@@ -194,6 +201,13 @@ public:
 	Int32 lastSearchFlags = 0;
 	Int32 lastResult = 0;
 	Int32 matchCount = 0;
+	// How the walk of the last replace all, mark all or select all ended: InvalidPattern and
+	// TooComplex say why it changed nothing.
+	WalkStep lastWalk = WalkStep::End;
+	// The replacements the last ReplaceOnce or ReplaceAll gave up, their text naming a group
+	// the match does not have; and where the last ReplaceAll's replacements are in the text now.
+	Int32 abandonedReplacements = 0;
+	std::vector<std::pair<Int32, Int32>> replacedRanges;
 	bool lastSearchDown = true;
 	// Where the caret stood when a find reported its return to the first match with an empty
 	// match selected (-1 otherwise): the next find goes on behind that empty match.
