@@ -33,11 +33,11 @@ struct DemoRun {
 };
 
 // Runs the demo program with `args`; standard error goes through a file.
-DemoRun RunDemo(const std::vector<std::string>& args) {
+DemoRun RunDemo(const std::vector<std::string>& args, const std::string& environment = "") {
 	// ctest runs the tests of this program side by side: one file per process.
 	const std::string errPath = TempPath("stderr-" + std::to_string(getpid()) + ".txt");
 	// A demo that does not end is ended, and reports status 124, instead of holding the suite.
-	std::string command = "timeout 120 " + std::string(QUENZIL_BINARY_DIR) + "/tools/quenzil-demo";
+	std::string command = environment + " timeout 120 " + std::string(QUENZIL_BINARY_DIR) + "/tools/quenzil-demo";
 	for (const std::string& arg : args)
 		command += " '" + arg + "'";
 	command += " 2>'" + errPath + "'";
@@ -192,8 +192,9 @@ TEST_F(DemoFiles, AThreadTheScriptLeftRunningDoesNotHoldTheEnd) {
 		"    return 1\n");
 	const std::string png = TempPath("thread-" + std::to_string(getpid()) + ".png");
 	paths.push_back(png);
-	const DemoRun run = RunDemo({"--run", script, png});
-	EXPECT_EQ(run.status, 0);
+	// What the thread still holds cannot be freed at the end: no leak check (sanitizer builds).
+	const DemoRun run = RunDemo({"--run", script, png}, "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"");
+	EXPECT_EQ(run.status, 0) << run.err;
 	EXPECT_TRUE(Contains(run.out, "result= < 1 >")) << run.out;
 	EXPECT_TRUE(Contains(run.err, "Python: threads still running at the end, not waited for: sleeper\n")) << run.err;
 }
