@@ -312,10 +312,12 @@ void SCI_METHOD LexerCPP::Lex(unsigned int startPos, int length, int initStyle, 
 				pass.NextLine(vlls);
 		}
 
-		if (!IsASpace(sc.ch) && !IsSpaceEquiv(sc.state))
+		if (!IsASpace(sc.ch) && !IsSpaceEquiv(sc.state)) {
 			pass.visibleChars++;
+			pass.NoteVisible();
+		}
 		pass.continuationLine = false;
-		pass.Forward();
+		sc.Forward();
 	}
 
 	const bool rawStringsChanged = rawStringTerminators.Merge(pass.rawSTNew, pass.lineCurrent);

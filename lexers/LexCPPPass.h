@@ -54,8 +54,17 @@ struct LexerCPP::LexPass {
 	}
 	// The character under the cursor is passed in the current state, the style it keeps.
 	LEXCPP_STEP void NoteOperand() {
-		if (!Scintilla::IsASpace(sc.ch) && !IsCommentForOperand(sc.state) &&
-			!(sc.ch == '\\' && (sc.chNext == '\n' || sc.chNext == '\r')))
+		if (!Scintilla::IsASpace(sc.ch) && !IsCommentForOperand(sc.state))
+			NoteOperandCharacter();
+	}
+	// The same for a character already known to be visible (neither blank nor space-equivalent),
+	// as the main loop knows it.
+	LEXCPP_STEP void NoteVisible() {
+		if (sc.state < SCE_C_COMMENTBANG || sc.state > SCE_C_COMMENTUNDONE)
+			NoteOperandCharacter();
+	}
+	LEXCPP_STEP void NoteOperandCharacter() {
+		if (!(sc.ch == '\\' && (sc.chNext == '\n' || sc.chNext == '\r')))
 			chPrevOperand = sc.ch;
 	}
 	// A line end was passed: the next line starts with the current preprocessor state.
