@@ -344,13 +344,13 @@ std::vector<size_t> MatchingBrackets(const std::string &text) {
 	return partner;
 }
 
-// Every operator of one class standing between two tokens of [from, to), left to right: the
-// three tokens become the result. One pass, writing behind the reading position; answers the
-// new end of the range.
 bool IsConditionalMark(const std::string &token) {
 	return token == "?" || token == ":";
 }
 
+// Every operator of one class standing between two tokens of [from, to), left to right: the
+// three tokens become the result. One pass, writing behind the reading position; answers the
+// new end of the range.
 template <typename Applies, typename Result>
 size_t ReduceLeftToRight(std::vector<std::string> &tokens, size_t from, size_t to, Applies applies, Result result) {
 	if (to - from < 3)
