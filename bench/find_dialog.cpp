@@ -6,8 +6,6 @@
 // keystroke within 1.5x of the step.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -125,41 +123,15 @@ void IncrementalKeystroke(benchmark::State& state)
 BENCHMARK(FindNextStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(IncrementalKeystroke)->Unit(benchmark::kMillisecond);
 
-class KeystrokeRatio : public benchmark::ConsoleReporter
-{
-public:
-	void ReportRuns(const std::vector<Run>& runs) override
-	{
-		for (const Run& run : runs)
-			if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-				m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-		ConsoleReporter::ReportRuns(runs);
-	}
-	void Finalize() override
-	{
-		ConsoleReporter::Finalize();
-		const auto step = m_seconds.find("FindNextStep");
-		const auto key = m_seconds.find("IncrementalKeystroke");
-		if (step != m_seconds.end() && key != m_seconds.end() && step->second > 0)
-			printf("incremental-search keystroke / find-next step (real time): %.2fx (goal: at most %.1fx)\n",
-				key->second / step->second, kGoal);
-	}
-
-private:
-	std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
 	Setup setup;
 	g_setup = &setup;
-	KeystrokeRatio reporter;
-	benchmark::Initialize(&argc, argv);
-	if (benchmark::ReportUnrecognizedArguments(argc, argv))
-		return 1;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
-	benchmark::Shutdown();
-	return 0;
+	// With --benchmark_repetitions the medians stand for the two, and the line says whether the
+	// goal is met.
+	search_bench::RatioReporter reporter("FindNextStep", {});
+	reporter.AddRatio("IncrementalKeystroke", "incremental-search keystroke", "FindNextStep", kGoal);
+	return search_bench::RunWithRatios(argc, argv, reporter);
 }

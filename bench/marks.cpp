@@ -5,7 +5,8 @@
 // - select all on the document's first tenth and on all of it (goal: at most 12x for ten
 //   times the text);
 // - one occurrence highlight in a 100,000-line document against a 100-line one (goal: at
-//   most 1.2x);
+//   most 1.2x), and on a document of one line of 1 MB against one of 100 characters (goal:
+//   at most 1.2x);
 // - the spell check of the comments of a large C++ file against one PCRE pass finding the
 //   same words plus a plain Hunspell spell() loop over the words it checks (goal: at most
 //   1.25x); once more for a file not yet styled, against that baseline with the lexer's pass
@@ -26,6 +27,7 @@
 #include <hunspell/hunspell.hxx>
 
 #include "BenchEditor.h"
+#include "SciLexer.h"
 #include "SearchBench.h"
 
 namespace
@@ -92,6 +94,29 @@ std::string WordLines(int lines)
 	return text;
 }
 
+// One line of `bytes` bytes of code with the selected word three times in every 31 bytes.
+std::string LongLine(int bytes)
+{
+	const std::string unit = "value = value + other * value; ";
+	std::string line;
+	line.reserve(static_cast<size_t>(bytes) + unit.size());
+	while (static_cast<int>(line.size()) < bytes)
+		line += unit;
+	line.resize(static_cast<size_t>(bytes));
+	return line;
+}
+
+// One highlight with the word at the start of a document of one line of `range(0)` bytes,
+// shown from its start.
+void OccurrenceHighlightOneLine(benchmark::State& state)
+{
+	g_editor->Load(LongLine(static_cast<int>(state.range(0))));
+	CScintillaImpl& editor = Editor();
+	editor.SetSel(0, 5);
+	for (auto _ : state)
+		editor.HighlightSelectionOccurrences();
+}
+
 void OccurrenceHighlight(benchmark::State& state)
 {
 	const int lines = static_cast<int>(state.range(0));
@@ -143,7 +168,7 @@ const std::vector<std::string>& CommentWords()
 		editor.Colourise(0, -1);
 		SearchOptions options = SpellCheckOptions();
 		editor.SpellCheckMatchesInRange(0, editor.GetLength(), options, [&](Int32 start, Int32 end) {
-			if (IsCppCommentStyle(editor.GetStyleAt(start)))
+			if (IsLexerCommentStyle(SCLEX_CPP, editor.GetStyleAt(start)))
 				found.push_back(editor.GetTextRangeString(start, end));
 		});
 		return found;
@@ -162,7 +187,8 @@ void PcreAndHunspell(benchmark::State& state, bool styling)
 	Hunspell checker((folder + "en_US.aff").c_str(), (folder + "en_US.dic").c_str());
 	const char* error = nullptr;
 	int errorOffset = 0;
-	pcre* code = pcre_compile("\\b[A-Za-z']+", PCRE_UTF8 | PCRE_MULTILINE, &error, &errorOffset, nullptr);
+	pcre* code = pcre_compile(SpellCheckOptions().findText.c_str(), PCRE_UTF8 | PCRE_MULTILINE, &error, &errorOffset,
+		nullptr);
 	CScintillaImpl& editor = Editor();
 	if (styling) {
 		g_editor->Load(text);
@@ -215,6 +241,7 @@ BENCHMARK(PlainPcrePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(MarkAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectAll)->Arg(search_bench::kMatches / 10)->Arg(search_bench::kMatches)->Unit(benchmark::kMillisecond);
 BENCHMARK(OccurrenceHighlight)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OccurrenceHighlightOneLine)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PcreAndHunspell, Plain, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PcreAndHunspell, Styling, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SpellCheckComments, Styled, true)->Unit(benchmark::kMillisecond);
@@ -231,6 +258,8 @@ int main(int argc, char** argv)
 	reporter.AddRatio("MarkAll", "mark all", "PlainPcrePass", 3);
 	reporter.AddRatio("SelectAll/100000", "select all, ten times the text", "SelectAll/10000", 12);
 	reporter.AddRatio("OccurrenceHighlight/100000", "occurrence highlight, 100,000 lines", "OccurrenceHighlight/100", 1.2);
+	reporter.AddRatio("OccurrenceHighlightOneLine/1000000", "occurrence highlight, a line of 1 MB",
+		"OccurrenceHighlightOneLine/100", 1.2);
 	reporter.AddRatio("SpellCheckComments/Styled", "spell check of comments, styled", "PcreAndHunspell/Plain", 1.25);
 	// Styling a file never styled is the lexer's own work, which the plain baseline does not
 	// do: the first ratio says what it costs, the second holds the check against a baseline

@@ -7,8 +7,20 @@ if(NOT EXISTS ${DUKTAPE_SOURCE_DIR}/duktape.c OR NOT EXISTS ${DUKTAPE_SOURCE_DIR
   message(FATAL_ERROR "Duktape's source is missing in ${DUKTAPE_SOURCE_DIR}: run scripts/setup.sh first.")
 endif()
 set(DUKTAPE_BUILD_DIR ${CMAKE_BINARY_DIR}/duktape)
-configure_file(${DUKTAPE_SOURCE_DIR}/duktape.c ${DUKTAPE_BUILD_DIR}/duktape.c COPYONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${DUKTAPE_SOURCE_DIR}/duktape.c ${DUKTAPE_SOURCE_DIR}/duk_config.h)
 configure_file(${DUKTAPE_SOURCE_DIR}/duktape.h ${DUKTAPE_BUILD_DIR}/duktape.h COPYONLY)
+
+# Replaces the one place `old` in the text of `variable`; the configuration stops when the
+# text is not there (another Duktape release), rather than building an engine without it.
+function(duktape_replace variable old new)
+  string(FIND "${${variable}}" "${old}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "Duktape's source has no '${old}': the build's changes to it need a look")
+  endif()
+  string(REPLACE "${old}" "${new}" text "${${variable}}")
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
 
 # The timeout check asks the engine that owns the heap (its user data); the interrupt counter
 # is what makes the executor call it.
@@ -20,13 +32,46 @@ extern int coffee_exec_timeout_check(void *udata);
 #endif
 ]=])
 file(READ ${DUKTAPE_SOURCE_DIR}/duk_config.h DUKTAPE_CONFIG)
-string(FIND "${DUKTAPE_CONFIG}" "/* __OVERRIDE_DEFINES__ */" DUKTAPE_OVERRIDE_AT)
-if(DUKTAPE_OVERRIDE_AT EQUAL -1)
-  message(FATAL_ERROR "${DUKTAPE_SOURCE_DIR}/duk_config.h has no place for overriding defines")
-endif()
-string(REPLACE "/* __OVERRIDE_DEFINES__ */" "${DUKTAPE_OVERRIDES}" DUKTAPE_CONFIG "${DUKTAPE_CONFIG}")
+duktape_replace(DUKTAPE_CONFIG "/* __OVERRIDE_DEFINES__ */" "${DUKTAPE_OVERRIDES}")
 file(WRITE ${DUKTAPE_BUILD_DIR}/duk_config.h.new "${DUKTAPE_CONFIG}")
 configure_file(${DUKTAPE_BUILD_DIR}/duk_config.h.new ${DUKTAPE_BUILD_DIR}/duk_config.h COPYONLY)
+
+# The executor asks the timeout check only every so many bytecode instructions, and time spent
+# inside one built-in function or inside the regular-expression matcher counts as none: a loop
+# around a slow built-in, or one catastrophic match, would run for minutes past the deadline.
+# Three places of the source change (none of them a configuration option):
+# - the interval between two checks of the executor: 256 Ki instructions become 256 (a
+#   single instruction may copy a string of many megabytes);
+# - each return from a built-in function asks the check, and throws the executor's own
+#   timeout error;
+# - the matcher asks it every 64 Ki steps and throws that error too.
+file(READ ${DUKTAPE_SOURCE_DIR}/duktape.c DUKTAPE_SOURCE)
+duktape_replace(DUKTAPE_SOURCE
+  "#define DUK_HTHREAD_INTCTR_DEFAULT (256L * 1024L)"
+  "#define DUK_HTHREAD_INTCTR_DEFAULT 256L")
+duktape_replace(DUKTAPE_SOURCE
+  "		/* Automatic error throwing, retval check. */\n"
+  "		if (DUK_USE_EXEC_TIMEOUT_CHECK(thr->heap->heap_udata)) {
+			thr->interrupt_init = 0;
+			thr->interrupt_counter = 0;
+			DUK_ERROR_RANGE(thr, \"execution timeout\");
+			DUK_WO_NORETURN(return 0;);
+		}
+
+		/* Automatic error throwing, retval check. */\n")
+duktape_replace(DUKTAPE_SOURCE
+  "		if (re_ctx->steps_count >= re_ctx->steps_limit) {\n"
+  "		if ((re_ctx->steps_count & 0xffffUL) == 0 &&
+		    DUK_USE_EXEC_TIMEOUT_CHECK(re_ctx->thr->heap->heap_udata)) {
+			re_ctx->thr->interrupt_init = 0;
+			re_ctx->thr->interrupt_counter = 0;
+			DUK_ERROR_RANGE(re_ctx->thr, \"execution timeout\");
+			DUK_WO_NORETURN(return NULL;);
+		}
+		if (re_ctx->steps_count >= re_ctx->steps_limit) {\n")
+file(WRITE ${DUKTAPE_BUILD_DIR}/duktape.c.new "${DUKTAPE_SOURCE}")
+configure_file(${DUKTAPE_BUILD_DIR}/duktape.c.new ${DUKTAPE_BUILD_DIR}/duktape.c COPYONLY)
+file(REMOVE ${DUKTAPE_BUILD_DIR}/duktape.c.new ${DUKTAPE_BUILD_DIR}/duk_config.h.new)
 
 add_library(duktape STATIC ${DUKTAPE_BUILD_DIR}/duktape.c)
 target_include_directories(duktape PUBLIC ${DUKTAPE_BUILD_DIR})

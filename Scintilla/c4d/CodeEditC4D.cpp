@@ -229,7 +229,8 @@ Bool CodeEditC4D::SetText(const String& text, Bool multipleValues, Bool fillWith
 			control.m_language = PYTHON;
 			m_scintilla.SetUseTabs(false);
 		} else {
-			m_scintilla.SetUseTabs(true);
+			// Python mixes no tabs into blanks, with or without the import.
+			m_scintilla.SetUseTabs(control.m_language != PYTHON);
 		}
 	}
 

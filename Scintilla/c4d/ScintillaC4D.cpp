@@ -1,5 +1,6 @@
 #include "ScintillaC4D.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -15,6 +16,9 @@ namespace {
 
 constexpr Int32 CLIPBOARD_HOLDS_STRING = 1;
 constexpr Int32 BUSY_CURSOR_ABOVE_CHARACTERS = 20000;
+// The bytes of a line measured first when looking for the part of it in view: about what an
+// ordinary view shows of a line; a wider view or a scrolled one has more measured.
+constexpr Int32 SHOWN_PART_FIRST_MEASURE = 128;
 
 // Host icons of the component's standard popup items, by command number.
 Int32 PopupIconFor(int command) {
@@ -156,6 +160,65 @@ void ScintillaC4D::SetOrderedSelections(const std::vector<std::pair<Int32, Int32
 	for (size_t i = 1; i < ranges.size(); ++i)
 		sel.AddSelectionWithoutTrim(Scintilla::SelectionRange(ranges[i].first, ranges[i].second));
 	Redraw();
+}
+
+void ScintillaC4D::ShownPartOfLine(Int32 line, Int32 lastDisplayLine, Int32& start, Int32& end) {
+	const Int32 lineStart = pdoc->LineStart(line);
+	const Int32 lineLength = pdoc->LineEnd(line) - lineStart;
+	const Int32 withLineEnd = pdoc->LineStart(line + 1) - lineStart;
+	start = lineStart;
+	end = lineStart;
+	const Int32 firstDisplay = cs.DisplayFromDoc(line);
+	const Int32 firstRow = std::max(topLine - firstDisplay, 0);
+	const Int32 lastRow = lastDisplayLine - firstDisplay;
+	if (!cs.GetVisible(line) || lastRow < firstRow)
+		return;
+	RefreshStyleData();
+	AutoSurface surface(this);
+	if (!surface) {
+		end = lineStart + lineLength;
+		return;
+	}
+	const XYPOSITION textWidth = GetTextRectangle().Width();
+	const XYPOSITION left = static_cast<XYPOSITION>(xOffset);
+	const XYPOSITION right = left + textWidth;
+	// The width lines wrap at, also when the wrapping that the paint does next has not yet
+	// taken it up (the highlight runs at the start of a paint).
+	const int width = wrapState != eWrapNone ? static_cast<int>(textWidth) : wrapWidth;
+	// Lay out a first part of the line, twice as long each time it ends before the shown part
+	// does. A wrapped line's rows are complete up to the last one the part holds once a
+	// further row has begun.
+	Int32 measured = std::min(SHOWN_PART_FIRST_MEASURE, withLineEnd);
+	for (;;) {
+		const bool whole = measured >= withLineEnd;
+		Scintilla::LineLayout layout(measured);
+		LayoutLine(line, surface, vs, &layout, width);
+		const Int32 characters = std::min(layout.numCharsInLine, lineLength);
+		const bool measureMore = wrapState != eWrapNone ? layout.lines <= lastRow + 1
+			: layout.positions[layout.numCharsInLine] < right;
+		if (!whole && measureMore) {
+			measured = measured > withLineEnd / 2 ? withLineEnd : measured * 2;
+			continue;
+		}
+		Int32 first = 0;
+		Int32 last = characters;
+		if (wrapState != eWrapNone) {
+			if (firstRow >= layout.lines)
+				return;
+			first = layout.LineStart(firstRow);
+			if (lastRow + 1 < layout.lines)
+				last = std::min(layout.LineStart(lastRow + 1), characters);
+		} else {
+			while (first < characters && layout.positions[first + 1] <= left)
+				++first;
+			last = first;
+			while (last < characters && layout.positions[last] < right)
+				++last;
+		}
+		start = pdoc->MovePositionOutsideChar(lineStart + first, -1);
+		end = pdoc->MovePositionOutsideChar(lineStart + last, 1);
+		return;
+	}
 }
 
 sptr_t ScintillaC4D::SendToWrapper(unsigned int message, uptr_t wParam, sptr_t lParam) {

@@ -74,6 +74,12 @@ constexpr Int32 SWATCH_LAST_INDICATOR = 23;
 Int32 CoffeeErrorCallback(void* lines, BaseContainer& error);
 Int32 SilentCoffeeErrorCallback(void* unused, BaseContainer& error);
 
+// A line number typed into the input box (Goto, Ctrl+G): a whole number of any size gives its
+// line (the number minus 1, held to the Int32 range, so a number no text reaches stays out
+// of range instead of wrapping); anything else is no number and leaves `line` alone.
+enum class LineAnswer { Number, NotANumber };
+LineAnswer LineOfAnswer(const String& answer, Int32& line);
+
 // The component's own popup items are offered under this base id plus the command number.
 constexpr Int32 SCI_POPUP_ID_BASE = 901000;
 
@@ -177,6 +183,13 @@ public:
 	// the square of their number, and such ranges would come out of it unchanged. Nothing
 	// for an empty list.
 	void SetOrderedSelections(const std::vector<std::pair<Int32, Int32>>& ranges);
+
+	// The bytes [start, end) of document line `line` that the text area shows in the display
+	// lines from the top one down to `lastDisplayLine` (which may lie below the view), at the
+	// current horizontal scroll: the characters that the area's left and right edges cut are
+	// included. Only the line's text up to that part is measured, so that a line of megabytes
+	// costs what its shown part does. Empty when none of the line lies in those display lines.
+	void ShownPartOfLine(Int32 line, Int32 lastDisplayLine, Int32& start, Int32& end);
 
 	// Passes one message to the wrapper's send operation; -1 without a wrapper.
 	sptr_t SendToWrapper(unsigned int message, uptr_t wParam, sptr_t lParam);

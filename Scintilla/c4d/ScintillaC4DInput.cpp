@@ -47,6 +47,9 @@ constexpr Int32 NAVIGATION_KEYS[] = {
 	SCK_PRIOR, SCK_NEXT, SCK_HOME, SCK_END, SCK_INSERT,
 };
 
+// A key code the component's key map binds to nothing.
+constexpr Int32 NO_COMPONENT_KEY = 0;
+
 struct Qualifiers {
 	bool shift;
 	bool ctrl;
@@ -170,7 +173,10 @@ TypingAid AidFor(char typed, Int32 language, bool oneLine, CommentMarkers& marke
 
 }  // namespace
 
-// The component's key code for a host key code; others pass unchanged.
+// The component's key code for a host key code; others pass unchanged, except a character
+// whose code equals one of the component's own keys (U+012C to U+013B are letters that would
+// read as the arrows, Home, End, Delete or Insert): that key is no editing key and goes on as
+// its text only.
 Int32 TranslateHostKey(Int32 key) {
 	if (key >= KEY_DELETE && key <= KEY_INSERT)
 		return NAVIGATION_KEYS[key - KEY_DELETE];
@@ -179,8 +185,40 @@ Int32 TranslateHostKey(Int32 key) {
 	case KEY_BACKSPACE: return SCK_BACK;
 	case KEY_TAB: return SCK_TAB;
 	case KEY_ENTER: return SCK_RETURN;
-	default: return key;
+	case SCK_ESCAPE:
+	case SCK_BACK:
+	case SCK_TAB:
+	case SCK_RETURN:
+		return NO_COMPONENT_KEY;
+	default:
+		return key >= SCK_DOWN && key <= SCK_MENU ? NO_COMPONENT_KEY : key;
 	}
+}
+
+LineAnswer LineOfAnswer(const String& answer, Int32& line) {
+	Bool notNumber = true;
+	const Int32 number = answer.ToInt32(&notNumber);
+	if (!notNumber) {
+		line = static_cast<Int32>(std::max<Int64>(static_cast<Int64>(number) - 1, std::numeric_limits<Int32>::min()));
+		return LineAnswer::Number;
+	}
+	// Not an Int32: still a number when it is a sign and digits between blanks, only too large.
+	Int32 first = 0, end = answer.GetLength();
+	auto blank = [&answer](Int32 i) { return answer[i] == ' ' || answer[i] == '\t'; };
+	while (first < end && blank(first))
+		++first;
+	while (end > first && blank(end - 1))
+		--end;
+	const bool negative = first < end && answer[first] == '-';
+	if (first < end && (answer[first] == '-' || answer[first] == '+'))
+		++first;
+	if (first == end)
+		return LineAnswer::NotANumber;
+	for (Int32 i = first; i < end; ++i)
+		if (answer[i] < '0' || answer[i] > '9')
+			return LineAnswer::NotANumber;
+	line = negative ? std::numeric_limits<Int32>::min() : std::numeric_limits<Int32>::max();
+	return LineAnswer::Number;
 }
 
 Bool ScintillaC4D::HandleInputEvent(const BaseContainer& msg, SciUserArea* area) {
@@ -335,9 +373,8 @@ void ScintillaC4D::GoToLineAsked() {
 	String answer = String::IntToString(caretLine + 1);
 	if (!RenameDialog(&answer))
 		return;
-	// A text that is not a number reads as 0, which no line has.
-	const Int32 line = answer.ToInt32() - 1;
-	if (line >= 0 && line < editor.GetLineCount())
+	Int32 line = -1;
+	if (LineOfAnswer(answer, line) == LineAnswer::Number && line >= 0 && line < editor.GetLineCount())
 		editor.GotoLineEnsureVisible(line);
 }
 

@@ -198,16 +198,18 @@ void ScintillaC4D::RunMenuCommand(Int32 command) {
 		m_wrapMode = editor.GetWrapMode() == WRAP_NONE ? WRAP_WORD : WRAP_NONE;
 		editor.SetWrapMode(m_wrapMode);
 		break;
+	// A new font changes every width: the laid-out lines and the cached widths of their
+	// pieces must be measured again, wrapped or not.
 	case MENU_MONOSPACED_FONT:
 		m_monospace = m_monospace == 0 ? 1 : 0;
-		NeedWrapping();
+		InvalidateStyleRedraw();
 		break;
 	case MENU_CUSTOM_FONT:
 		if (HasFlag(SCIFLAG_CUSTOM_FONT))
 			SetFlag(SCIFLAG_CUSTOM_FONT, false);
 		else if (GeChooseFont(&m_fontDescription))
 			SetFlag(SCIFLAG_CUSTOM_FONT, true);
-		NeedWrapping();
+		InvalidateStyleRedraw();
 		break;
 	case MENU_STYLE_COLOR:
 		ChooseStyleColour();
@@ -277,8 +279,13 @@ void ScintillaC4D::ChooseStyleColour() {
 void ScintillaC4D::ShowColourOfId() {
 	String text = SelectedText();
 	Int32 id = -1;
-	if (!text.Content() && RenameDialog(&text))
-		id = text.ToInt32();
+	if (!text.Content() && RenameDialog(&text)) {
+		// A text that is not a number names no colour, not the colour 0.
+		Bool notNumber = true;
+		const Int32 typed = text.ToInt32(&notNumber);
+		if (!notNumber)
+			id = typed;
+	}
 	// The id is a COFFEE expression; without an engine only a number typed into the input box
 	// names a colour.
 	AutoAlloc<Coffee> engine;
@@ -291,7 +298,18 @@ void ScintillaC4D::ShowColourOfId() {
 		} else if (VALUE* function = engine->FindFunction(String("get_id"))) {
 			GeData result;
 			const GeData none;
-			engine->ExecuteFunction(function, &result, &none);
+			// A failed run or a value that is no whole number gives no id: reading it as one
+			// would look up the colour 0.
+			if (!engine->ExecuteFunction(function, &result, &none)) {
+				String error;
+				engine->GetLastError(&error, nullptr, nullptr);
+				PrintString(text, " ! ", error);
+				return;
+			}
+			if (result.GetType() != DA_LONG) {
+				PrintString(text, " = ", result, " ! not a colour id");
+				return;
+			}
 			id = result.GetInt32();
 			PrintString(text, " = ", id, ";");
 		} else {
@@ -313,12 +331,11 @@ void ScintillaC4D::GoToLineFromMenu() {
 	String answer(" 1 ");
 	if (!RenameDialog(&answer))
 		return;
-	Bool notNumber = false;
-	const Int32 number = answer.ToInt32(&notNumber);
-	// Checked before subtracting, so that the smallest number cannot wrap into a line.
-	if (!notNumber && number < 1)
+	// A number too large for an Int32 is still a number, of a line the text does not have.
+	Int32 line = 0;
+	if (LineOfAnswer(answer, line) == LineAnswer::NotANumber)
+		line = 0;
+	else if (line < 0 || line >= editor.GetLineCount())
 		return;
-	const Int32 line = notNumber ? 0 : number - 1;
-	if (line < editor.GetLineCount())
-		editor.GotoLineEnsureVisible(line);
+	editor.GotoLineEnsureVisible(line);
 }

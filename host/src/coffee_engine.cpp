@@ -5,9 +5,10 @@
 // duk_safe_call, in functions that own nothing with a destructor; the results stay on the
 // value stack and are read out (with getters that never throw) after the safe call returns.
 #include <sys/stat.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +26,6 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
 // Hidden property of the object that stands for a host element inside a script.
 const char* const LINK_ADDRESS = DUK_HIDDEN_SYMBOL("linkAddress");
 const char* const LINK_SERIAL = DUK_HIDDEN_SYMBOL("linkSerial");
@@ -43,7 +42,7 @@ struct CoffeeEngineState
   Int64 heapBytes = 0;
   Int64 heapLimit = 0;
   bool deadlineSet = false;
-  Clock::time_point deadline;
+  Int64 deadline = 0;  // nanoseconds of CoarseNow()
   bool timedOut = false;
   // Each compiled definition: its first line and the text it was compiled from.
   struct Definition
@@ -66,13 +65,27 @@ private:
   std::string m_name;
 };
 
-// Duktape's executor asks this often while a script runs. Once the deadline has passed it
-// keeps answering true, so that a script cannot catch the error and go on.
+namespace
+{
+// The check below runs after every built-in call and every few hundred instructions: the
+// coarse clock costs a few nanoseconds where the precise one costs tens, and its few
+// milliseconds of resolution are nothing against a limit of seconds.
+Int64 CoarseNow()
+{
+  timespec now {};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<Int64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+}  // namespace
+
+// Duktape asks this while a script runs: in its executor, after each built-in function and
+// inside its regular-expression matcher. Once the deadline has passed it keeps answering
+// true, so that a script cannot catch the error and go on.
 extern "C" int coffee_exec_timeout_check(void* udata)
 {
   auto* state = static_cast<CoffeeEngineState*>(udata);
   if (!state || !state->deadlineSet) return 0;
-  if (!state->timedOut && Clock::now() >= state->deadline) state->timedOut = true;
+  if (!state->timedOut && CoarseNow() >= state->deadline) state->timedOut = true;
   return state->timedOut ? 1 : 0;
 }
 
@@ -174,30 +187,37 @@ void ReadConstants(const std::string& line, std::vector<HostConstant>& out)
   }
 }
 
-const std::vector<HostConstant>& HostConstants()
+// The constants of the symbol file as they stand now. A constant of the same name as one of
+// the engine's own globals would fail to define (undefined, NaN: every engine would fail to
+// start) or would silently replace a built-in (Math): the first engine made after each read
+// leaves those out and says so once.
+struct HostConstantCache
 {
-  struct Cache
-  {
-    std::string path;
-    Int64 modified = -1;
-    Int64 size = -1;
-    std::vector<HostConstant> constants;
-  };
-  static auto* cache = new Cache();
+  std::string path;
+  Int64 modified = -1;
+  Int64 size = -1;
+  std::vector<HostConstant> constants;
+  bool clashesRemoved = false;
+};
+
+HostConstantCache& HostConstants()
+{
+  static auto* cache = new HostConstantCache();
   const std::string path = (GeGetC4DPath(C4D_PATH_RESOURCE) + Filename(SYMBOL_FILE)).GetString().ToUtf8();
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     cache->constants.clear();
     cache->path.clear();
-    return cache->constants;
+    return *cache;
   }
   const Int64 modified = static_cast<Int64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
   if (cache->path == path && cache->modified == modified && cache->size == static_cast<Int64>(info.st_size))
-    return cache->constants;
+    return *cache;
   cache->path = path;
   cache->modified = modified;
   cache->size = static_cast<Int64>(info.st_size);
   cache->constants.clear();
+  cache->clashesRemoved = false;
   if (FILE* file = std::fopen(path.c_str(), "rb")) {
     std::string line;
     for (int c = std::fgetc(file);; c = std::fgetc(file)) {
@@ -211,7 +231,7 @@ const std::vector<HostConstant>& HostConstants()
     }
     std::fclose(file);
   }
-  return cache->constants;
+  return *cache;
 }
 
 // ---- Safe-call bodies. Each owns nothing with a destructor.
@@ -220,7 +240,17 @@ struct ConstantList
 {
   const HostConstant* items;
   size_t count;
+  char* clashes;  // per constant: whether the global object has (or inherits) its name
 };
+
+// Asked before any constant is defined, so that only the engine's own globals count.
+duk_ret_t FindClashes(duk_context* ctx, void* udata)
+{
+  const auto* list = static_cast<const ConstantList*>(udata);
+  duk_push_global_object(ctx);
+  for (size_t i = 0; i < list->count; ++i) list->clashes[i] = duk_has_prop_string(ctx, -1, list->items[i].name.c_str()) ? 1 : 0;
+  return 0;
+}
 
 duk_ret_t DefineConstants(duk_context* ctx, void* udata)
 {
@@ -436,6 +466,28 @@ bool Protected(duk_context* ctx, duk_safe_call_function body, void* udata, duk_i
 {
   return duk_safe_call(ctx, body, udata, arguments, results) == DUK_EXEC_SUCCESS;
 }
+
+// Drops the constants whose names the engine's globals already have, with one console line
+// for each such name.
+bool RemoveClashingConstants(duk_context* ctx, std::vector<HostConstant>& constants)
+{
+  std::vector<char> clashes(constants.size(), 0);
+  ConstantList list{constants.data(), constants.size(), clashes.data()};
+  if (!Protected(ctx, FindClashes, &list, 0, 0)) return false;
+  std::vector<HostConstant> kept;
+  std::vector<std::string> skipped;
+  for (size_t i = 0; i < constants.size(); ++i) {
+    if (!clashes[i]) {
+      kept.push_back(constants[i]);
+    } else if (std::find(skipped.begin(), skipped.end(), constants[i].name) == skipped.end()) {
+      skipped.push_back(constants[i].name);
+      GePrint(ToHostString("COFFEE: " + std::string(SYMBOL_FILE) + ": " + constants[i].name +
+                           " is left out: the engine has a global of that name"));
+    }
+  }
+  constants.swap(kept);
+  return true;
+}
 }  // namespace
 
 namespace host
@@ -453,8 +505,10 @@ Coffee* Coffee::Alloc()
     state->context = duk_create_heap(HeapAlloc, HeapRealloc, HeapFree, state.get(), HeapFatal);
     if (!state->context) return nullptr;
     engine->m_state = state.release();
-    const std::vector<HostConstant>& constants = HostConstants();
-    ConstantList list{constants.data(), constants.size()};
+    HostConstantCache& cache = HostConstants();
+    if (!cache.clashesRemoved && !RemoveClashingConstants(engine->m_state->context, cache.constants)) return nullptr;
+    cache.clashesRemoved = true;
+    ConstantList list{cache.constants.data(), cache.constants.size(), nullptr};
     if (!Protected(engine->m_state->context, DefineConstants, &list, 0, 0)) return nullptr;
     return engine.release();
   } catch (const std::bad_alloc&) {
@@ -598,7 +652,7 @@ Bool Coffee::Execute(VALUE* function, GeData* result, const GeData* argument1, c
   CallJob job{function->Name().c_str(), arguments.data(), arguments.size()};
   const Int32 limit = host::GetWorld().coffeeTimeLimitMs;
   m_state->timedOut = false;
-  m_state->deadline = Clock::now() + std::chrono::milliseconds(limit);
+  m_state->deadline = CoarseNow() + static_cast<Int64>(limit) * 1000000;
   m_state->deadlineSet = true;
   const bool ran = Protected(ctx, CallFunction, &job, 0, 3);
   m_state->deadlineSet = false;

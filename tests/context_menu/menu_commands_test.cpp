@@ -2,6 +2,7 @@
 // look-ups and go to line, each with the answers the host's choosers give.
 #include "ContextMenuFixture.h"
 #include "SearchReplaceDialog.h"
+#include "host/font.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,14 +63,31 @@ TEST_P(LineWrap, WordWrapWhenOffElseOff) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, LineWrap, ::testing::Values(WrapCase{0, 1}, WrapCase{1, 0}, WrapCase{2, 0}));
 
-TEST_F(ContextMenuTest, MonospacedFontToggles) {
-	OpenEditor(INDEX_TEXT);
-	Show("text");
+// Each switch measures the text again in the font now chosen: the lines laid out before (wrap
+// off) take the new widths, the C++ style runs of the second line included.
+TEST_F(ContextMenuTest, MonospacedFontTogglesAndMeasuresTheTextAgain) {
+	OpenEditor(INDEX_CPP);
+	const std::string first = "WWWWWWWWWW iiiiiiiiii mmmmm";
+	Show(first + "\nint x;\n", 0, 10);
+	Pump();
 	ASSERT_EQ(Control().m_monospace, 0);
-	ChooseFromMenu("Monospaced Font");
-	EXPECT_EQ(Control().m_monospace, 1);
-	ChooseFromMenu("Monospaced Font");
-	EXPECT_EQ(Control().m_monospace, 0);
+	ASSERT_EQ(Editor().GetWrapMode(), SC_WRAP_NONE);
+	for (const auto& [monospace, family] : {std::pair<Int32, const char*>{1, "DejaVu Sans Mono"},
+			 std::pair<Int32, const char*>{0, "DejaVu Sans"}}) {
+		SCOPED_TRACE(family);
+		ChooseFromMenu("Monospaced Font");
+		EXPECT_EQ(Control().m_monospace, monospace);
+		host::FontInfo font;
+		ASSERT_TRUE(host::FindFont(family, &font));
+		const auto face = host::FontFace::Open(font, static_cast<int>(dialog->edit.m_windowData.font_size));
+		ASSERT_TRUE(face);
+		auto width = [&](Int32 from, Int32 to) { return Editor().PointXFromPosition(to) - Editor().PointXFromPosition(from); };
+		EXPECT_EQ(width(0, 10), face->Width("WWWWWWWWWW"));
+		EXPECT_EQ(width(0, static_cast<Int32>(first.size())), face->Width(first));
+		const Int32 second = static_cast<Int32>(first.size()) + 1;
+		EXPECT_EQ(width(second, second + 3), face->Width("int"));
+		EXPECT_EQ(width(second, second + 6), face->Width("int x;"));
+	}
 }
 
 TEST_F(ContextMenuTest, CustomFontComesFromTheChooserAndIsDroppedByTheNextChoice) {
@@ -160,6 +178,12 @@ INSTANTIATE_TEST_SUITE_P(Answers, GotoLine, ::testing::Values(
 	GotoCase{"Negative", "-4", -1},
 	GotoCase{"SmallestInt32", "-2147483648", -1},
 	GotoCase{"PastTheEnd", "5", -1},
+	GotoCase{"FarPastTheEnd", "999999", -1},
+	// Numbers beyond the Int32 range are numbers all the same, of lines no text has.
+	GotoCase{"PastInt32", "2147483648", -1},
+	GotoCase{"FarPastInt32", "99999999999", -1},
+	GotoCase{"FarPastInt64", "99999999999999999999999", -1},
+	GotoCase{"BelowInt32", "-2147483649", -1},
 	GotoCase{"JustPastTheEnd", "4", -1},
 	GotoCase{"Cancelled", nullptr, -1}),
 	[](const ::testing::TestParamInfo<GotoCase>& info) { return std::string(info.param.name); });
@@ -238,8 +262,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColorLookUp, ::testing::Values(
 	// A cancelled box leaves "return ;", which does not compile.
 	ColorCase{"Cancelled", "", nullptr, {" ! compile ", " ! GetColor "}, false},
 	ColorCase{"UnknownId", "", "9", {"9  =  9 ;", " ! GetColor "}, false},
-	ColorCase{"NegativeId", "", "-3", {"-3  =  -3 ;", " ! GetColor "}, false}),
+	ColorCase{"NegativeId", "", "-3", {"-3  =  -3 ;", " ! GetColor "}, false},
+	// An expression that fails, or gives no whole number, names no colour: its error is the
+	// only line.
+	ColorCase{"UndefinedName", "", "abc", {"abc  !  ReferenceError: identifier 'abc' undefined"}, false},
+	ColorCase{"UndefinedInSum", "", "undefinedName + 1",
+		{"undefinedName + 1  !  ReferenceError: identifier 'undefinedName' undefined"}, false},
+	ColorCase{"NotANumber", "", "NaN", {"NaN  =  nan  ! not a colour id"}, false},
+	ColorCase{"Fraction", "", "7.5", {"7.5  =  7.5000000  ! not a colour id"}, false},
+	ColorCase{"Text", "", "\"7\"", {"\"7\"  =  7  ! not a colour id"}, false}),
 	[](const ::testing::TestParamInfo<ColorCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ContextMenuTest, ColorStopsAnEndlessExpression) {
+	OpenEditor(INDEX_COFFEE);
+	Show("", 0, 0);
+	host::SetInterfaceColor(0, 1, 2, 3);
+	host::SetCoffeeTimeLimit(200);
+	host::QueueRenameAnswer(String("(function () { for (;;) {} })()"));
+	ClearConsole();
+	ChooseFromMenu("Color");
+	ASSERT_EQ(Console().size(), 1u);
+	EXPECT_NE(Console()[0].find("ran longer than 200 ms and was stopped"), std::string::npos) << Console()[0];
+	EXPECT_TRUE(Records(host::ModalKind::ChooseColor).empty());
+}
 
 TEST_F(ContextMenuTest, ColorWithoutAnEngineTakesTheTypedNumber) {
 	OpenEditor(INDEX_CPP);

@@ -1,6 +1,7 @@
 // COFFEE in a live editor: running the selected function, the colour of a selected id with
 // its swatches, and the symbol table read from the host's resource folder. Every case reads
 // the console exactly.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -173,7 +174,7 @@ TEST_P(SelectionColour, PrintsTheIdsColourAndHatchesTheSelection) {
 	const Int32 start = 2;
 	const Int32 end = 2 + static_cast<Int32>(std::string(c.selection).size());
 	Select(text, start, end);
-	EXPECT_TRUE(control.ReportSelectionColor());
+	control.ReportSelectionColor();
 	EXPECT_EQ(Console(), c.console);
 	if (c.colour < 0) {
 		EXPECT_EQ(control.m_nextSwatchIndicator, SWATCH_FIRST_INDICATOR);
@@ -208,9 +209,25 @@ TEST_F(CoffeeEditorTest, CtrlQReportsTheSelectedIdsColour) {
 	EXPECT_EQ(EditorText(editor), "x warning y");
 }
 
+// The expression's match runs for hours unless the time limit (2 s) reaches into the
+// regular-expression engine: the request ends, silently, and the editor goes on working.
+TEST_F(CoffeeEditorTest, CtrlQOnAnEndlessExpressionIsStopped) {
+	const std::string expression = "/(a+)+b/.test(\"" + std::string(45, 'a') + "c\")";
+	Select("x " + expression + " y", 2, 2 + static_cast<Int32>(expression.size()));
+	const auto started = std::chrono::steady_clock::now();
+	Key('Q', host::QUALIFIER_CTRL);
+	const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+	EXPECT_LT(took.count(), 10.0);
+	EXPECT_EQ(Console(), Lines{});
+	EXPECT_EQ(IndicatorAt(SWATCH_FIRST_INDICATOR, 2), 0);
+	Select("warning", 0, 7);
+	Key('Q', host::QUALIFIER_CTRL);
+	EXPECT_EQ(Console(), Lines{"  warning  =  0 ; RGB( 0 255 255 );"});
+}
+
 TEST_F(CoffeeEditorTest, EmptySelectionReportsNothing) {
 	Select("warning", 3, 3);
-	EXPECT_TRUE(control.ReportSelectionColor());
+	control.ReportSelectionColor();
 	EXPECT_EQ(Console(), Lines{});
 	EXPECT_EQ(control.m_nextSwatchIndicator, SWATCH_FIRST_INDICATOR);
 }
@@ -310,7 +327,7 @@ class SymbolFileForms : public CoffeeSymbolsTest, public ::testing::WithParamInt
 TEST_P(SymbolFileForms, GiveTheirEntries) {
 	const SymbolFileCase& c = GetParam();
 	WriteSymbols(c.bytes);
-	EXPECT_TRUE(control.LoadCoffeeSymbols());
+	control.LoadCoffeeSymbols();
 	EXPECT_EQ(Table(), c.table);
 	EXPECT_EQ(Console(), (Lines{" find : 0.0000 ms / 0 bytes", " Found  " + std::to_string(c.table.size())}));
 }
@@ -343,11 +360,11 @@ INSTANTIATE_TEST_SUITE_P(Forms, SymbolFileForms, ::testing::Values(
 	[](const ::testing::TestParamInfo<SymbolFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CoffeeSymbolsTest, AMissingFileSaysNothingAndIsTriedAgain) {
-	EXPECT_TRUE(control.LoadCoffeeSymbols());
+	control.LoadCoffeeSymbols();
 	EXPECT_EQ(Console(), Lines{});
 	EXPECT_TRUE(control.m_coffeeSymbols.empty());
 	WriteSymbols("A = 1,\n");
-	EXPECT_TRUE(control.LoadCoffeeSymbols());
+	control.LoadCoffeeSymbols();
 	EXPECT_EQ(Table(), (SymbolTable{{"A", 1}}));
 }
 
@@ -356,7 +373,7 @@ TEST_F(CoffeeSymbolsTest, ALoadedTableIsNotReadAgain) {
 	control.LoadCoffeeSymbols();
 	WriteSymbols("B = 2,\n");
 	ClearConsole();
-	EXPECT_TRUE(control.LoadCoffeeSymbols());
+	control.LoadCoffeeSymbols();
 	EXPECT_EQ(Console(), Lines{});
 	EXPECT_EQ(Table(), (SymbolTable{{"A", 1}}));
 }
@@ -384,7 +401,7 @@ TEST_F(CoffeeSymbolsTest, CtrlSpaceOnASelectedNumberLoadsTheTableOnceAndListsIts
 
 TEST_F(CoffeeSymbolsTest, TheShippedFileHasTheHostsConstants) {
 	host::SetResourcePath(Filename(QUENZIL_SOURCE_DIR "/host/resource"));
-	EXPECT_TRUE(control.LoadCoffeeSymbols());
+	control.LoadCoffeeSymbols();
 	bool found = false;
 	for (const CoffeeSymbol& symbol : control.m_coffeeSymbols)
 		found = found || (symbol.name.ToUtf8() == "COLOR_TEXT" && symbol.value == COLOR_TEXT);

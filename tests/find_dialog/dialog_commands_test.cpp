@@ -62,23 +62,121 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandStatus, ::testing::Values(
 	StatusCase{"MarkEmptyText", "foo x foo", "", "", false, SRD_MARK_COMBO, 0, "", false, "foo x foo"},
 	StatusCase{"ClearMarks", "foo", "", "", false, SRD_CLEAR_MARKS, -1, "", true, "foo"},
 	StatusCase{"ReplaceFindsFirst", "a foo", "foo", "bar", false, SRD_REPLACE, -1, "Replace 1", true, "a foo"},
-	StatusCase{"ReplaceAll", "bar foo foo foo", "foo", "bar", false, SRD_REPLACE_ALL_COMBO, 0, "Replaced: 4", true, "bar bar bar bar"},
+	// The count of replacements made, not of the replace text's occurrences afterwards.
+	StatusCase{"ReplaceAll", "bar foo foo foo", "foo", "bar", false, SRD_REPLACE_ALL_COMBO, 0, "Replaced: 3", true, "bar bar bar bar"},
 	StatusCase{"ReplaceAllNothing", "a foo", "zzz", "bar", false, SRD_REPLACE_ALL_COMBO, 0, "Nothing Replaced", false, "a foo"},
 	StatusCase{"ReplaceAllEmptyReplacement", "a foo", "foo", "", false, SRD_REPLACE_ALL_COMBO, 0, "", false, "a foo"},
-	// The replacements are marked by their text taken literally: "x+" marks two places, not three.
-	StatusCase{"RegexReplaceAllMarksLiterally", "y y xx", "y", "x+", true, SRD_REPLACE_ALL_COMBO, 0, "Replaced: 2", true, "x+ x+ xx"}),
+	StatusCase{"RegexReplaceAllWithGroups", "value x value", "(val)ue", "\\1X", true, SRD_REPLACE_ALL_COMBO, 0, "Replaced: 2", true,
+		"valX x valX"},
+	StatusCase{"RegexReplaceAllWithCaseEscapes", "value x", "v\\w+", "\\U\\0", true, SRD_REPLACE_ALL_COMBO, 0, "Replaced: 1", true,
+		"VALUE x"}),
 	[](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
-TEST_F(CommandTest, ReplaceAllMarksEveryOccurrenceOfTheReplacement) {
-	OpenOn("bar foo foo foo");
-	Fill(SRD_FIND_FIELD, "foo");
-	Fill(SRD_REPLACE_FIELD, "bar");
-	Press(SRD_REPLACE_ALL_COMBO, 0);
-	EXPECT_EQ(Marks(target->Editor()), (std::vector<std::pair<Int32, Int32>>{{0, 3}, {4, 7}, {8, 11}, {12, 15}}));
-	ASSERT_FALSE(target->redrawReports.empty());
-	EXPECT_EQ(target->redrawReports.back(), 4);
+// The replacements themselves are marked: not an older occurrence of the replace text, and
+// also where the replace text is a pattern of groups and escapes.
+TEST_F(CommandTest, ReplaceAllMarksTheReplacementsThemselves) {
+	using Ranges = std::vector<std::pair<Int32, Int32>>;
+	struct Case {
+		const char* text;
+		const char* find;
+		const char* replace;
+		bool regExp;
+		Ranges marks;
+	};
+	const Case cases[] = {
+		{"bar foo foo foo", "foo", "bar", false, {{4, 7}, {8, 11}, {12, 15}}},
+		{"y y xx", "y", "x+", true, {{0, 2}, {3, 5}}},
+		{"value x value", "(val)ue", "\\1X", true, {{0, 4}, {7, 11}}},
+		{"ab cd", "\\w+", "<\\U\\0>", true, {{0, 4}, {5, 9}}},
+	};
+	OpenOn("");
+	for (const Case& c : cases) {
+		Show(*target, c.text);
+		Int32 regExp = 0;
+		Dialog().GetInt32(SRD_REGEXP, regExp);
+		if ((regExp != 0) != c.regExp)
+			Press(SRD_REGEXP);
+		target->redrawReports.clear();
+		Fill(SRD_FIND_FIELD, c.find);
+		Fill(SRD_REPLACE_FIELD, c.replace);
+		Press(SRD_REPLACE_ALL_COMBO, 0);
+		EXPECT_EQ(Marks(target->Editor()), c.marks) << c.find;
+		ASSERT_FALSE(target->redrawReports.empty());
+		EXPECT_EQ(target->redrawReports.back(), static_cast<Int32>(c.marks.size())) << c.find;
+	}
 	Press(SRD_CLEAR_MARKS);
 	EXPECT_TRUE(Marks(target->Editor()).empty());
+}
+
+// A pattern the engine cannot use: every command says so and changes and moves nothing.
+struct UnusablePatternCase {
+	const char* name;
+	std::string text;
+	const char* pattern;
+	Int32 press;
+	Int32 choice;
+	const char* status;
+};
+
+class UnusablePattern : public CommandTest, public ::testing::WithParamInterface<UnusablePatternCase> {};
+
+TEST_P(UnusablePattern, ShowsWhyAndLeavesTextMarksAndSelection) {
+	const UnusablePatternCase& c = GetParam();
+	OpenOn(c.text);
+	Press(SRD_REGEXP);
+	SearchOptions earlier;
+	earlier.findText = "a";
+	ASSERT_GT(target->Editor().MarkAll(earlier), 0);
+	const auto marks = Marks(target->Editor());
+	target->Editor().SetSel(3, 1);
+	Fill(SRD_FIND_FIELD, c.pattern);
+	Fill(SRD_REPLACE_FIELD, "x");
+	::testing::internal::CaptureStdout();
+	Press(c.press, c.choice);
+	::testing::internal::GetCapturedStdout();
+	EXPECT_EQ(Status(), c.status);
+	EXPECT_EQ(TextOf(target->Editor()), c.text);
+	EXPECT_EQ(Marks(target->Editor()), marks);
+	EXPECT_EQ(target->Editor().GetSelections(), 1);
+	EXPECT_EQ(target->Editor().GetAnchor(), 3);
+	EXPECT_EQ(target->Editor().GetCurrentPos(), 1);
+}
+
+const std::string ALL_TOO_COMPLEX = std::string(40, 'a') + "b";
+// Two matches around a stretch where the pattern is too complex: a count would be a partial one.
+const std::string PARTLY_TOO_COMPLEX = "aac" + std::string(30, 'a') + "b c aac";
+
+INSTANTIATE_TEST_SUITE_P(Commands, UnusablePattern, ::testing::Values(
+	UnusablePatternCase{"InvalidFindNext", "a (b a", "(b", SRD_FIND_NEXT, -1, "Invalid Regex !!! "},
+	UnusablePatternCase{"InvalidMarkAll", "a (b a", "(b", SRD_MARK_COMBO, 0, "Invalid Regex !!! "},
+	UnusablePatternCase{"InvalidSelectAll", "a (b a", "(b", SRD_MARK_COMBO, 1, "Invalid Regex !!! "},
+	UnusablePatternCase{"InvalidReplace", "a (b a", "(b", SRD_REPLACE, -1, "Invalid Regex !!! "},
+	UnusablePatternCase{"InvalidReplaceAll", "a (b a", "(b", SRD_REPLACE_ALL_COMBO, 0, "Invalid Regex !!! "},
+	UnusablePatternCase{"InvalidReplaceInSelection", "a (b a", "(b", SRD_REPLACE_ALL_COMBO, 1, "Invalid Regex !!! "},
+	UnusablePatternCase{"TooComplexFindNext", ALL_TOO_COMPLEX, "(a+)+$", SRD_FIND_NEXT, -1, "Regex Too Complex !!! "},
+	UnusablePatternCase{"TooComplexMarkAll", ALL_TOO_COMPLEX, "(a+)+$", SRD_MARK_COMBO, 0, "Regex Too Complex !!! "},
+	UnusablePatternCase{"TooComplexSelectAll", ALL_TOO_COMPLEX, "(a+)+$", SRD_MARK_COMBO, 1, "Regex Too Complex !!! "},
+	UnusablePatternCase{"TooComplexReplace", ALL_TOO_COMPLEX, "(a+)+$", SRD_REPLACE, -1, "Regex Too Complex !!! "},
+	UnusablePatternCase{"TooComplexReplaceAll", ALL_TOO_COMPLEX, "(a+)+$", SRD_REPLACE_ALL_COMBO, 0, "Regex Too Complex !!! "},
+	UnusablePatternCase{"PartlyTooComplexMarkAll", PARTLY_TOO_COMPLEX, "(a+)+c", SRD_MARK_COMBO, 0, "Regex Too Complex !!! "},
+	UnusablePatternCase{"PartlyTooComplexSelectAll", PARTLY_TOO_COMPLEX, "(a+)+c", SRD_MARK_COMBO, 1, "Regex Too Complex !!! "},
+	UnusablePatternCase{"PartlyTooComplexReplaceAll", PARTLY_TOO_COMPLEX, "(a+)+c", SRD_REPLACE_ALL_COMBO, 0,
+		"Regex Too Complex !!! "}),
+	[](const ::testing::TestParamInfo<UnusablePatternCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CommandTest, AReplacementNamingAMissingGroupReplacesNothingAndSaysSo) {
+	OpenOn("ab ab");
+	Press(SRD_REGEXP);
+	Fill(SRD_FIND_FIELD, "(a)b");
+	Fill(SRD_REPLACE_FIELD, "\\3");
+	Press(SRD_FIND_NEXT);
+	ASSERT_EQ(Selected(*target), "ab");
+	Press(SRD_REPLACE);
+	EXPECT_EQ(TextOf(target->Editor()), "ab ab");
+	EXPECT_EQ(Status(), "Replace 0");
+	Press(SRD_REPLACE_ALL_COMBO, 0);
+	EXPECT_EQ(TextOf(target->Editor()), "ab ab");
+	EXPECT_EQ(Status(), "Nothing Replaced");
 }
 
 TEST_F(CommandTest, LongReplaceTextsAreTakenWhole) {
@@ -179,8 +277,8 @@ TEST_F(FindDialogTest, TypingSearchesFromTheStartOnceTheTextHasTwoCharacters) {
 	EXPECT_EQ(target->Editor().GetSelectionStart(), 1);
 	EXPECT_EQ(Selected(*target), "ab");
 	EXPECT_EQ(target->redrawReports.size(), 1u);
-	// Each action clears the status line after the step.
-	EXPECT_EQ(Status(), "");
+	// The step's status stays: the field's own report of the key leaves it alone.
+	EXPECT_EQ(Status(), "Found... ");
 	// No history and no rebuild during the steps.
 	EXPECT_EQ(Entries(SRD_FIND_HISTORY)[0], "");
 
@@ -195,24 +293,81 @@ TEST_F(FindDialogTest, TypingSearchesFromTheStartOnceTheTextHasTwoCharacters) {
 }
 
 TEST_F(FindDialogTest, InteractionMessagesRunOneStepOnlyWhenNoActionCameBetween) {
-	Show(*target, "one two");
+	Show(*target, "one two one");
 	Open();
-	Fill(SRD_FIND_FIELD, "tw");
 	BaseContainer result;
-	Dialog().Message(BaseContainer(FourCC("sare")), result);
-	Dialog().Message(BaseContainer(FourCC("inte")), result);
-	EXPECT_EQ(Selected(*target), "tw");
-
-	Fill(SRD_FIND_FIELD, "on");
-	target->Editor().SetSel(7, 7);
-	Dialog().Message(BaseContainer(FourCC("sare")), result);
 	BaseContainer action(BFM_ACTION);
 	action.SetInt32(BFM_ACTION_ID, SRD_FIELD_ACTION);
-	Dialog().Message(action, result);
-	EXPECT_EQ(Selected(*target), "on");
-	target->Editor().SetSel(7, 7);
-	Dialog().Message(BaseContainer(FourCC("inte")), result);
-	EXPECT_EQ(target->Editor().GetSelectionStart(), 7);
+	// Each round puts a new text into the field behind the dialog's back, so that a step would
+	// select it; only the 'inte' after a 'sare' with no action between runs the step.
+	struct Round {
+		const char* text;
+		bool actionBetween;
+		bool stepped;
+	};
+	for (const Round& round : {Round{"tw", false, true}, Round{"ne", true, false}, Round{"wo", false, true}}) {
+		Dialog().Message(BaseContainer(FourCC("sare")), result);
+		if (round.actionBetween) {
+			Dialog().Message(action, result);
+			Fill(SRD_FIND_FIELD, round.text);
+		} else {
+			Fill(SRD_FIND_FIELD, round.text);
+		}
+		target->Editor().SetSel(11, 11);
+		Dialog().Message(BaseContainer(FourCC("inte")), result);
+		EXPECT_EQ(Selected(*target), round.stepped ? round.text : "") << round.text;
+	}
+}
+
+// Only what the user types is a change: the text the dialog put into the field at open is not,
+// nor is any other gadget's click.
+TEST_F(FindDialogTest, TheFirstClickAfterOpeningSearchesOnFromTheSelection) {
+	for (Int32 press : {SRD_FIND_NEXT, SRD_WHOLE_WORD, SRD_MATCH_CASE, SRD_CLEAR_MARKS, SRD_FIND_FIELD}) {
+		Show(*target, "foo x foo y foo", 6, 9);
+		Open();
+		ASSERT_EQ(FieldText(SRD_FIND_FIELD), "foo");
+		Press(press);
+		EXPECT_EQ(target->Editor().GetSelectionStart(), press == SRD_FIND_NEXT ? 12 : 6) << press;
+		EXPECT_EQ(target->Editor().GetSelectionEnd(), press == SRD_FIND_NEXT ? 15 : 9) << press;
+		Key(KEY_ESC);
+	}
+	// Nor is a text taken from the history.
+	Show(*target, "foo x foo y foo", 6, 9);
+	Open();
+	Press(SRD_FIND_HISTORY, 1);
+	Press(SRD_FIND_FIELD);
+	EXPECT_EQ(target->Editor().GetSelectionStart(), 6);
+}
+
+// A step that finds nothing, or cannot use its pattern, gives the user's place back and says why.
+TEST_F(FindDialogTest, AFailedStepKeepsTheSelectionAndTheViewAndSaysWhy) {
+	std::string text;
+	for (int line = 0; line < 200; ++line)
+		text += "line " + std::to_string(line) + " text\n";
+	const Int32 place = static_cast<Int32>(text.find("line 150"));
+	Show(*target, text, place, place + 4);
+	Open();
+	const Int32 topLine = target->Editor().GetFirstVisibleLine();
+	ASSERT_GT(topLine, 100);
+	struct Step {
+		const char* typed;
+		const char* status;
+	};
+	Press(SRD_REGEXP);
+	::testing::internal::CaptureStdout();
+	for (const Step& step : {Step{"zz", "Not Found. "}, Step{"(", "Invalid Regex !!! "}}) {
+		TypeInto(SRD_FIND_FIELD, step.typed);
+		EXPECT_EQ(Status(), step.status) << step.typed;
+		EXPECT_EQ(target->Editor().GetAnchor(), place) << step.typed;
+		EXPECT_EQ(target->Editor().GetCurrentPos(), place + 4) << step.typed;
+		EXPECT_EQ(target->Editor().GetFirstVisibleLine(), topLine) << step.typed;
+	}
+	// The compile error is printed once for the pattern, not again for keys that leave it.
+	Key(KEY_LEFT);
+	Key(KEY_RIGHT);
+	const std::string printed = ::testing::internal::GetCapturedStdout();
+	EXPECT_EQ(printed.find("Error"), printed.rfind("Error")) << printed;
+	EXPECT_EQ(Status(), "Invalid Regex !!! ");
 }
 
 // ---- Keys -------------------------------------------------------------------------------------
@@ -232,14 +387,69 @@ TEST_F(FindDialogTest, EnterMarksAllMatches) {
 	EXPECT_EQ(Status(), "Nothing Selected");
 }
 
-TEST_F(FindDialogTest, EnterInTheFindFieldAlsoReachesTheField) {
+// The dialog's keys are its own wherever the focus is: Enter, Ctrl+F and Ctrl+R never reach a
+// field (as a line feed in a find or replace text), and the field's report of a key does not
+// wipe the status the key's command set.
+TEST_F(FindDialogTest, TheDialogsKeysInAFieldRunOnlyTheirCommand) {
+	struct KeyCase {
+		const char* name;
+		Int32 focus;
+		Int32 key;
+		Int32 qualifiers;
+		const char* find;
+		const char* status;
+		const char* textAfter;
+	};
+	const KeyCase cases[] = {
+		{"EnterInFind", SRD_FIND_FIELD, KEY_ENTER, 0, "foo", "Marked: 2", "foo foo"},
+		{"EnterInReplace", SRD_REPLACE_FIELD, KEY_ENTER, 0, "foo", "Marked: 2", "foo foo"},
+		{"EnterNothingToMark", SRD_FIND_FIELD, KEY_ENTER, 0, "zzz", "Nothing Selected", "foo foo"},
+		{"CtrlFNotFound", SRD_FIND_FIELD, 'F', host::QUALIFIER_CTRL, "zzz", "Not Found. ", "foo foo"},
+		{"CtrlFFound", SRD_REPLACE_FIELD, 'F', host::QUALIFIER_CTRL, "foo", "Found... ", "foo foo"},
+		{"CtrlRFindsFirst", SRD_FIND_FIELD, 'R', host::QUALIFIER_CTRL, "foo", "Replace 1", "foo foo"},
+	};
+	for (const KeyCase& c : cases) {
+		Show(*target, "foo foo");
+		Open(1);
+		Fill(SRD_FIND_FIELD, c.find);
+		Fill(SRD_REPLACE_FIELD, "bar");
+		Press(c.focus);
+		ClearConsole();
+		Key(c.key, c.qualifiers);
+		EXPECT_EQ(Status(), c.status) << c.name;
+		EXPECT_EQ(FieldText(SRD_FIND_FIELD), c.find) << c.name;
+		EXPECT_EQ(FieldText(SRD_REPLACE_FIELD), "bar") << c.name;
+		EXPECT_EQ(TextOf(target->Editor()), c.textAfter) << c.name;
+		// A key that does not change the field's text leaves the status too.
+		Key(KEY_RIGHT);
+		EXPECT_EQ(Status(), c.status) << c.name;
+		Key(KEY_ESC);
+	}
+}
+
+// The console says nothing of the fields' keys; the key's command runs once.
+TEST_F(FindDialogTest, EnterInTheReplaceFieldBeforeReplaceAllLeavesTheReplacementAsTyped) {
+	Show(*target, "a value b value");
+	Open(1);
+	TypeInto(SRD_FIND_FIELD, "value");
+	TypeInto(SRD_REPLACE_FIELD, "reading");
+	ClearConsole();
+	Key(KEY_ENTER);
+	EXPECT_EQ(Console(), std::vector<std::string>{" KEY_ENTER"});
+	Press(SRD_REPLACE_ALL_COMBO, 0);
+	EXPECT_EQ(TextOf(target->Editor()), "a reading b reading");
+	EXPECT_EQ(Status(), "Replaced: 2");
+}
+
+TEST_F(FindDialogTest, AKeyThatChangesTheFindTextClearsTheStatus) {
 	Show(*target, "foo foo");
 	Open();
-	Fill(SRD_FIND_FIELD, "foo");
-	Key(KEY_ENTER);
-	EXPECT_EQ(Marks(target->Editor()).size(), 2u);
-	// The field is a multi-line editor: it takes the line feed too.
-	EXPECT_EQ(FieldText(SRD_FIND_FIELD), "foo\n");
+	Press(SRD_INCREMENTAL);
+	Fill(SRD_FIND_FIELD, "zzz");
+	Press(SRD_FIND_NEXT);
+	ASSERT_EQ(Status(), "Not Found. ");
+	TypeInto(SRD_FIND_FIELD, "z");
+	EXPECT_EQ(Status(), "");
 }
 
 TEST_F(FindDialogTest, CtrlKeysRunFindNextAndReplace) {

@@ -94,9 +94,13 @@ TEST_F(FindDialogTest, TheFieldsNeverRetargetTheDialog) {
 	Press(SRD_FIND_FIELD);
 	Press(SRD_REPLACE_FIELD);
 	EXPECT_EQ(Dialog().m_parent, &target->Editor());
-	// Nor do they open it: minimal-mode editors ignore the request.
-	EXPECT_EQ(Dialog().m_findEdit.m_scintilla.editor.OpenSearchReplaceDialog(0), 0);
+	// Nor do they open it: minimal-mode editors ignore the request (which would switch the
+	// dialog to replace mode and point it at the field).
+	Dialog().m_findEdit.m_scintilla.editor.OpenSearchReplaceDialog(1);
+	Pump();
 	EXPECT_EQ(Dialog().m_parent, &target->Editor());
+	EXPECT_EQ(Dialog().m_mode, 0);
+	EXPECT_TRUE(Hidden(SRD_REPLACE_FIELD));
 }
 
 TEST_F(FindDialogTest, CtrlFAndCtrlHInAnEditorOpenTheDialogInTheirMode) {
@@ -129,8 +133,10 @@ TEST_F(FindDialogTest, TheContextMenusFindAndReplaceOpenTheDialogInTheirMode) {
 
 TEST_F(FindDialogTest, ADialogThatCannotBeMadeLeavesNothingBehind) {
 	host::FailAllocationAfter(1);
-	EXPECT_EQ(target->Editor().editor.OpenSearchReplaceDialog(0), 0);
+	target->Editor().editor.OpenSearchReplaceDialog(0);
+	Pump();
 	EXPECT_EQ(g_searchReplaceDialog, nullptr);
+	EXPECT_EQ(host::OpenWindows().size(), targets.size());
 	host::FailAllocationAfter(0);
 	EXPECT_NE(Open(), nullptr);
 }

@@ -162,6 +162,74 @@ TEST_F(FindDialogTest, StateIsSavedWhenTheWindowGoesAndReadByTheNextDialog) {
 	EXPECT_EQ(Prefs().GetInt32(FINDREPLACE_SEARCH_IN), SearchInCommentsOnly);
 }
 
+// Closing saves what the fields hold, typed but never searched, however the window goes.
+TEST_F(FindDialogTest, TextsTypedButNeverSearchedAreSavedAtClose) {
+	for (bool escape : {true, false}) {
+		Show(*target, "abc");
+		Open(1);
+		Press(SRD_INCREMENTAL);
+		Fill(SRD_FIND_FIELD, "");
+		Fill(SRD_REPLACE_FIELD, "");
+		TypeInto(SRD_FIND_FIELD, escape ? "ab" : "bc");
+		TypeInto(SRD_REPLACE_FIELD, "r");
+		if (escape) {
+			Key(KEY_ESC);
+		} else {
+			ASSERT_TRUE(host::RequestClose(Dialog()));
+			Pump();
+		}
+		ASSERT_EQ(g_searchReplaceDialog, nullptr);
+		EXPECT_EQ(Prefs().GetString(FINDREPLACE_FIND_TEXT).ToUtf8(), escape ? "ab" : "bc");
+		EXPECT_EQ(Prefs().GetString(FINDREPLACE_REPLACE_TEXT).ToUtf8(), "r");
+		Open(1);
+		EXPECT_EQ(FieldText(SRD_FIND_FIELD), escape ? "ab" : "bc");
+		EXPECT_EQ(FieldText(SRD_REPLACE_FIELD), "r");
+		Press(SRD_INCREMENTAL);
+		Key(KEY_ESC);
+	}
+}
+
+// Every re-layout puts each gadget where the first layout did: no nested group adds its
+// border space again, and a window back in find mode is as small as it was.
+TEST_F(FindDialogTest, ReLayoutsKeepTheDialogsGeometry) {
+	Open(0);
+	auto geometry = [this] {
+		std::vector<Int32> boxes;
+		const host::Box window = host::WindowBox(Dialog());
+		boxes.push_back(window.w);
+		boxes.push_back(window.h);
+		for (Int32 id : {SRD_GROUP_DIALOG, SRD_FIND_FIELD, SRD_FIND_NEXT, SRD_STATUS, SRD_INCREMENTAL}) {
+			const host::Box box = host::FindGadget(Dialog(), id)->box;
+			boxes.insert(boxes.end(), {box.x, box.y, box.w, box.h});
+		}
+		return boxes;
+	};
+	const std::vector<Int32> first = geometry();
+	Open(0);  // a second Ctrl+F
+	EXPECT_EQ(geometry(), first);
+	Open(1);
+	EXPECT_GT(host::WindowBox(Dialog()).h, first[1]);
+	Open(0);
+	EXPECT_EQ(geometry(), first);
+	TargetDialog* other = OpenTarget("other");
+	Dialog().RetargetTo(other, &other->Editor());
+	Pump();
+	EXPECT_EQ(geometry(), first);
+	Dialog().DetachTarget();
+	Pump();
+	EXPECT_EQ(geometry(), first);
+	Press(SRD_FIND_NEXT);  // disabled: nothing happens
+	for (Int32 group : {SRD_GROUP_DIALOG, SRD_GROUP_FIELDS}) {
+		const host::Gadget* outer = host::FindGadget(Dialog(), group);
+		for (const auto& child : outer->children)
+			EXPECT_NE(child->id, group) << group;
+	}
+	// The two columns of check boxes stand apart.
+	const host::Box regExp = host::FindGadget(Dialog(), SRD_REGEXP)->box;
+	const host::Box incremental = host::FindGadget(Dialog(), SRD_INCREMENTAL)->box;
+	EXPECT_GE(incremental.x - (regExp.x + regExp.w), 16);
+}
+
 TEST_F(FindDialogTest, SavedStateOutlivesAPluginRestart) {
 	Open(1);
 	Fill(SRD_FIND_FIELD, "kept");

@@ -78,12 +78,20 @@ TEST_F(AllocatorTest, FailsExactlyTheNthAllocationFromNow)
   void* first = HostAlloc(16, __FILE__, __LINE__);
   void* second = HostAllocClear(16, __FILE__, __LINE__);
   EXPECT_EQ(host::AllocationsBeforeFailure(), 0);
-  void* third = HostAlloc(16, __FILE__, __LINE__);
+  const Int32 thirdLine = __LINE__ + 1;
+  void* third = HostAlloc(24, __FILE__, thirdLine);
   void* fourth = HostAlloc(16, __FILE__, __LINE__);
   EXPECT_NE(first, nullptr);
   EXPECT_NE(second, nullptr);
   EXPECT_EQ(third, nullptr);
   EXPECT_NE(fourth, nullptr);  // one failure only
+  // The failure's site is the request it met, not a later one.
+  const host::InjectedFailureSite site = host::LastInjectedFailure();
+  EXPECT_STREQ(site.file, __FILE__);
+  EXPECT_EQ(site.line, thirdLine);
+  EXPECT_EQ(site.size, 24);
+  host::FailAllocationAfter(2);
+  EXPECT_EQ(host::LastInjectedFailure().file, nullptr);  // armed anew: no site yet
   HostFree(first);
   HostFree(second);
   HostFree(fourth);
@@ -98,6 +106,7 @@ TEST_F(AllocatorTest, FailedResizeKeepsTheOldBlock)
   Char* grown = ReallocMem(text, 1 << 20);
   EXPECT_EQ(grown, nullptr);
   EXPECT_STREQ(text, "abc");
+  EXPECT_EQ(host::LastInjectedFailure().size, 1 << 20);
   DeleteMem(text);
 }
 
@@ -105,6 +114,8 @@ TEST_F(AllocatorTest, OperatorNewThrowsAndNothrowFormsAnswerNull)
 {
   host::FailAllocationAfter(1);
   EXPECT_THROW(Keep(std::make_unique<int>(5)), std::bad_alloc);
+  EXPECT_EQ(host::LastInjectedFailure().file, nullptr);  // operator new carries no tag
+  EXPECT_EQ(host::LastInjectedFailure().size, static_cast<Int64>(sizeof(int)));
   host::FailAllocationAfter(1);
   EXPECT_EQ(new (std::nothrow) int(5), nullptr);
   host::FailAllocationAfter(1);

@@ -351,22 +351,53 @@ TEST_F(CoffeeEngineTest, AHandlerMayFreeTheEngine)
 
 // ---- Limits: a defined error, and the engine stays usable.
 
-TEST_F(CoffeeEngineTest, AnEndlessLoopIsStoppedAtTheTimeLimit)
+// A match of /(a+)+b/ against this tries every way of splitting the a's before it fails: about
+// 2^45 steps, where Duktape's own step limit ends it only after 10^9.
+const std::string CATASTROPHIC_TEST = "/(a+)+b/.test(\"" + std::string(45, 'a') + "c\")";
+
+struct StoppedCase
 {
-  host::SetCoffeeTimeLimit(50);
-  EXPECT_EQ(Run("f() {\n  var i = 0;\n  while (1) { try { i++; } catch (e) { } }\n}", "f").GetType(), DA_NIL);
+  const char* name;
+  std::string source;  // calls f
+};
+void PrintTo(const StoppedCase& c, std::ostream* out) { *out << c.name; }
+
+class StoppedScripts : public CoffeeEngineTest, public testing::WithParamInterface<StoppedCase>
+{
+};
+
+// Each script runs far longer than the limit (most of them for ever): the time limit stops it,
+// wherever the time goes, and the engine stays usable.
+TEST_P(StoppedScripts, EndAtTheTimeLimitWithTheTimeoutError)
+{
+  host::SetCoffeeTimeLimit(200);
+  EXPECT_EQ(Run(GetParam().source, "f").GetType(), DA_NIL);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].number, COFFEE_ERROR_STOPPED);
-  EXPECT_EQ(errors[0].text, "the script ran longer than 50 ms and was stopped");
-  // A script that catches the error and loops on is stopped all the same.
-  errors.clear();
-  Run("f() { while (1) { try { while (1) { } } catch (e) { } } }", "f");
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].number, COFFEE_ERROR_STOPPED);
+  EXPECT_EQ(errors[0].text, "the script ran longer than 200 ms and was stopped");
   errors.clear();
   EXPECT_EQ(Run("f() { return 8; }", "f").GetInt32(), 8);
   EXPECT_TRUE(errors.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, StoppedScripts,
+    testing::Values(
+        StoppedCase{"endless_loop", "f() {\n  var i = 0;\n  while (1) { try { i++; } catch (e) { } }\n}"},
+        // A script that catches the error and loops on is stopped all the same.
+        StoppedCase{"caught_and_looping_on", "f() { while (1) { try { while (1) { } } catch (e) { } } }"},
+        // Few instructions, each a built-in call of many milliseconds.
+        StoppedCase{"slow_built_in_in_a_short_loop",
+                    "f() { return h(); }\nh() { var s = \"a\".repeat(20000000); var n = 0;\n"
+                    "  for (var i = 0; i < 200; i++) { n += s.indexOf(\"b\"); }\n  return n; }"},
+        // Each addition copies twenty megabytes.
+        StoppedCase{"long_string_copies", "f() { var s = \"a\".repeat(20000000); var t;\n"
+                                          "  for (var i = 0; i < 2000; i++) t = s + \"b\";\n  return 1; }"},
+        StoppedCase{"catastrophic_regular_expression", "f() { return " + CATASTROPHIC_TEST + "; }"},
+        StoppedCase{"catastrophic_regular_expression_caught_in_a_loop",
+                    "f() { var i;\n  for (i = 0; i < 3; i++) { try { " + CATASTROPHIC_TEST +
+                        "; } catch (e) { } }\n  return i; }"}),
+    [](const testing::TestParamInfo<StoppedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CoffeeEngineTest, DeepRecursionIsARunTimeError)
 {
@@ -455,6 +486,41 @@ TEST(CoffeeHostConstants, ComeFromTheResourceFoldersSymbolFile)
   ASSERT_TRUE(engine->ExecuteFunction(engine->FindFunction(String("f")), &result));
   EXPECT_EQ(result.GetString().ToUtf8(), "undefined");
   Coffee::Free(engine);
+  host::ResetWorld();
+}
+
+// A constant named like one of the engine's own globals is left out with one line naming it:
+// defining it would fail (every engine would fail to start) or replace a built-in.
+TEST(CoffeeHostConstants, NamesOfTheEnginesGlobalsAreLeftOutOnce)
+{
+  host::ResetWorld();
+  host::SetConsoleEcho(false);
+  const std::string folder = ::testing::TempDir() + "coffee_clashing_constants";
+  std::system(("mkdir -p '" + folder + "'").c_str());
+  FILE* file = std::fopen((folder + "/coffeesymbols.h").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fputs("enum {\n  undefined = 0,\n  NaN = 1,\n  Math = 1,\n  ID_A = 12,\n  Math = 2,\n  toString = 3,\n};\n", file);
+  std::fclose(file);
+  host::SetResourcePath(Filename(folder.c_str()));
+  for (int round = 0; round < 2; ++round) {
+    host::ClearConsole();
+    Coffee* engine = Coffee::Alloc();
+    ASSERT_NE(engine, nullptr);
+    // Said when the file is first used, not by every engine.
+    const std::vector<std::string> expected =
+        round == 0 ? std::vector<std::string>{"COFFEE: coffeesymbols.h: undefined is left out: the engine has a global of that name",
+                                              "COFFEE: coffeesymbols.h: NaN is left out: the engine has a global of that name",
+                                              "COFFEE: coffeesymbols.h: Math is left out: the engine has a global of that name",
+                                              "COFFEE: coffeesymbols.h: toString is left out: the engine has a global of that name"}
+                   : std::vector<std::string>{};
+    EXPECT_EQ(host::ConsoleLines(), expected);
+    ASSERT_TRUE(engine->CompileCode(
+        String("f() { return ID_A * 100 + Math.abs(-3) * 10 + (typeof undefined === 'undefined' ? 1 : 0); }")));
+    GeData result;
+    EXPECT_TRUE(engine->ExecuteFunction(engine->FindFunction(String("f")), &result));
+    EXPECT_EQ(result.GetInt32(), 1231);
+    Coffee::Free(engine);
+  }
   host::ResetWorld();
 }
 

@@ -96,12 +96,15 @@ public:
   {
     messages.push_back(msg);
     if (onMessage) onMessage(msg);
+    if (takeKeys && msg.GetId() == BFM_INPUT && msg.GetInt32(BFM_INPUT_DEVICE) == BFM_INPUT_KEYBOARD) return 1;
     return GeDialog::Message(msg, result);
   }
 
   std::function<void(ProbeDialog&)> build;
   bool buildResult = true;
   bool refuseClose = false;
+  // Answers keys with 1: the dialog takes them.
+  bool takeKeys = false;
   std::vector<std::string> calls;
   std::vector<Int32> commands;
   std::vector<BaseContainer> commandMessages;

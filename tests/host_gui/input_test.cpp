@@ -61,6 +61,18 @@ TEST_F(InputTest, KeysReachTheFocusedAreaAfterTheDialog)
   EXPECT_EQ(editor.inputs[1].GetString(BFM_INPUT_ASC), String("Z"));
 }
 
+TEST_F(InputTest, AKeyTheDialogTakesNeverReachesTheFocusedArea)
+{
+  dlg.takeKeys = true;
+  Type("a");
+  EXPECT_TRUE(editor.inputs.empty());
+  EXPECT_EQ(dlg.MessageIds().back(), BFM_INPUT);
+  dlg.takeKeys = false;
+  Type("b");
+  ASSERT_EQ(editor.inputs.size(), 1u);
+  EXPECT_EQ(editor.inputs[0].GetInt32(BFM_INPUT_CHANNEL), 'B');
+}
+
 TEST_F(InputTest, TypeSendsTheHostsKeyCodes)
 {
   struct Case {

@@ -296,6 +296,36 @@ TEST_F(LayoutTest, FlushEmptiesTheOutermostGroupAndDetachesItsAreas)
   EXPECT_FALSE(dlg.LayoutFlushGroup(9999));
 }
 
+TEST_F(LayoutTest, AWindowTheUserHasNotSizedFitsItsContentBothWays)
+{
+  ProbeArea small(40, 20);
+  ProbeArea tall(40, 200);
+  dlg.build = [&](ProbeDialog& d) {
+    d.GroupBegin(5000, kLeftTop, 1, 0, "", 0);
+    d.AttachUserArea(small, d.AddUserArea(9, kLeftTop));
+    d.GroupEnd();
+  };
+  ASSERT_TRUE(dlg.Open(DLG_TYPE_ASYNC, 0, -1, -1, 100, 50));
+  Pump();
+  EXPECT_EQ(host::WindowBox(dlg).h, 50);
+  auto rebuild = [&](ProbeArea& area) {
+    dlg.LayoutFlushGroup(5000);
+    dlg.AttachUserArea(area, dlg.AddUserArea(9, kLeftTop));
+    dlg.LayoutChanged(5000);
+    Pump();
+  };
+  rebuild(tall);
+  EXPECT_EQ(host::WindowBox(dlg).h, kRootSpace + 200 + kRootSpace);
+  // Back to the small content: back to the size it was opened with.
+  rebuild(small);
+  EXPECT_EQ(host::WindowBox(dlg).h, 50);
+  EXPECT_EQ(host::WindowBox(dlg).w, 100);
+  // A window the user sized keeps that size.
+  host::ResizeWindow(dlg, 300, 250);
+  rebuild(small);
+  EXPECT_EQ(host::WindowBox(dlg).h, 250);
+}
+
 TEST_F(LayoutTest, AreasAreAskedForTheirSizeAgainAfterLayoutChanged)
 {
   ProbeDialog d;

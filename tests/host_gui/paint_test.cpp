@@ -237,6 +237,27 @@ TEST_F(PaintTest, BitmapsAreCopiedOrBlendedByTheirAlpha)
   BaseBitmap::Free(bitmap);
 }
 
+TEST_F(PaintTest, ACheckedBoxShowsATick)
+{
+  dlg.build = [&](ProbeDialog& d) {
+    d.AddCheckbox(1, kLeftTop, 0, 0, "off");
+    d.AddCheckbox(2, kLeftTop, 0, 0, "on");
+  };
+  ASSERT_TRUE(OpenSized(dlg, 0, 0));
+  dlg.SetBool(2, true);
+  Pump();
+  const host::Box off = BoxOf(dlg, 1), on = BoxOf(dlg, 2);
+  auto inBox = [&](const host::Box& b, Int32 x, Int32 y) { return PixelAt(b.x + x, b.y + (b.h - 12) / 2 + y); };
+  const Rgba empty = inBox(off, 6, 6);
+  // The tick's stroke: its bottom corner and both arms; not the square's other corners.
+  for (auto [x, y] : {std::pair{5, 7}, {3, 5}, {10, 2}, {8, 4}})
+    EXPECT_NE(inBox(on, x, y), empty) << x << "," << y;
+  for (auto [x, y] : {std::pair{4, 3}, {9, 8}, {8, 7}})
+    EXPECT_EQ(inBox(on, x, y), empty) << x << "," << y;
+  for (Int32 y = 2; y <= 9; ++y)
+    for (Int32 x = 3; x <= 10; ++x) EXPECT_EQ(inBox(off, x, y), empty) << x << "," << y;
+}
+
 TEST_F(PaintTest, TheWindowCanBeWrittenAsPng)
 {
   OpenTwoAreas();

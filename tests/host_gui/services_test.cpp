@@ -40,6 +40,7 @@ TEST_F(ServicesTest, PopupMenusAnswerOnlyEnabledEntriesFromTheQueue)
       {true, 901014, 0},        // disabled
       {true, 555, 0},           // not in the menu
       {true, 0, 0},             // a separator is no answer
+      {true, 1, 0},             // nor is the title
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -49,7 +50,7 @@ TEST_F(ServicesTest, PopupMenusAnswerOnlyEnabledEntriesFromTheQueue)
     EXPECT_EQ(main, c.expected);
   }
   const auto& records = host::ModalRecords();
-  ASSERT_EQ(records.size(), 6u);
+  ASSERT_EQ(records.size(), 7u);
   EXPECT_EQ(records[1].kind, host::ModalKind::PopupMenu);
   EXPECT_TRUE(records[1].accepted);
   EXPECT_EQ(records[1].x, 40);

@@ -29,6 +29,11 @@ constexpr Int32 LANGUAGE_TEXT = 0;
 constexpr Int32 LANGUAGE_PYTHON = 2;
 constexpr Int32 LANGUAGE_CPP = 3;
 constexpr Int32 LANGUAGE_HTML = 4;
+constexpr Int32 LANGUAGE_SEEXPR = 6;
+constexpr Int32 LANGUAGE_ERRORLIST = 10;
+constexpr Int32 LANGUAGE_LUA = 15;
+constexpr Int32 LANGUAGE_COFFEE = 102;
+constexpr Int32 LANGUAGE_REGEXP = 105;
 
 class MarksTest : public SearchEngineTest {
 protected:

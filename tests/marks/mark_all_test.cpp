@@ -42,11 +42,13 @@ TEST_P(MarkAllTable, MarksTheCountedMatchesAlternately) {
 	const MarkCase& c = GetParam();
 	SetCode(c.language, c.text);
 	SearchOptions options = c.options;
+	options.found = true;  // as a find before it left it
 	EXPECT_EQ(editor.MarkAll(options), c.count);
 	EXPECT_EQ(editor.matchCount, c.count);
 	EXPECT_EQ(Marks(INDICATOR_MARK_A), c.markA);
 	EXPECT_EQ(Marks(INDICATOR_MARK_B), c.markB);
-	EXPECT_FALSE(options.found);
+	// A pass clears `found`; an empty find text starts none.
+	EXPECT_EQ(options.found, c.options.findText.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MarkAllTable, ::testing::Values(
@@ -60,11 +62,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarkAllTable, ::testing::Values(
 	MarkCase{"CppCommentsOnly", LANGUAGE_CPP, "x; // x", Plain("x", SearchInCommentsOnly), 1, {}, {{6, 7}}},
 	MarkCase{"CppBlockAndDocComments", LANGUAGE_CPP, "/* x */ x; /// x\nx; //! x\n",
 		Plain("x", SearchInCommentsOnly), 3, {{3, 4}, {15, 16}, {24, 25}}, {}},
-	// Python: style 1 alone is a comment; "##" (12) and strings are not.
-	MarkCase{"PythonCommentsOnly", LANGUAGE_PYTHON, "x = 'x' # x\n## x\n", Plain("x", SearchInCommentsOnly), 1,
-		{{10, 11}}, {}},
-	MarkCase{"PythonExcludeComments", LANGUAGE_PYTHON, "x = 'x' # x\n## x\n", Plain("x", SearchInExcludeComments), 3,
-		{{0, 1}}, {{5, 6}, {15, 16}}},
+	// Each language's own comments: Python's line, block ("##") and marker comments, not its
+	// strings or decorators.
+	MarkCase{"PythonCommentsOnly", LANGUAGE_PYTHON, "x = 'x' # x\n## x\n#TODO: x\n\"x\"\n@x\n",
+		Plain("x", SearchInCommentsOnly), 3, {{10, 11}, {24, 25}}, {{15, 16}}},
+	MarkCase{"PythonExcludeComments", LANGUAGE_PYTHON, "x = 'x' # x\n## x\n#TODO: x\n\"x\"\n@x\n",
+		Plain("x", SearchInExcludeComments), 4, {{0, 1}, {31, 32}}, {{5, 6}, {27, 28}}},
+	// HTML: its comments, not tag names, attributes or body text.
+	MarkCase{"HtmlCommentsOnly", LANGUAGE_HTML, "<!-- b --><b class=\"b\">b</b>", Plain("b", SearchInCommentsOnly), 1,
+		{{5, 6}}, {}},
+	MarkCase{"LuaCommentsOnly", LANGUAGE_LUA, "-- x\nx = \"x\" --[[ x ]]", Plain("x", SearchInCommentsOnly), 2,
+		{{3, 4}}, {{18, 19}}},
 	// Empty matches count (nothing visible is marked): each line start.
 	MarkCase{"LoneCaretMatchesEachLineStart", LANGUAGE_TEXT, "ab\ncd", Pattern("^"), 2, {}, {}},
 	MarkCase{"EmptyMatchesBetweenOthers", LANGUAGE_TEXT, "baa b", Pattern("a*"), 5, {}, {{1, 3}}},
@@ -87,12 +95,53 @@ TEST_F(MarksTest, MarkAllClearsEveryOldMarkFirst) {
 	EXPECT_TRUE(Marks(INDICATOR_SPELLING).empty());
 	EXPECT_EQ(Marks(INDICATOR_OCCURRENCE), (std::vector<Span>{{4, 5}}));
 
-	for (const char* failing : {"", "("}) {
-		SearchOptions bad = Pattern(failing);
-		EXPECT_EQ(editor.MarkAll(bad), 0) << failing;
-		EXPECT_TRUE(Marks(INDICATOR_MARK_A).empty()) << failing;
-		EXPECT_TRUE(Marks(INDICATOR_MARK_B).empty()) << failing;
+	SearchOptions empty = Pattern("");
+	EXPECT_EQ(editor.MarkAll(empty), 0);
+	EXPECT_TRUE(Marks(INDICATOR_MARK_A).empty());
+	EXPECT_TRUE(Marks(INDICATOR_MARK_B).empty());
+}
+
+// A pattern the engine cannot use would give a partial set of marks: it leaves the old ones,
+// and says why through the walk's end.
+TEST_F(MarksTest, APatternThatCannotBeUsedLeavesTheMarksAndTheSelection) {
+	const std::string complexText = "aac" + std::string(30, 'a') + "b c aac";
+	struct Case {
+		const char* name;
+		std::string text;
+		const char* pattern;
+		WalkStep walk;
+	};
+	const Case cases[] = {
+		{"Invalid", "a (a b a", "(", WalkStep::InvalidPattern},
+		{"TooComplexEverywhere", std::string(40, 'a') + "b", "(a+)+$", WalkStep::TooComplex},
+		{"TooComplexBetweenTwoMatches", complexText, "(a+)+c", WalkStep::TooComplex},
+	};
+	for (const Case& c : cases) {
+		SetText(c.text);
+		Mark(INDICATOR_MARK_A, {1, 2});
+		editor.SetSel(3, 2);
+		SearchOptions bad = Pattern(c.pattern);
+		EXPECT_EQ(editor.MarkAll(bad), 0) << c.name;
+		EXPECT_EQ(editor.lastWalk, c.walk) << c.name;
+		EXPECT_EQ(Marks(INDICATOR_MARK_A), (std::vector<Span>{{1, 2}})) << c.name;
+		EXPECT_TRUE(Marks(INDICATOR_MARK_B).empty()) << c.name;
+		EXPECT_EQ(editor.SelectAllMatches(bad), 0) << c.name;
+		EXPECT_EQ(editor.lastWalk, c.walk) << c.name;
+		EXPECT_EQ(editor.GetSelections(), 1) << c.name;
+		EXPECT_EQ(editor.GetAnchor(), 3) << c.name;
+		EXPECT_EQ(editor.GetCurrentPos(), 2) << c.name;
 	}
+}
+
+TEST_F(MarksTest, MarkRangesMarksTheGivenRangesInPlaceOfTheOldMarks) {
+	SetText("abcdefgh");
+	Mark(INDICATOR_SPELLING, {0, 1});
+	Mark(INDICATOR_MARK_B, {7, 8});
+	EXPECT_EQ(editor.MarkRanges({{1, 3}, {4, 4}, {5, 6}, {6, 7}}), 3);
+	EXPECT_EQ(editor.matchCount, 3);
+	EXPECT_EQ(Marks(INDICATOR_MARK_A), (std::vector<Span>{{1, 3}, {6, 7}}));
+	EXPECT_EQ(Marks(INDICATOR_MARK_B), (std::vector<Span>{{5, 6}}));
+	EXPECT_TRUE(Marks(INDICATOR_SPELLING).empty());
 }
 
 TEST_F(MarksTest, MarksAreRoundBoxesOfValueSeven) {
@@ -176,17 +225,35 @@ TEST_F(MarksTest, MarkAllOnOneLineOfAMegabyte) {
 	EXPECT_EQ(editor.MarkAll(comments), 0);
 }
 
-// The comment set of C/C++ (and COFFEE) text; every other lexer has style 1 alone.
+// Each language's comment styles, by the lexer the last pass read.
 TEST_F(MarksTest, IsCommentStyleByLexer) {
+	std::set<Int32> everyStyle;
+	for (Int32 style = 0; style < 256; ++style)
+		everyStyle.insert(style);
 	const std::set<Int32> cpp = {0, 1, 2, 3, 15, 17, 18, 23, 24, 25, 26, 27, 28};
+	const struct {
+		Int32 language;
+		std::set<Int32> comments;
+	} cases[] = {
+		{LANGUAGE_CPP, cpp},
+		{LANGUAGE_COFFEE, cpp},
+		{LANGUAGE_PYTHON, {1, 12, 23, 24, 25, 26, 27, 28}},
+		// The page's comments and those of the scripts inside it.
+		{LANGUAGE_HTML, {9, 20, 29, 30, 42, 43, 44, 57, 58, 59, 72, 82, 92, 107, 124, 125}},
+		{LANGUAGE_LUA, {1, 2, 3}},
+		{LANGUAGE_SEEXPR, {2}},
+		{LANGUAGE_REGEXP, {1}},
+		{LANGUAGE_ERRORLIST, {}},
+		// Plain text is prose throughout.
+		{LANGUAGE_TEXT, everyStyle},
+	};
 	SearchOptions probe = Plain("x");
-	for (Int32 language : {LANGUAGE_CPP, LANGUAGE_PYTHON, LANGUAGE_TEXT, LANGUAGE_HTML}) {
-		SetCode(language, "x");
+	for (const auto& c : cases) {
+		SetCode(c.language, "x");
 		editor.MarkAll(probe);  // reads the lexer
-		for (Int32 style = 0; style < 256; ++style) {
-			const bool expected = language == LANGUAGE_CPP ? cpp.count(style) > 0 : style == 1;
-			EXPECT_EQ(editor.IsCommentStyle(style), expected) << "language " << language << " style " << style;
-		}
+		for (Int32 style = 0; style < 256; ++style)
+			EXPECT_EQ(editor.IsCommentStyle(style), c.comments.count(style) > 0)
+				<< "language " << c.language << " style " << style;
 	}
 }
 

@@ -3,6 +3,8 @@
 // are no single word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,18 +150,69 @@ TEST_F(OccurrenceTest, OnlyWhenTheEditorAsksForIt) {
 	EXPECT_TRUE(Marks(INDICATOR_OCCURRENCE).empty());
 }
 
-TEST_F(OccurrenceTest, EmptyTextAndOneLongLine) {
+TEST_F(OccurrenceTest, EmptyText) {
 	SetText("");
 	SelectAndPaint(0, 0);
 	editor.HighlightSelectionOccurrences();
 	EXPECT_TRUE(Marks(INDICATOR_OCCURRENCE).empty());
+}
 
+// Of a line of a megabyte only the part in view is searched: the occurrences that the text
+// area shows, whole or cut by one of its edges; without wrapping at any horizontal scroll, with
+// wrapping in the rows in view and the few below them.
+TEST_F(OccurrenceTest, OfALongLineOnlyThePartInView) {
+	constexpr Int32 unit = 10;
 	std::string line;
 	for (int i = 0; i < 100000; ++i)
 		line += "word foo  ";
 	SetText(line);
+	const Int32 textLeft = editor.SendEditorMessage(SCI_GETMARGINLEFT, 0, 0) + [this] {
+		Int32 margins = 0;
+		for (Int32 margin = 0; margin < 5; ++margin)
+			margins += editor.GetMarginWidthN(margin);
+		return margins;
+	}();
+	const Int32 textRight = host::AreaBox(dialog.area).w - editor.SendEditorMessage(SCI_GETMARGINRIGHT, 0, 0);
+	// The occurrences other than the selected one (at 5) near `around` that `shown` says are in
+	// view; none further away is marked.
+	const auto inView = [&](Int32 around, const std::function<bool(Int32 start, Int32 end)>& shown) {
+		std::vector<Span> spans;
+		for (Int32 start = std::max(around - 20000, 0) / unit * unit + 5; start < around + 20000; start += unit) {
+			if (start == 5)
+				continue;
+			if (shown(start, start + 3))
+				spans.push_back({start, start + 3});
+		}
+		return spans;
+	};
+	const auto acrossTheArea = [&](Int32 start, Int32 end) {
+		return editor.PointXFromPosition(end) > textLeft && editor.PointXFromPosition(start) < textRight;
+	};
+
 	SelectAndPaint(5, 8);
-	EXPECT_EQ(Marks(INDICATOR_OCCURRENCE).size(), 99999u);
+	std::vector<Span> expected = inView(0, acrossTheArea);
+	ASSERT_FALSE(expected.empty());
+	ASSERT_LT(expected.size(), 200u);
+	EXPECT_EQ(Marks(INDICATOR_OCCURRENCE), expected);
+
+	// Scrolled far to the right, a word cut by the left edge included.
+	editor.SetXOffset(editor.PointXFromPosition(500006) - textLeft);
+	Paint();
+	expected = inView(500000, acrossTheArea);
+	ASSERT_FALSE(expected.empty());
+	EXPECT_EQ(expected.front(), (Span{500005, 500008}));
+	EXPECT_EQ(Marks(INDICATOR_OCCURRENCE), expected);
+
+	// Wrapped: the rows in view and three rows below them.
+	editor.SetXOffset(0);
+	editor.SetWrapMode(SC_WRAP_WORD);
+	Paint();
+	const Int32 rows = editor.LinesOnScreen() + 3;
+	expected = inView(0, [&](Int32 start, Int32) {
+		return editor.PointYFromPosition(start) < rows * editor.TextHeight(0);
+	});
+	ASSERT_GT(expected.size(), 10u);
+	EXPECT_EQ(Marks(INDICATOR_OCCURRENCE), expected);
 }
 
 }  // namespace

@@ -1,11 +1,19 @@
 // The spell check with the real Hunspell and the English dictionary the build puts into the
 // plugin folder: which words are looked at by style, which are marked, the marks of an
-// earlier run, a missing dictionary, no memory, and the suggestions for a selected word.
+// earlier run, a missing or unusable dictionary, no memory, and the suggestions for a
+// selected word.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <hunspell/hunspell.hxx>
 
 #include "MarksFixture.h"
 
@@ -50,11 +58,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpellCheckTable, ::testing::Values(
 	SpellCase{"CppBlockAndDocComments", LANGUAGE_CPP, "/* recieve */\n/** teh */\nint a;\n/// wrod\n",
 		SearchInCommentsOnly, 3, {{3, 10}, {18, 21}, {36, 40}}},
 	SpellCase{"ApostropheKeepsTheWordWhole", LANGUAGE_CPP, "// don't stop", SearchInCommentsOnly, 2, {}},
+	// Words of any script, whole: "café" is not "caf", "naïve" not "na" and "ve"; a combining
+	// accent belongs to its letter.
+	SpellCase{"NonAsciiLettersBelongToTheWord", LANGUAGE_CPP, "// caf\xC3\xA9 na\xC3\xAFve \xC3\xBC" "ber cafe\xCC\x81",
+		SearchInCommentsOnly, 4, {{3, 8}, {9, 15}, {16, 21}, {22, 28}}},
+	// Digits, an underscore or a capital after the first letter make an identifier, not a
+	// word: none of its parts is checked.
+	SpellCase{"IdentifiersAreNotChecked", LANGUAGE_CPP, "// utf8 camelCase HTTPServer snake_case x2 teh",
+		SearchInCommentsOnly, 1, {{43, 46}}},
+	SpellCase{"CapitalisedWordIsChecked", LANGUAGE_CPP, "// Teh cat", SearchInCommentsOnly, 2, {{3, 6}}},
+	// Apostrophes only inside a word: quotes around it and a plural's apostrophe stay outside.
+	SpellCase{"ApostrophesOnlyInsideAWord", LANGUAGE_CPP, "// 'teh' users' don't it's", SearchInCommentsOnly, 4,
+		{{4, 7}}},
+	SpellCase{"TypographicApostrophe", LANGUAGE_CPP, "// don\xE2\x80\x99t", SearchInCommentsOnly, 1, {}},
+	// Each language's own comments: Python's line, block and marker comments, not its strings
+	// or decorators ("TODO" is an identifier).
 	SpellCase{"PythonComment", LANGUAGE_PYTHON, "# teh", SearchInCommentsOnly, 1, {{2, 5}}},
-	// The C/C++ comment set for every lexer: a double-quoted Python string (3) counts.
-	SpellCase{"PythonDoubleQuotedString", LANGUAGE_PYTHON, "x = \"teh\"", SearchInCommentsOnly, 1, {{5, 8}}},
-	SpellCase{"PythonCommentBlock", LANGUAGE_PYTHON, "## teh", SearchInCommentsOnly, 0, {}},
-	SpellCase{"PlainTextIsAllDefaultStyle", LANGUAGE_TEXT, "the teh", SearchInCommentsOnly, 2, {{4, 7}}},
+	SpellCase{"PythonStringsAndDecoratorsAreCode", LANGUAGE_PYTHON, "x = \"teh\" + 'wrod'\n@tehdeco\n",
+		SearchInCommentsOnly, 0, {}},
+	SpellCase{"PythonCommentBlock", LANGUAGE_PYTHON, "## teh", SearchInCommentsOnly, 1, {{3, 6}}},
+	SpellCase{"PythonMarkerComment", LANGUAGE_PYTHON, "#TODO: teh", SearchInCommentsOnly, 1, {{7, 10}}},
+	SpellCase{"HtmlComment", LANGUAGE_HTML, "<!-- teh --><p class=\"wrod\">cta</p>", SearchInCommentsOnly, 1,
+		{{5, 8}}},
+	SpellCase{"LuaComments", LANGUAGE_LUA, "-- teh\nx = \"wrod\"\n--[[ recieve ]]", SearchInCommentsOnly, 2,
+		{{3, 6}, {23, 30}}},
+	SpellCase{"SeExprComment", LANGUAGE_SEEXPR, "# teh\n$x = \"wrod\";", SearchInCommentsOnly, 1, {{2, 5}}},
+	SpellCase{"ErrorListHasNoComments", LANGUAGE_ERRORLIST, "teh wrod", SearchInCommentsOnly, 0, {}},
+	SpellCase{"PlainTextIsAllProse", LANGUAGE_TEXT, "the teh", SearchInCommentsOnly, 2, {{4, 7}}},
 	SpellCase{"EmptyDocument", LANGUAGE_CPP, "", SearchInCommentsOnly, 0, {}},
 	// Bytes that are not UTF-8 (a stray byte, a lead byte without its continuation, a cut
 	// three-byte character) end no pass: the words beside them are checked and marked.
@@ -94,34 +124,98 @@ TEST_F(MarksTest, ASecondRunReplacesTheMarksOfTheFirst) {
 	}
 }
 
-// Without a checker nothing changes: the console says so and the old marks stay.
+// A plugin folder of its own whose dictionary files hold the given bytes.
+class DictionaryFolder {
+public:
+	DictionaryFolder(const std::string& affix, const std::string& dictionary) {
+		char pattern[] = "/tmp/quenzil-dictionary-XXXXXX";
+		if (!mkdtemp(pattern))
+			return;
+		m_plugin = pattern;
+		const std::string folder = m_plugin + "/res/en_US";
+		mkdir((m_plugin + "/res").c_str(), 0700);
+		mkdir(folder.c_str(), 0700);
+		std::ofstream(folder + "/en_US.aff", std::ios::binary) << affix;
+		std::ofstream(folder + "/en_US.dic", std::ios::binary) << dictionary;
+	}
+	~DictionaryFolder() {
+		if (!m_plugin.empty())
+			std::system(("rm -rf '" + m_plugin + "'").c_str());
+	}
+	const std::string& Path() const { return m_plugin; }
+
+private:
+	std::string m_plugin;
+};
+
+// Bytes that are no dictionary, the same on every run.
+std::string Garbage(size_t size, unsigned seed) {
+	std::mt19937 random(seed);
+	std::string bytes(size, '\0');
+	for (char& byte : bytes)
+		byte = static_cast<char>(random() & 0xFF);
+	return bytes;
+}
+
+// Without a checker nothing changes: the console says so and the old marks stay. A dictionary
+// that accepts no common word (empty, random bytes, words that are none) is no dictionary.
 TEST_F(MarksTest, NoDictionaryLeavesTheMarks) {
-	SetCode(LANGUAGE_CPP, "// teh");
-	Mark(INDICATOR_SPELLING, {0, 2});
-	host::SetPluginPath(Filename("/nonexistent/quenzil-plugin"));
-	SearchOptions options = SpellOptions();
-	EXPECT_EQ(editor.SpellCheck(options), -3);
-	EXPECT_EQ(Console(), (std::vector<std::string>{" ! Hunspell "}));
-	EXPECT_EQ(Marks(INDICATOR_SPELLING), (std::vector<Span>{{0, 2}}));
-	EXPECT_EQ(editor.spellChecker, nullptr);
+	const DictionaryFolder empty("", "");
+	const DictionaryFolder random(Garbage(4000, 1), Garbage(20000, 2));
+	const DictionaryFolder noWords("SET UTF-8\n", "3\nqwx\nzzv\nkrp\n");
+	const struct {
+		const char* name;
+		std::string plugin;
+	} cases[] = {{"missing", "/nonexistent/quenzil-plugin"}, {"empty", empty.Path()}, {"random", random.Path()},
+		{"no words", noWords.Path()}};
+	SetCode(LANGUAGE_CPP, "// teh the");
+	for (const auto& c : cases) {
+		ASSERT_FALSE(c.plugin.empty()) << c.name;
+		Mark(INDICATOR_SPELLING, {0, 2});
+		host::SetPluginPath(Filename(c.plugin.c_str()));
+		SearchOptions options = SpellOptions();
+		EXPECT_EQ(editor.SpellCheck(options), -3) << c.name;
+		EXPECT_EQ(Console(), (std::vector<std::string>{" ! Hunspell "})) << c.name;
+		EXPECT_EQ(Marks(INDICATOR_SPELLING), (std::vector<Span>{{0, 2}})) << c.name;
+		EXPECT_EQ(editor.spellChecker, nullptr) << c.name;
+		ClearConsole();
+		Select(3, 6);
+		EXPECT_EQ(editor.ShowSpellingSuggestions(), 0) << c.name;
+		EXPECT_EQ(Console(), (std::vector<std::string>{" ! Hunspell "})) << c.name;
+		EXPECT_FALSE(editor.AutoCActive()) << c.name;
+		ClearConsole();
+	}
 
 	// Once the dictionary is there, the next request makes the checker.
 	host::SetPluginPath(host::DefaultPluginPath());
-	EXPECT_EQ(editor.SpellCheck(options), 1);
+	SearchOptions options = SpellOptions();
+	EXPECT_EQ(editor.SpellCheck(options), 2);
 	EXPECT_EQ(Marks(INDICATOR_SPELLING), (std::vector<Span>{{3, 6}}));
 }
 
+// Every allocation up to the checker's own (the dictionary's file names first) may fail: each
+// leaves the marks and says so, and the next check makes the checker.
 TEST_F(MarksTest, NoMemoryForTheCheckerLeavesTheMarks) {
 	SetCode(LANGUAGE_CPP, "// teh");
-	Mark(INDICATOR_SPELLING, {0, 2});
+	bool checkerFailed = false;
+	for (Int64 nth = 1; nth <= 200 && !checkerFailed; ++nth) {
+		Mark(INDICATOR_SPELLING, {0, 2});
+		SearchOptions options = SpellOptions();
+		host::FailAllocationAfter(nth);
+		const Int32 checked = editor.SpellCheck(options);
+		host::FailAllocationAfter(0);
+		const host::InjectedFailureSite site = host::LastInjectedFailure();
+		checkerFailed = site.file != nullptr && site.size == static_cast<Int64>(sizeof(Hunspell));
+		EXPECT_EQ(checked, -3) << nth;
+		EXPECT_EQ(Console(), (std::vector<std::string>{" ! Hunspell "})) << nth;
+		EXPECT_EQ(Marks(INDICATOR_SPELLING), (std::vector<Span>{{0, 2}})) << nth;
+		EXPECT_EQ(editor.spellChecker, nullptr) << nth;
+		ClearConsole();
+	}
+	EXPECT_TRUE(checkerFailed);
 	SearchOptions options = SpellOptions();
-	host::FailAllocationAfter(1);
-	const Int32 checked = editor.SpellCheck(options);
-	host::FailAllocationAfter(0);
-	EXPECT_EQ(checked, -3);
-	EXPECT_EQ(Console(), (std::vector<std::string>{" ! Hunspell "}));
-	EXPECT_EQ(Marks(INDICATOR_SPELLING), (std::vector<Span>{{0, 2}}));
 	EXPECT_EQ(editor.SpellCheck(options), 1);
+	EXPECT_EQ(Marks(INDICATOR_SPELLING), (std::vector<Span>{{3, 6}}));
 }
 
 TEST_F(MarksTest, SuggestionsForTheSelectedWord) {
@@ -149,15 +243,6 @@ TEST_F(MarksTest, SuggestionsForTheSelectedWord) {
 		EXPECT_EQ(editor.ShowSpellingSuggestions(), 1) << q.name;
 		EXPECT_FALSE(editor.AutoCActive()) << q.name;
 	}
-}
-
-TEST_F(MarksTest, NoSuggestionsWithoutADictionary) {
-	SetCode(LANGUAGE_CPP, "// teh\n");
-	host::SetPluginPath(Filename("/nonexistent/quenzil-plugin"));
-	Select(3, 6);
-	EXPECT_EQ(editor.ShowSpellingSuggestions(), 0);
-	EXPECT_EQ(Console(), (std::vector<std::string>{" ! Hunspell "}));
-	EXPECT_FALSE(editor.AutoCActive());
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ TEST_F(ReplaceOnceTest, AbandonedSubstitutionChangesNothingAndSaysWhy) {
 	EXPECT_EQ(editor.ReplaceOnce(options), 1);
 	::testing::internal::GetCapturedStdout();
 	EXPECT_EQ(Text(), "ab ab");
+	EXPECT_EQ(editor.abandonedReplacements, 1);
 	ASSERT_EQ(Console().size(), 1u);
 	EXPECT_NE(Console()[0].find("refers to a group"), std::string::npos) << Console()[0];
 }
@@ -301,6 +302,39 @@ TEST_F(SearchEngineTest, ReplaceAllReportsGroupsItCouldNotSubstitute) {
 	ASSERT_EQ(Console().size(), 1u);
 	EXPECT_NE(Console()[0].find("refers to a group"), std::string::npos) << Console()[0];
 	EXPECT_NE(Console()[0].find(" 1"), std::string::npos) << Console()[0];
+	EXPECT_EQ(editor.abandonedReplacements, 1);
+}
+
+// Where the replacements ended up (for marking them), and why a replace all changed nothing.
+TEST_F(SearchEngineTest, ReplaceAllSaysWhereItsReplacementsAreAndWhyItChangedNothing) {
+	using Ranges = std::vector<std::pair<Int32, Int32>>;
+	struct Case {
+		const char* name;
+		std::string text;
+		SearchOptions options;
+		Ranges ranges;
+		WalkStep walk;
+	};
+	const Case cases[] = {
+		{"Plain", "a xa a", All("a", "bcd"), {{0, 3}, {5, 8}, {9, 12}}, WalkStep::End},
+		{"Groups", "value x value", All("(val)ue", "\\1X", true), {{0, 4}, {7, 11}}, WalkStep::End},
+		{"CaseEscapes", "ab cd", All("\\w+", "<\\U\\0>", true), {{0, 4}, {5, 9}}, WalkStep::End},
+		{"ByNothing", "xaxa", All("a", ""), {{1, 1}, {2, 2}}, WalkStep::End},
+		{"Invalid", "a(b", All("(", "x", true), {}, WalkStep::InvalidPattern},
+		{"TooComplex", std::string(40, 'a') + "b", All("(a+)+$", "x", true), {}, WalkStep::TooComplex},
+	};
+	for (const Case& c : cases) {
+		SetText(c.text);
+		SearchOptions options = c.options;
+		::testing::internal::CaptureStdout();
+		editor.ReplaceAll(options);
+		::testing::internal::GetCapturedStdout();
+		EXPECT_EQ(editor.replacedRanges, c.ranges) << c.name;
+		EXPECT_EQ(editor.lastWalk, c.walk) << c.name;
+		if (c.walk != WalkStep::End) {
+			EXPECT_EQ(Text(), c.text) << c.name;
+		}
+	}
 }
 
 TEST_F(SearchEngineTest, ReplaceAllWithoutPatternObjectReplacesNothing) {

@@ -1,5 +1,8 @@
 // The demo's context-menu picks: the menu opens by a right-click in the editor, the item is
 // picked by its label, and the report shows the menu, the pick and the choosers it opened.
+#include <array>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,6 +11,8 @@
 
 #include "demo_options.h"
 #include "demo_run.h"
+#include "SciLexer.h"
+#include "SearchReplaceDialog.h"
 
 namespace {
 
@@ -23,13 +28,17 @@ protected:
 			demo::KeywordsFor(options), String(text.c_str()));
 		EXPECT_TRUE(demo::ShowInDialog(*dialog, options));
 		std::ostringstream report;
-		EXPECT_EQ(demo::RunMenuPicks(*dialog, options, report), expectPicked);
+		EXPECT_EQ(demo::RunMenuPicks(*dialog, options, report, DialogPng()), expectPicked);
 		return report.str();
 	}
+
+	static std::string DialogPng() { return std::string(QUENZIL_BINARY_DIR) + "/demo-menu-dialog.png"; }
 
 	void TearDown() override {
 		if (dialog)
 			CloseParameter(*dialog);
+		FreeSearchReplaceDialog();
+		std::remove(DialogPng().c_str());
 		ShellTest::TearDown();
 	}
 
@@ -56,10 +65,44 @@ TEST_F(DemoMenuTest, PicksItemsByLabelAndReportsTheMenuAndTheChoosers) {
 }
 
 TEST_F(DemoMenuTest, ALabelTheMenuDoesNotHoldIsReported) {
-	const std::string report = Run({"--menu", "Redo", "--menu", "No Such Item"}, "abc", false);
-	// An item shown disabled cannot be picked either.
-	EXPECT_TRUE(Has(report, "no enabled item \"Redo\" in the menu")) << report;
-	EXPECT_TRUE(Has(report, "no enabled item \"No Such Item\" in the menu")) << report;
+	const std::string report = Run({"--menu", "Redo", "--menu", "No Such Item", "--menu", "Menu", "--menu", "Tools"},
+		"abc", false);
+	// An item shown disabled cannot be picked either, nor the menu's or a submenu's title.
+	for (const char* label : {"Redo", "No Such Item", "Menu", "Tools"})
+		EXPECT_TRUE(Has(report, std::string("no enabled item \"") + label + "\" in the menu")) << report;
+}
+
+// Find opens the find and replace dialog, which reports as --dialog does; the next right-click
+// goes to the editor's window, as a user clicks into it.
+TEST_F(DemoMenuTest, AfterFindTheEditorStillTakesTheRightClick) {
+	const std::string report = Run({"--menu", "Find", "--menu", "Line Numbers", "--menu", "Replace"}, "a\nb");
+	EXPECT_TRUE(Has(report, "picked \"Find\" (900020)")) << report;
+	EXPECT_TRUE(Has(report, "picked \"Line Numbers\" (900007)")) << report;
+	EXPECT_TRUE(Has(report, "picked \"Replace\" (900021)")) << report;
+	EXPECT_TRUE(Has(report, "dialog status: \"\"")) << report;
+	EXPECT_TRUE(Has(report, "quenzil-demo: wrote " + DialogPng())) << report;
+	EXPECT_TRUE(Has(report, "  caret at line 2, column 2")) << report;
+	std::ifstream picture(DialogPng(), std::ios::binary);
+	char signature[8] = {};
+	picture.read(signature, sizeof signature);
+	EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+	EXPECT_GT(GuiOf(*dialog)->m_edit.m_scintilla.GetMarginWidthN(0), 0);
+}
+
+// The colour and font choosers answer from --choose-color and --choose-font, in order.
+TEST_F(DemoMenuTest, ChooserAnswersComeFromTheOptions) {
+	const std::string report = Run({"--select", "7:14", "--choose-color", "255,127,51", "--menu", "Style Color",
+		"--choose-font", "DejaVu Serif", "--menu", "Custom Font"}, "int a; // note");
+	const size_t colour = report.find("  colour chooser offered (");
+	ASSERT_NE(colour, std::string::npos) << report;
+	EXPECT_EQ(report.substr(report.find(')', colour), 12), "), answered\n") << report;
+	const size_t font = report.find("  font chooser offered \"");
+	ASSERT_NE(font, std::string::npos) << report;
+	EXPECT_EQ(report.substr(report.find("\", ", font + 24), 11), "\", answered") << report;
+	ScintillaC4D& control = GuiOf(*dialog)->m_edit.m_scintilla.editor;
+	EXPECT_EQ(GuiOf(*dialog)->m_edit.m_scintilla.StyleGetFore(SCE_C_COMMENTLINE), 0x337FFFu);
+	EXPECT_TRUE(control.HasFlag(SCIFLAG_CUSTOM_FONT));
+	EXPECT_EQ(control.m_fontDescription.GetString(500).ToUtf8(), "DejaVu Serif");
 }
 
 TEST(DemoMenuOptions, LabelsAndAnswersAreKeptInOrder) {
@@ -70,6 +113,22 @@ TEST(DemoMenuOptions, LabelsAndAnswersAreKeptInOrder) {
 	demo::Options bad;
 	EXPECT_EQ(demo::ParseArguments({"f", "o.png", "--menu"}, bad), "option --menu needs a value");
 	EXPECT_EQ(demo::ParseArguments({"--menu", "", "f", "o.png"}, bad), "option --menu needs an item's label");
+}
+
+TEST(DemoMenuOptions, ChooserAnswersAreKeptInOrder) {
+	demo::Options options;
+	ASSERT_EQ(demo::ParseArguments({"--choose-color", "0,128,255", "--choose-font", "DejaVu Sans", "--choose-color",
+		"1,2,3", "f", "o.png"}, options), "");
+	EXPECT_EQ(options.colorAnswers, (std::vector<std::array<int, 3>>{{0, 128, 255}, {1, 2, 3}}));
+	EXPECT_EQ(options.fontAnswers, (std::vector<std::string>{"DejaVu Sans"}));
+	for (const char* bad : {"", "1,2", "1,2,3,4", "256,0,0", "-1,0,0", "a,b,c", "1,,3", "0001,2,3"}) {
+		demo::Options refused;
+		EXPECT_EQ(demo::ParseArguments({"--choose-color", bad, "f", "o.png"}, refused),
+			std::string("bad colour '") + bad + "' (R,G,B: three whole numbers from 0 to 255)") << bad;
+	}
+	demo::Options refused;
+	EXPECT_EQ(demo::ParseArguments({"--choose-font", "", "f", "o.png"}, refused), "option --choose-font needs a font name");
+	EXPECT_EQ(demo::ParseArguments({"f", "o.png", "--choose-color"}, refused), "option --choose-color needs a value");
 }
 
 }  // namespace

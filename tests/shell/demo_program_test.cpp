@@ -240,6 +240,26 @@ TEST_F(DemoView, TypedTextKeepsEveryCharacter) {
 	}
 }
 
+// A --select position inside a UTF-8 character moves to the character's start, so that what is
+// typed over the selection never splits a character.
+TEST_F(DemoView, SelectionsKeepWholeCharacters) {
+	const struct {
+		std::string select;
+		std::string value;
+	} cases[] = {
+		{"1:3", "(\xc3\xa9" "a)b\xe2\x82\xac\n"},
+		{"3:1", "(\xc3\xa9" "a)b\xe2\x82\xac\n"},
+		{"2:5", "\xc3\xa9(ab)\xe2\x82\xac\n"},
+		{"0:6", "(\xc3\xa9" "ab)\xe2\x82\xac\n"},
+		{"5:7", "\xc3\xa9" "ab(\xe2\x82\xac)\n"},
+	};
+	for (const auto& c : cases) {
+		auto dialog = Show({"--language", "text", "--select", c.select, "--type", "("}, "\xc3\xa9" "ab\xe2\x82\xac\n");
+		EXPECT_EQ(dialog->Value().ToUtf8(), c.value) << c.select;
+		CloseParameter(*dialog);
+	}
+}
+
 TEST_F(DemoView, LineOptionShowsThatLineAtTheTop) {
 	std::string text;
 	for (int i = 1; i <= 300; i++)

@@ -74,3 +74,54 @@ TEST(DemoRunOptions, RunNeedsNoValue) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TypedIndentCase {
+	const char* name;
+	const char* file;
+	std::string text;
+	std::string typed;
+	std::string value;
+};
+
+void PrintTo(const TypedIndentCase& c, std::ostream* out) {
+	*out << c.name;
+}
+
+class TypedIndentation : public ShellTest, public ::testing::WithParamInterface<TypedIndentCase> {};
+
+// The text arrives through the custom GUI's SetData, as a file loaded by the demo does; Enter
+// then indents the new line with the bytes of the line before when they are blanks.
+TEST_P(TypedIndentation, EnterIndentsWithTheLineBeforesBytes) {
+	const TypedIndentCase& c = GetParam();
+	demo::Options options;
+	ASSERT_EQ(demo::ParseArguments({"--type", c.typed, c.file, "unused.png"}, options), "");
+	host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options),
+		String(c.text.c_str()));
+	ASSERT_TRUE(demo::ShowInDialog(dialog, options));
+	EXPECT_EQ(dialog.Value().ToUtf8(), c.value);
+	CloseParameter(dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TypedIndentation, ::testing::Values(
+	TypedIndentCase{"python_without_import", "r.py", "def f():\n    x = 1", "\nreturn x\n",
+		"def f():\n    x = 1\n    return x\n    "},
+	TypedIndentCase{"cpp_blanks", "r.cpp", "{\n    int x;", "\ny", "{\n    int x;\n    y"},
+	TypedIndentCase{"cpp_tab", "r.cpp", "{\n\tint x;", "\ny", "{\n\tint x;\n\ty"},
+	TypedIndentCase{"cpp_tab_then_blanks", "r.cpp", "{\n\t  int x;", "\ny", "{\n\t  int x;\n\t  y"}),
+	[](const ::testing::TestParamInfo<TypedIndentCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ShellTest, APythonBlockTypedUnderBlanksRuns) {
+	demo::Options options;
+	ASSERT_EQ(demo::ParseArguments({"--type", "\nreturn x\n", "--run", "r.py", "unused.png"}, options), "");
+	host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options),
+		String("def f():\n    x = 1"));
+	ASSERT_TRUE(demo::ShowInDialog(dialog, options));
+	host::ClearConsole();
+	EXPECT_EQ(demo::RunSelection(dialog, options), "");
+	EXPECT_EQ(host::ConsoleLines(), (std::vector<std::string>{"calling function  f ( )", "result= < 1 >"}));
+	CloseParameter(dialog);
+}
+
+}  // namespace

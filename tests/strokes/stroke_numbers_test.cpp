@@ -295,12 +295,20 @@ TEST_F(StrokeNumbersTest, RealsWithoutDigitsToDrawAreRefused)
 
 TEST_F(StrokeNumbersTest, WithoutViewportNothingIsDrawnAndPosStillMoves)
 {
-	Vector pos;
+	Vector pos(0.0, 3.0, 4.0);
 	DrawNumber(-42, nullptr, pos, 1.0);
-	EXPECT_EQ(pos.x, -10.0);
+	EXPECT_EQ(pos, Vector(-10.0, 3.0, 4.0));
+	DrawNumber(0, nullptr, pos, 1.0);
+	EXPECT_EQ(pos, Vector(-10.0, 3.0, 4.0));
 	pos = Vector();
 	EXPECT_TRUE(DrawNumber(1.5, nullptr, pos, 1.0));
-	EXPECT_EQ(pos.x, 50.0);
-	DrawDigit8(nullptr, Vector(), 1.0);
-	DrawComma(nullptr, Vector(), 1.0);
+	EXPECT_EQ(pos, Vector(50.0, 0.0, 0.0));
+	EXPECT_FALSE(DrawNumber(std::numeric_limits<Float64>::quiet_NaN(), nullptr, pos, 1.0));
+	EXPECT_EQ(pos, Vector(50.0, 0.0, 0.0));
+	// A single glyph moves nothing: the origin it was given is where the next one goes.
+	DrawDigit8(nullptr, pos, 1.0);
+	EXPECT_EQ(pos, Vector(50.0, 0.0, 0.0));
+	DrawComma(nullptr, pos, 1.0);
+	EXPECT_EQ(pos, Vector(50.0, 0.0, 0.0));
+	EXPECT_TRUE(m_viewport.Lines().empty());
 }

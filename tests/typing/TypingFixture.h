@@ -11,7 +11,8 @@
 
 #include "ListBoxC4D.h"
 
-// The widget's dialog, also counting the edit notices ('bACT') its editor area sends.
+// The widget's dialog, also counting the edit notices ('bACT') its editor area sends and the
+// layout changes the host announces.
 class TypingDialog : public WidgetDialog {
 public:
 	using WidgetDialog::WidgetDialog;
@@ -19,10 +20,13 @@ public:
 	Int32 Message(const BaseContainer& msg, BaseContainer& result) override {
 		if (msg.GetId() == BFM_ACTION && msg.GetInt32(BFM_ACTION_ID) == EDITOR_ID)
 			++actions;
+		if (msg.GetId() == BFM_LAYOUT_CHANGED)
+			++layoutChanges;
 		return WidgetDialog::Message(msg, result);
 	}
 
 	int actions = 0;
+	int layoutChanges = 0;
 };
 
 // Indexes of the 'lang' setting.

@@ -1,5 +1,7 @@
 // The comment commands' results on their own, the box comment, the fold operations and the
 // notifications no user input raises here (dwell, call-tip arrows), on a real editor.
+#include <functional>
+
 #include "TypingFixture.h"
 
 namespace {
@@ -37,6 +39,40 @@ TEST_F(TypingTest, CommentCommandsAnswerWhyTheyDidNothing) {
 	Show("a\nb\nc", 2, 2);
 	EXPECT_EQ(Editor().CommentLines(c), 0);
 	EXPECT_EQ(Text(), "a\n//b\nc");
+}
+
+// On a read-only text no command can change anything: each says so and the selection stays.
+TEST_F(TypingTest, CommentCommandsOnAReadOnlyTextDoNothing) {
+	OpenEditor(LANGUAGE_INDEX_CPP);
+	const CommentMarkers c = CStyle();
+	const struct {
+		const char* name;
+		const char* text;
+		Int32 anchor, caret;
+		std::function<Int32()> command;
+	} cases[] = {
+		{"CommentLines", "a\nb", 0, 3, [&] { return Editor().CommentLines(c); }},
+		{"StreamComment", "abc", 1, 2, [&] { return Editor().StreamComment(c); }},
+		{"UncommentLines", "//a\n//b", 0, 7, [&] { return Editor().Uncomment(c); }},
+		{"UncommentStream", "/*a*/", 0, 5, [&] { return Editor().Uncomment(c); }},
+		{"BoxComment", "a\nb", 0, 3, [&] { return Editor().BoxComment(c); }},
+	};
+	for (const auto& one : cases) {
+		SCOPED_TRACE(one.name);
+		Editor().SetReadOnly(false);
+		Show(one.text, one.anchor, one.caret);
+		Editor().SetReadOnly(true);
+		EXPECT_NE(one.command(), 0);
+		EXPECT_EQ(Text(), one.text);
+		EXPECT_EQ(Editor().GetAnchor(), one.anchor);
+		EXPECT_EQ(Editor().GetCurrentPos(), one.caret);
+	}
+	Editor().SetReadOnly(false);
+	Show("/*a*/", 0, 5);
+	Editor().SetReadOnly(true);
+	EXPECT_FALSE(Editor().StreamUncomment(c));
+	EXPECT_FALSE(Editor().RemoveTextAt("/*", 0));
+	EXPECT_EQ(Text(), "/*a*/");
 }
 
 TEST_F(TypingTest, UncommentRemovesMarkersWhereTheyAre) {

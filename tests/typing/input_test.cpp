@@ -112,6 +112,43 @@ INSTANTIATE_TEST_SUITE_P(Texts, KeyText, ::testing::Values(
 	KeyTextCase{"AltPrintable", 'P', host::QUALIFIER_ALT, "p", "apb"}),
 	[](const ::testing::TestParamInfo<KeyTextCase>& info) { return std::string(info.param.name); });
 
+std::string Utf8Of(char32_t c) {
+	return String(std::u32string(1, c)).ToUtf8();
+}
+
+// Characters whose code points equal the component's own key codes (U+012C to U+013B read as
+// the arrows, Home, End, Page Up and Down, Delete, Insert and the keypad's keys; U+0007 to
+// U+000D as Escape, Backspace, Tab and Return) are typed as their text, never run as keys.
+TEST_F(TypingTest, CharactersWithTheCodesOfTheComponentsKeysAreTyped) {
+	OpenEditor(LANGUAGE_INDEX_TEXT);
+	std::vector<char32_t> codes;
+	for (char32_t c = SCK_DOWN; c <= SCK_MENU; ++c)
+		codes.push_back(c);
+	for (Int32 qualifiers : {0, host::QUALIFIER_CTRL}) {
+		for (char32_t c : codes) {
+			SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(c) << " qualifiers " << qualifiers);
+			Show("ab\ncd", 1, 1);
+			Key(static_cast<Int32>(c), qualifiers, Utf8Of(c));
+			EXPECT_EQ(Text(), "a" + Utf8Of(c) + "b\ncd");
+			EXPECT_EQ(Editor().GetCurrentPos(), 3);
+			EXPECT_FALSE(Editor().GetOvertype());
+			EXPECT_EQ(Editor().GetZoom(), 0);
+		}
+	}
+	// Control characters carry no text to insert: nothing happens.
+	for (char32_t c : {U'\a', U'\b', U'\r'}) {
+		SCOPED_TRACE(static_cast<int>(c));
+		Show("ab\ncd", 1, 1);
+		Key(static_cast<Int32>(c), 0, Utf8Of(c));
+		EXPECT_EQ(Text(), "ab\ncd");
+		EXPECT_EQ(Editor().GetCurrentPos(), 1);
+	}
+	// A tab character over a selection replaces it, as any typed text does.
+	Show("ab\ncd", 0, 4);
+	Key('\t', 0, "\t");
+	EXPECT_EQ(Text(), "\td");
+}
+
 TEST_F(TypingTest, AKeyWithTooLongATextStillReachesTheKeyMap) {
 	OpenEditor(LANGUAGE_INDEX_TEXT);
 	Show("ab", 1, 1);

@@ -103,14 +103,52 @@ TEST_F(TypingTest, NoAidWithoutASelectionOrOnARectangle) {
 	EXPECT_EQ(Text(), "/bc\n/ef");
 }
 
+// An aid asks for a repaint, not a new layout as a plain key does, and tells the parent once;
+// what is painted then shows the wrapped text.
 TEST_F(TypingTest, AnAidRepaintsAndTellsTheParentOnce) {
 	OpenEditor(LANGUAGE_INDEX_TEXT);
 	Show("abc", 0, 3);
 	const Int32 paints = host::PaintCount(dialog->edit.m_area);
 	dialog->actions = 0;
+	dialog->layoutChanges = 0;
 	Type("(");
+	ASSERT_EQ(Text(), "(abc)");
 	EXPECT_EQ(dialog->actions, 1);
-	EXPECT_GT(host::PaintCount(dialog->edit.m_area), paints);
+	EXPECT_EQ(dialog->layoutChanges, 0);
+	EXPECT_EQ(host::PaintCount(dialog->edit.m_area), paints + 1);
+	// The closing bracket is on screen: its cell holds ink.
+	const host::Box box = host::AreaBox(dialog->edit.m_area);
+	const Int32 top = box.y + Editor().PointYFromPosition(4);
+	const Int32 height = Editor().TextHeight(0);
+	const host::Rgba background = PixelAt(box.x + box.w - 3, top + height / 2);
+	bool ink = false;
+	for (Int32 x = box.x + Editor().PointXFromPosition(4); x < box.x + Editor().PointXFromPosition(5); ++x)
+		for (Int32 y = top; y < top + height; ++y)
+			ink = ink || PixelAt(x, y) != background;
+	EXPECT_TRUE(ink);
+
+	// A plain key tells the parent through a new layout.
+	Type("x");
+	EXPECT_EQ(dialog->actions, 2);
+	EXPECT_EQ(dialog->layoutChanges, 1);
+}
+
+// "<<Multiple Values>>" shows read-only: an aid changes nothing, not even the selection.
+TEST_F(TypingTest, NoAidActsOnAReadOnlyText) {
+	OpenEditor(LANGUAGE_INDEX_CPP);
+	dialog->edit.SetText(String("x"), true, false);
+	Pump();
+	const std::string shown = Text();
+	ASSERT_EQ(shown, MULTIPLE_VALUES_TEXT);
+	for (const char* typed : {"(", "{", "\"", "/", "*", "#"}) {
+		SCOPED_TRACE(typed);
+		Editor().SetSel(2, 10);
+		Pump();
+		Type(typed);
+		EXPECT_EQ(Text(), shown);
+		EXPECT_EQ(Editor().GetAnchor(), 2);
+		EXPECT_EQ(Editor().GetCurrentPos(), 10);
+	}
 }
 
 }  // namespace

@@ -43,7 +43,10 @@ TEST_P(GoToLine, MovesOnlyToALineThatExists) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, GoToLine, ::testing::Values(
 	GoToCase{"3", 2}, GoToCase{"1", 0}, GoToCase{"10", 9}, GoToCase{"11", 5}, GoToCase{"0", 5},
-	GoToCase{"-2", 5}, GoToCase{"abc", 5}, GoToCase{"", 5}, GoToCase{nullptr, 5}));
+	GoToCase{"-2", 5}, GoToCase{"abc", 5}, GoToCase{"", 5}, GoToCase{nullptr, 5},
+	// Numbers beyond the Int32 range name no line either, the smallest Int32 included.
+	GoToCase{"2147483648", 5}, GoToCase{"99999999999", 5}, GoToCase{"-2147483649", 5},
+	GoToCase{"-2147483648", 5}, GoToCase{" 2147483647 ", 5}));
 
 TEST_F(TypingTest, CtrlSpaceListsTheWordsStartingBeforeTheCaretWhateverTheirLength) {
 	OpenEditor(LANGUAGE_INDEX_CPP, 0);

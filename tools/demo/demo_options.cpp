@@ -64,6 +64,22 @@ bool ParseSelection(const std::string& text, int& anchor, int& caret)
   return true;
 }
 
+// "R,G,B", three whole numbers from 0 to 255.
+bool ParseColor(const std::string& text, std::array<int, 3>& color)
+{
+  size_t at = 0;
+  for (size_t channel = 0; channel < color.size(); ++channel) {
+    const size_t end = channel + 1 < color.size() ? text.find(',', at) : text.size();
+    if (end == std::string::npos || end == at || end - at > 3) return false;
+    for (size_t i = at; i < end; ++i)
+      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    color[channel] = std::stoi(text.substr(at, end - at));
+    if (color[channel] > 255) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 const std::vector<std::string>& LanguageNames()
@@ -99,7 +115,8 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
     }
     const bool takesValue = arg == "--language" || arg == "--zoom" || arg == "--font" || arg == "--type" ||
                             arg == "--find" || arg == "--mark-all" || arg == "--select" || arg == "--line" ||
-                            arg == "--dialog" || arg == "--dialog-script" || arg == "--menu" || arg == "--input";
+                            arg == "--dialog" || arg == "--dialog-script" || arg == "--menu" || arg == "--input" ||
+                            arg == "--choose-color" || arg == "--choose-font";
     if (takesValue && i + 1 >= args.size()) return "option " + arg + " needs a value";
     if (arg == "--replace-all" && i + 2 >= args.size()) return "option --replace-all needs FIND and REPLACE";
     if (arg == "--language") {
@@ -134,6 +151,14 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
       if (options.menuPicks.back().empty()) return "option --menu needs an item's label";
     } else if (arg == "--input") {
       options.inputAnswers.push_back(args[++i]);
+    } else if (arg == "--choose-color") {
+      std::array<int, 3> color{};
+      if (!ParseColor(args[++i], color))
+        return "bad colour '" + args[i] + "' (R,G,B: three whole numbers from 0 to 255)";
+      options.colorAnswers.push_back(color);
+    } else if (arg == "--choose-font") {
+      options.fontAnswers.push_back(args[++i]);
+      if (options.fontAnswers.back().empty()) return "option --choose-font needs a font name";
     } else if (arg == "--mark-all") {
       options.searches.push_back({SearchCommand::Kind::MarkAll, args[++i], std::string()});
     } else if (arg == "--spell") {
@@ -192,18 +217,38 @@ std::string ParseDialogScript(const std::string& script, std::vector<DialogStep>
       {"find", DialogStep::Kind::Find},
       {"replace", DialogStep::Kind::Replace},
       {"press", DialogStep::Kind::Press},
-      {"key", DialogStep::Kind::Key}};
+      {"key", DialogStep::Kind::Key},
+      {"menu", DialogStep::Kind::Menu},
+      {"history", DialogStep::Kind::History}};
+  static const std::vector<std::string> keys = {"enter", "escape", "ctrl+f", "ctrl+r", "ctrl+h"};
   for (const std::string& piece : pieces) {
     if (piece.empty()) continue;
     const size_t equals = piece.find('=');
     const std::string name = Lower(piece.substr(0, equals));
     const auto kind = std::find_if(kinds.begin(), kinds.end(), [&name](const auto& k) { return k.first == name; });
     if (equals == std::string::npos || kind == kinds.end())
-      return "bad dialog step '" + piece + "' (find=TEXT, replace=TEXT, press=LABEL or key=enter|escape)";
+      return "bad dialog step '" + piece +
+             "' (find=TEXT, replace=TEXT, press=LABEL, key=KEY, menu=TITLE/ITEM or history=find|replace:N)";
     DialogStep step{kind->second, piece.substr(equals + 1)};
     if (step.kind == DialogStep::Kind::Key) {
       step.text = Lower(step.text);
-      if (step.text != "enter" && step.text != "escape") return "bad key '" + piece.substr(equals + 1) + "' (enter or escape)";
+      if (std::find(keys.begin(), keys.end(), step.text) == keys.end())
+        return "bad key '" + piece.substr(equals + 1) + "' (enter, escape, ctrl+f, ctrl+r or ctrl+h)";
+    }
+    if (step.kind == DialogStep::Kind::Menu) {
+      const size_t slash = step.text.find('/');
+      if (slash == std::string::npos || slash == 0 || slash + 1 == step.text.size())
+        return "bad menu step '" + piece + "' (menu=TITLE/ITEM, e.g. menu=Search In/Comments Only)";
+    }
+    if (step.kind == DialogStep::Kind::History) {
+      const size_t colon = step.text.find(':');
+      const std::string field = Lower(step.text.substr(0, colon));
+      int entry = 0;
+      if (colon == std::string::npos || (field != "find" && field != "replace") ||
+          !ParseLine(step.text.substr(colon + 1), entry) || entry > 32)
+        return "bad history step '" + piece + "' (history=find:N or history=replace:N, N from 1 to 32)";
+      step.text = field;
+      step.entry = entry;
     }
     if (step.kind == DialogStep::Kind::Press && step.text.empty()) return "dialog step '" + piece + "' needs a label";
     steps.push_back(step);
@@ -243,6 +288,7 @@ std::string HelpText()
          "  --zoom N          zoom level from -10 to 30\n"
          "  --font NAME       the editor's font, by display or PostScript name\n"
          "  --select FROM:TO  click at the bottom of the editor, then select the bytes from FROM to TO\n"
+         "                    (a position inside a UTF-8 character moves to the character's start)\n"
          "  --type TEXT       click at the bottom of the editor and type TEXT, one key per character\n"
          "                    (a line end, \\n or \\r\\n, is one Enter)\n"
          "  --find TEXT       find the next TEXT and print the result and the selection\n"
@@ -260,19 +306,33 @@ std::string HelpText()
          "  --styles          print each line's runs of style numbers as style×count\n"
          "  --dialog find|replace\n"
          "                    open the find and replace dialog on the file in that mode, as Ctrl+F or\n"
-         "                    Ctrl+H does; print its status line and write its picture to OUT-dialog.png\n"
+         "                    Ctrl+H does; print its status line and the editor's selection afterwards\n"
+         "                    ('selection FROM-TO') and write its picture to OUT-dialog.png\n"
          "  --dialog-script STEPS\n"
          "                    first play steps on the dialog, separated by ';' (\\; inside a text):\n"
          "                    find=TEXT and replace=TEXT type a field's new text; press=LABEL clicks\n"
          "                    the button or check box with that label or chooses that combo box entry\n"
          "                    (Find Next, Mark All, Select All, Clear Marks, Replace, Replace All,\n"
          "                    Replace in Selection, Match whole Word, Match Case, Use Regular\n"
-         "                    expressions, Incremental Search); key=enter or key=escape\n"
+         "                    expressions, Incremental Search); key=enter, key=escape, key=ctrl+f,\n"
+         "                    key=ctrl+r or key=ctrl+h send that key to the dialog; menu=TITLE/ITEM\n"
+         "                    picks ITEM (its label, or a RegExp or Replace entry's pattern) of the\n"
+         "                    dialog's menu TITLE (Search In, RegExp, Replace); history=find:N or\n"
+         "                    history=replace:N picks entry N (1 to 32) of that field's history\n"
+         "                    pop-up\n"
          "  --menu LABEL      right-click the editor and pick the context-menu item LABEL (its text\n"
          "                    without markers, from the menu or a submenu); print the menu shown,\n"
-         "                    the pick and the choosers it opened (repeatable, in order)\n"
+         "                    the pick, the choosers it opened and where the caret is; Find and\n"
+         "                    Replace print the dialog's status line and write OUT-dialog.png as\n"
+         "                    --dialog does (repeatable, in order)\n"
          "  --input TEXT      the next answer of the one-line input box, e.g. for Goto (repeatable;\n"
-         "                    without one the box is cancelled, as are the colour and font choosers)\n"
+         "                    without one the box is cancelled)\n"
+         "  --choose-color R,G,B\n"
+         "                    the next answer of the colour chooser, e.g. for Style Color: red, green\n"
+         "                    and blue from 0 to 255 (repeatable; without one the chooser is cancelled)\n"
+         "  --choose-font NAME\n"
+         "                    the next answer of the font chooser, e.g. for Custom Font: a font's\n"
+         "                    display or PostScript name (repeatable; without one it is cancelled)\n"
          "  -h, --help        print this help\n";
 }
 }  // namespace demo

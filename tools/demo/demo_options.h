@@ -4,6 +4,7 @@
 
 #include "host/description.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,12 @@ struct SearchCommand
 // One step of a script played on the find and replace dialog.
 struct DialogStep
 {
-  enum class Kind { Find, Replace, Press, Key };
+  enum class Kind { Find, Replace, Press, Key, Menu, History };
   Kind kind;
-  std::string text;  // the field's new text, the label pressed, or the key's name
+  // The field's new text, the label pressed, the key's name, the menu's "TITLE/ITEM" or the
+  // history's field ("find" or "replace").
+  std::string text;
+  int entry = 0;  // History: the pop-up's entry, from 1
 };
 
 struct Options
@@ -67,11 +71,15 @@ struct Options
   // the editor; and the answers the one-line input box gives, in order (then it is cancelled).
   std::vector<std::string> menuPicks;
   std::vector<std::string> inputAnswers;
+  // The answers of the colour chooser (red, green, blue from 0 to 255) and of the font
+  // chooser (a font's display or PostScript name), in order; then each is cancelled.
+  std::vector<std::array<int, 3>> colorAnswers;
+  std::vector<std::string> fontAnswers;
 };
 
 // Reads a dialog script: steps separated by ";" (write "\;" for a semicolon inside a text),
-// each "find=TEXT", "replace=TEXT", "press=LABEL" or "key=enter|escape". Answers an empty
-// text or what is wrong.
+// each "find=TEXT", "replace=TEXT", "press=LABEL", "key=enter|escape|ctrl+f|ctrl+r|ctrl+h",
+// "menu=TITLE/ITEM" or "history=find|replace:N". Answers an empty text or what is wrong.
 std::string ParseDialogScript(const std::string& script, std::vector<DialogStep>& steps);
 // Where the dialog's picture goes: beside OUT.png, as OUT-dialog.png.
 std::string DialogPicturePath(const std::string& png);
@@ -91,7 +99,7 @@ constexpr const char* USAGE =
     "usage: quenzil-demo [--language NAME] [--line-numbers] [--wrap] [--zoom N] [--font NAME] "
     "[--select FROM:TO] [--type TEXT] [--find TEXT] [--replace-all FIND REPLACE] [--mark-all TEXT] [--spell] "
     "[--regex] [--match-case] [--whole-word] [--print-value] [--run] [--line N] [--styles] "
-    "[--dialog find|replace] [--dialog-script STEPS] [--menu LABEL]... [--input TEXT]... [-h|--help] FILE OUT.png";
+    "[--dialog find|replace] [--dialog-script STEPS] [--menu LABEL]... [--input TEXT]... [--choose-color R,G,B]... [--choose-font NAME]... [-h|--help] FILE OUT.png";
 constexpr int SMALLEST_ZOOM = -10;
 constexpr int LARGEST_ZOOM = 30;
 }  // namespace demo

@@ -9,8 +9,10 @@
 #include "c4d_clipmap.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <limits>
 #include <sstream>
@@ -49,11 +51,29 @@ void TypeText(const std::string& utf8)
   }
 }
 
+// A byte position inside a UTF-8 character moved back to the character's start: an edit there
+// would split the character.
+int CharacterStart(CScintillaImpl& editor, int position)
+{
+  while (position > 0 && position < editor.GetLength() && (editor.GetCharAt(position) & 0xC0) == 0x80) --position;
+  return position;
+}
+
 // Selects from `anchor` to `caret` through the custom GUI's editor message, and repaints.
 void SelectInEditor(host::DescriptionDialog& dialog, int anchor, int caret)
 {
   iCustomGui* gui = dialog.Gui();
   if (!gui) return;
+  if (auto* editorGui = dynamic_cast<iScintillaGui*>(gui)) {
+    CScintillaImpl& editor = editorGui->m_edit.m_scintilla;
+    for (int* position : {&anchor, &caret}) {
+      const int start = CharacterStart(editor, *position);
+      if (start != *position)
+        std::cerr << "quenzil-demo: --select position " << *position << " lies inside a character; it moves to "
+                  << start << ", the character's start\n";
+      *position = start;
+    }
+  }
   BaseContainer select(MSG_SCINTILLAGUI);
   select.SetInt32(SCINTILLAGUI_COMMAND, SCINTILLAGUI_SEND_EDITOR_MESSAGE);
   select.SetInt32(SCINTILLAGUI_SEDE_MESSAGE, SCI_SETSEL);
@@ -110,6 +130,48 @@ bool PressLabel(GeDialog& dialog, const std::string& label)
   if (entry >= 0) host::QueuePopupAnswer(entry);
   ClickAt(*found);
   return true;
+}
+
+// The entry of the dialog's menu TITLE whose label (without its leading blank) is ITEM, or whose
+// pattern is, for the help menus' " PATTERN     DESCRIPTION" labels; 0 when there is none.
+Int32 DialogMenuEntry(GeDialog& dialog, const std::string& titleAndItem)
+{
+  const size_t slash = titleAndItem.find('/');
+  const std::string title = titleAndItem.substr(0, slash);
+  const std::string item = titleAndItem.substr(slash + 1);
+  for (const host::MenuEntry& menu : host::DialogMenu(dialog)) {
+    if (menu.text.ToUtf8() != title) continue;
+    for (const host::MenuEntry& entry : menu.children) {
+      if (entry.separator || !entry.enabled) continue;
+      std::string label = entry.text.ToUtf8();
+      if (!label.empty() && label[0] == ' ') label.erase(0, 1);
+      const size_t gap = label.find("     ");
+      if (label == item || (gap != std::string::npos && label.substr(0, gap) == item)) return entry.id;
+    }
+  }
+  return 0;
+}
+
+// Picks entry N of a field's history pop-up.
+bool PickHistory(GeDialog& dialog, const DialogStep& step)
+{
+  const host::Gadget* gadget = host::FindGadget(dialog, step.text == "find" ? SRD_FIND_HISTORY : SRD_REPLACE_HISTORY);
+  if (!gadget || host::EffectivelyHidden(*gadget)) return false;
+  host::QueuePopupAnswer(step.entry);
+  ClickAt(*gadget);
+  return true;
+}
+
+// The dialog's keys as a user presses them: Enter, Escape, Ctrl+F, Ctrl+R, Ctrl+H.
+void PressKey(const std::string& name)
+{
+  if (name == "enter")
+    host::SendKey(KEY_ENTER, String(), 0);
+  else if (name == "escape")
+    host::SendKey(KEY_ESC, String(), 0);
+  else
+    host::SendKey(std::toupper(static_cast<unsigned char>(name.back())), String(), host::QUALIFIER_CTRL);
+  host::Pump();
 }
 
 void RedrawEditor(host::DescriptionDialog& dialog)
@@ -198,6 +260,28 @@ void ShowLineAtTop(host::DescriptionDialog& dialog, int line)
   host::Pump();
 }
 
+constexpr Int32 MENU_FIND = 900020;
+constexpr Int32 MENU_REPLACE = 900021;
+
+// The status line of the open find and replace dialog, and its picture written to `png`.
+bool ReportFindDialog(const std::string& png, std::ostream& out)
+{
+  SearchReplaceDialog* finder = g_searchReplaceDialog;
+  if (!finder || !finder->IsOpen()) {
+    out << "dialog: closed\n";
+    return true;
+  }
+  String status;
+  finder->GetString(SRD_STATUS, status);
+  out << "dialog status: \"" << status.ToUtf8() << "\"\n";
+  if (!host::WriteWindowPng(*finder, png)) {
+    out << "dialog: cannot write '" << png << "'\n";
+    return false;
+  }
+  out << "quenzil-demo: wrote " << png << "\n";
+  return true;
+}
+
 }  // namespace
 
 bool ReadFile(const std::string& path, std::string& content, std::string* reason)
@@ -248,21 +332,28 @@ bool LooksBinary(const std::string& content)
   return content.find('\0') != std::string::npos;
 }
 
-bool FontIsInstalled(const std::string& name)
+bool FindFontDescription(const std::string& name, BaseContainer& description)
 {
   // The editor's own lookup: a PostScript name first, then any font's display or PostScript name.
   const String wanted = TextOf(name);
-  BaseContainer description;
   if (GeClipMap::GetFontDescription(wanted, GE_FONT_NAME_POSTSCRIPT, &description)) return true;
   BaseContainer fonts;
   GeClipMap::EnumerateFonts(&fonts, GE_FONT_SORT_DEFAULT);
   for (Int32 i = 0; fonts.GetIndexId(i) != NOTOK; ++i) {
     const BaseContainer* entry = fonts.GetContainerInstance(fonts.GetIndexId(i));
     if (entry && (entry->GetString(FONT_DESCRIPTION_DISPLAY_NAME) == wanted ||
-                  entry->GetString(FONT_DESCRIPTION_POSTSCRIPT_NAME) == wanted))
+                  entry->GetString(FONT_DESCRIPTION_POSTSCRIPT_NAME) == wanted)) {
+      description = *entry;
       return true;
+    }
   }
   return false;
+}
+
+bool FontIsInstalled(const std::string& name)
+{
+  BaseContainer description;
+  return FindFontDescription(name, description);
 }
 
 bool ShowInDialog(host::DescriptionDialog& dialog, const Options& options)
@@ -319,16 +410,29 @@ bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::o
   return true;
 }
 
-bool RunMenuPicks(host::DescriptionDialog& dialog, const Options& options, std::ostream& out)
+bool RunMenuPicks(host::DescriptionDialog& dialog, const Options& options, std::ostream& out,
+                  const std::string& dialogPng)
 {
   if (options.menuPicks.empty()) return true;
   const host::Gadget* area = host::FindGadget(dialog, EDITOR_AREA_ID);
-  if (!area || !dynamic_cast<iScintillaGui*>(dialog.Gui())) return false;
+  auto* gui = dynamic_cast<iScintillaGui*>(dialog.Gui());
+  if (!area || !gui) return false;
+  CScintillaImpl& editor = gui->m_edit.m_scintilla;
   for (const std::string& answer : options.inputAnswers) host::QueueRenameAnswer(String(answer.c_str()));
+  for (const auto& [red, green, blue] : options.colorAnswers)
+    host::QueueColorAnswer(Vector(red / 255.0, green / 255.0, blue / 255.0));
+  for (const std::string& name : options.fontAnswers) {
+    BaseContainer font;
+    if (FindFontDescription(name, font)) host::QueueFontAnswer(font);
+  }
   bool allPicked = true;
+  bool wrote = true;
   for (const std::string& label : options.menuPicks) {
     const size_t first = host::ModalRecords().size();
     host::QueuePopupAnswerByLabel(String(label.c_str()));
+    // A user clicks into the editor's window first: the find dialog an earlier pick opened
+    // would take the click.
+    host::ActivateWindow(&dialog);
     const Int32 x = area->box.x + area->box.w / 2, y = area->box.y + area->box.h / 2;
     host::SendMouse(BFM_INPUT_MOUSERIGHT, x, y);
     host::Pump();
@@ -347,10 +451,15 @@ bool RunMenuPicks(host::DescriptionDialog& dialog, const Options& options, std::
       allPicked = false;
     }
     for (size_t i = first + 1; i < records.size(); ++i) out << "  " << DescribeChooser(records[i]) << "\n";
+    const Int32 caret = editor.GetCurrentPos();
+    out << "  caret at line " << editor.LineFromPosition(caret) + 1 << ", column " << editor.GetColumn(caret) + 1
+        << "\n";
+    const Int32 picked = records[first].accepted ? records[first].answerId : 0;
+    if ((picked == MENU_FIND || picked == MENU_REPLACE) && !ReportFindDialog(dialogPng, out)) wrote = false;
   }
   dialog.FetchValue();
   host::Pump();
-  return allPicked;
+  return allPicked && wrote;
 }
 
 std::string RunSelection(host::DescriptionDialog& dialog, const Options& options)
@@ -429,27 +538,43 @@ bool RunFindDialog(host::DescriptionDialog& dialog, const Options& options, cons
         ok = PressLabel(*finder, step.text);
         break;
       case DialogStep::Kind::Key:
-        host::SendKey(step.text == "enter" ? KEY_ENTER : KEY_ESC, String(), 0);
-        host::Pump();
+        PressKey(step.text);
+        break;
+      case DialogStep::Kind::Menu: {
+        const Int32 entry = DialogMenuEntry(*finder, step.text);
+        ok = entry != 0 && host::ChooseMenuEntry(*finder, entry);
+        if (ok) host::Pump();
+        break;
+      }
+      case DialogStep::Kind::History:
+        ok = PickHistory(*finder, step);
         break;
     }
     if (!ok) {
-      out << "dialog: nothing to " << (step.kind == DialogStep::Kind::Press ? "press" : "type into") << " for '"
-          << step.text << "' (in find mode the replace row is hidden)\n";
+      if (step.kind == DialogStep::Kind::Menu)
+        out << "dialog: no menu entry '" << step.text << "' (menus: Search In, RegExp, and Replace when opened in replace mode)\n";
+      else if (step.kind == DialogStep::Kind::History)
+        out << "dialog: no " << step.text << " history to pick from (in find mode the replace row is hidden)\n";
+      else
+        out << "dialog: nothing to " << (step.kind == DialogStep::Kind::Press ? "press" : "type into") << " for '"
+            << step.text << "' (in find mode the replace row is hidden)\n";
       played = false;
       break;
     }
   }
   dialog.FetchValue();
   host::Pump();
+  CScintillaImpl& editor = gui->m_edit.m_scintilla;
+  const std::string selection =
+      "selection " + std::to_string(editor.GetSelectionStart()) + "-" + std::to_string(editor.GetSelectionEnd()) + "\n";
   SearchReplaceDialog* finder = g_searchReplaceDialog;
   if (!finder || !finder->IsOpen()) {
-    out << "dialog: closed\n";
+    out << "dialog: closed\n" << selection;
     return played;
   }
   String status;
   finder->GetString(SRD_STATUS, status);
-  out << "dialog status: \"" << status.ToUtf8() << "\"\n";
+  out << "dialog status: \"" << status.ToUtf8() << "\"\n" << selection;
   if (!host::WriteWindowPng(*finder, dialogPng)) {
     out << "dialog: cannot write '" << dialogPng << "'\n";
     return false;

@@ -25,6 +25,9 @@ String TextOf(const std::string& content);
 bool LooksBinary(const std::string& content);
 // True when the editor finds a font of this display or PostScript name.
 bool FontIsInstalled(const std::string& name);
+// The description of the font of this display or PostScript name, as the font chooser answers
+// it; false when there is none.
+bool FindFontDescription(const std::string& name, BaseContainer& description);
 
 // Opens `dialog` (made with KeywordsFor(options) and the file's text) at the demo's size,
 // shows the asked line at the top, plays the typed text on the editor and reads the
@@ -39,8 +42,8 @@ bool RunSearches(host::DescriptionDialog& dialog, const Options& options, std::o
 
 // Opens the find and replace dialog on the editor of the opened dialog in the options' mode,
 // plays the dialog script on it as a user would (typing into the fields, clicking its gadgets,
-// keys), writes the dialog's status line to `out` and its picture to `dialogPng`, and reads the
-// parameter's value back. False (with the reason on `out`) when a step cannot be played or the
+// keys, menu and history picks), writes the dialog's status line and the editor's selection
+// to `out` and the dialog's picture to `dialogPng`, and reads the parameter's value back. False (with the reason on `out`) when a step cannot be played or the
 // picture cannot be written.
 bool RunFindDialog(host::DescriptionDialog& dialog, const Options& options, const std::string& dialogPng,
                    std::ostream& out);
@@ -50,12 +53,15 @@ bool RunFindDialog(host::DescriptionDialog& dialog, const Options& options, cons
 // empty text, or what went wrong (no editor, no command for the language).
 std::string RunSelection(host::DescriptionDialog& dialog, const Options& options);
 
-// Opens the editor's context menu once per --menu label by a right-click in the editor and
-// picks the item with that label; writes to `out` the menu that was shown, what was picked and
-// the choosers the item opened, then reads the parameter's value back. The --input answers
-// are queued first for the input box. False when the dialog holds no editor or a label was
-// not an enabled item of its menu.
-bool RunMenuPicks(host::DescriptionDialog& dialog, const Options& options, std::ostream& out);
+// Opens the editor's context menu once per --menu label by a right-click in the editor's window
+// and picks the item with that label; writes to `out` the menu that was shown, what was picked,
+// the choosers the item opened and the caret's line and column; a find and replace dialog
+// opened by Find or Replace reports its status line and is written to `dialogPng`. Then reads
+// the parameter's value back. The --input, --choose-color and --choose-font answers are
+// queued first. False when the dialog holds no editor, a label was not an enabled item of its
+// menu, or a dialog picture could not be written.
+bool RunMenuPicks(host::DescriptionDialog& dialog, const Options& options, std::ostream& out,
+                  const std::string& dialogPng);
 
 // Writes, for each line of the editor's text, its number and the runs of style numbers over
 // its bytes (the line end left out) as "style×count". False when the dialog holds no editor.

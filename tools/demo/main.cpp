@@ -61,6 +61,12 @@ int main(int argc, char** argv)
     std::cerr << "quenzil-demo: no installed font is called '" << options.font
               << "' (by display or PostScript name); the editor keeps its own font\n";
 
+  for (const std::string& name : options.fontAnswers)
+    if (!demo::FontIsInstalled(name)) {
+      host::UnloadPlugin();
+      return Fail(EXIT_BAD_INPUT, "no installed font is called '" + name + "' (--choose-font takes a display or PostScript name)");
+    }
+
   int status = 0;
   {
     host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options),
@@ -72,7 +78,7 @@ int main(int argc, char** argv)
         status = Fail(EXIT_FAILED, "the parameter shows no code editor");
       if (!demo::RunFindDialog(dialog, options, demo::DialogPicturePath(options.png), std::cout))
         status = Fail(EXIT_FAILED, "the dialog script did not run through");
-      if (!demo::RunMenuPicks(dialog, options, std::cout))
+      if (!demo::RunMenuPicks(dialog, options, std::cout, demo::DialogPicturePath(options.png)))
         status = Fail(EXIT_FAILED, "a --menu item could not be picked");
       const std::string runProblem = demo::RunSelection(dialog, options);
       if (!runProblem.empty()) status = Fail(EXIT_FAILED, runProblem);

@@ -24,14 +24,20 @@ bool TextAt(WindowAccessor& accessor, Int32 position, const char* text) {
 	return true;
 }
 
-void InsertAt(CScintilla& editor, Int32 position, const char* text) {
+// Each edit answers whether the text took it: a read-only document refuses every change,
+// and a command that changed nothing must neither report success nor move the selection.
+bool InsertAt(CScintilla& editor, Int32 position, const char* text) {
+	const Int32 lengthBefore = editor.GetLength();
 	editor.SetTarget(position, position);
 	editor.ReplaceTarget(MarkerLength(text), text);
+	return editor.GetLength() != lengthBefore;
 }
 
-void RemoveAt(CScintilla& editor, Int32 position, Int32 length) {
+bool RemoveAt(CScintilla& editor, Int32 position, Int32 length) {
+	const Int32 lengthBefore = editor.GetLength();
 	editor.SetTarget(position, position + length);
 	editor.ReplaceTarget(0, "");
+	return editor.GetLength() != lengthBefore;
 }
 
 // The lines a selection covers. A selection that ends at the very start of a later line does
@@ -72,9 +78,10 @@ Int32 CScintillaImpl::CommentLines(const CommentMarkers& markers) {
 	Int32 last = first;
 	if (range.start != range.end)
 		SelectedLines(*this, range, first, last);
+	bool changed = false;
 	for (Int32 line = first; line <= last; ++line)
-		InsertAt(*this, PositionFromLine(line), markers.lineComment);
-	return 0;
+		changed = InsertAt(*this, PositionFromLine(line), markers.lineComment) || changed;
+	return changed ? 0 : -1;
 }
 
 Int32 CScintillaImpl::StreamComment(const CommentMarkers& markers) {
@@ -84,7 +91,8 @@ Int32 CScintillaImpl::StreamComment(const CommentMarkers& markers) {
 		return -1;
 	UndoActionScope undo(this);
 	const Int32 startLength = MarkerLength(markers.streamStart);
-	InsertAt(*this, range.start, markers.streamStart);
+	if (!InsertAt(*this, range.start, markers.streamStart))
+		return -1;
 	InsertAt(*this, range.end + startLength, markers.streamEnd);
 	SetSel(range.start, range.end + startLength + MarkerLength(markers.streamEnd));
 	return 0;
@@ -109,16 +117,17 @@ Int32 CScintillaImpl::Uncomment(const CommentMarkers& markers) {
 	}
 	UndoActionScope undo(this);
 	const Int32 length = MarkerLength(markers.lineComment);
+	bool changed = false;
 	for (Int32 line = first; line <= last; ++line) {
 		// A fresh window for every line: the removal before has moved the text.
 		WindowAccessor accessor(this);
 		const Int32 position = GetLineIndentPosition(line);
 		if (TextAt(accessor, position, markers.lineComment)) {
 			UndoActionScope one(this);
-			RemoveAt(*this, position, length);
+			changed = RemoveAt(*this, position, length) || changed;
 		}
 	}
-	return 0;
+	return changed ? 0 : -1;
 }
 
 bool CScintillaImpl::StreamUncomment(const CommentMarkers& markers) {
@@ -133,7 +142,8 @@ bool CScintillaImpl::StreamUncomment(const CommentMarkers& markers) {
 		!TextAt(accessor, range.end - endLength, markers.streamEnd))
 		return false;
 	UndoActionScope undo(this);
-	RemoveAt(*this, range.start, startLength);
+	if (!RemoveAt(*this, range.start, startLength))
+		return false;
 	// The end marker now stands startLength earlier.
 	RemoveAt(*this, range.end - startLength - endLength, endLength);
 	return true;
@@ -160,7 +170,8 @@ Int32 CScintillaImpl::BoxComment(const CommentMarkers& markers) {
 	}
 	const std::string lineEnd = LineEndFor(GetEOLMode());
 
-	InsertAt(*this, PositionFromLine(first), (indent + markers.boxStart + lineEnd).c_str());
+	if (!InsertAt(*this, PositionFromLine(first), (indent + markers.boxStart + lineEnd).c_str()))
+		return -1;
 	for (Int32 line = first + 1; line <= last + 1; ++line)
 		InsertAt(*this, PositionFromLine(line), markers.boxMiddle);
 	// The box closes after the last boxed line, never inside it.
@@ -174,8 +185,8 @@ bool CScintillaImpl::RemoveTextAt(const char* text, Int32 line) {
 	if (!TextAt(accessor, position, text))
 		return false;
 	UndoActionScope undo(this);
-	RemoveAt(*this, position, MarkerLength(text));
-	return true;
+	// An empty text is always there, and removing it is no change.
+	return RemoveAt(*this, position, MarkerLength(text)) || !Present(text);
 }
 
 bool CScintillaImpl::RemoveTextAtLineIndent(const char* text) {

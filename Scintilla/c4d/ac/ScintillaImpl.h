@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "c4d.h"
 
@@ -26,8 +28,11 @@ constexpr Int32 INDICATOR_SPELLING = 13;   // misspelt words
 // Whether `style` is one of the C/C++ lexer's comment styles: default, the comments, the
 // documentation keywords and the comment markers.
 bool IsCppCommentStyle(Int32 style);
+// Whether `style` is comment text for the lexer `lexer` (SCI_GETLEXER): each lexer's own
+// comment styles; all of a plain text (no lexer).
+bool IsLexerCommentStyle(Int32 lexer, Int32 style);
 
-// The options of the context menu's spell check: words of ASCII letters and apostrophes, in
+// The options of the context menu's spell check: words of letters of any script, in
 // comments only.
 SearchOptions SpellCheckOptions();
 
@@ -155,17 +160,22 @@ public:
 	// The selection's length as the last display update saw it.
 	Int32 CachedSelectionLength() const { return m_selectionLength; }
 
-	// Marks every match that Search-In lets count, alternating two indicators; clears the old
-	// marks (spelling marks included) first. Answers the number marked.
+	// Marks every match that Search-In lets count, alternating two indicators, in place of the
+	// old marks (spelling marks included). Answers the number marked; a pattern that cannot be
+	// used (see lastWalk) marks nothing and leaves the old marks.
 	Int32 MarkAll(SearchOptions& options);
-	// Makes every counted match one selection (caret at its start); answers their number.
+	// Makes every counted match one selection (caret at its start); answers their number. A
+	// pattern that cannot be used (see lastWalk) leaves the selection as it was.
 	Int32 SelectAllMatches(SearchOptions& options);
+	// Marks the ranges [start, end) as MarkAll marks matches, in place of the old marks; empty
+	// ranges take no mark. Answers the number marked.
+	Int32 MarkRanges(const std::vector<std::pair<Int32, Int32>>& ranges);
 	// Marks the other occurrences of a one-line, one-word selection in and just below the view.
 	void HighlightSelectionOccurrences();
 	// Removes the spelling and "Mark All" marks.
 	void ClearMarks();
 	// Whether a match starting in `style` counts as in a comment, for the lexer of the last
-	// mark or select pass.
+	// mark, select or spell pass.
 	bool IsCommentStyle(Int32 style) const;
 
 	// The walk over the matches of [start, end], one member per action; answers how it ended.
@@ -191,6 +201,13 @@ public:
 	Int32 lastSearchFlags = 0;
 	Int32 lastResult = 0;
 	Int32 matchCount = 0;
+	// How the walk of the last replace all, mark all or select all ended: InvalidPattern and
+	// TooComplex say why it changed nothing.
+	WalkStep lastWalk = WalkStep::End;
+	// The replacements the last ReplaceOnce or ReplaceAll gave up, their text naming a group
+	// the match does not have; and where the last ReplaceAll's replacements are in the text now.
+	Int32 abandonedReplacements = 0;
+	std::vector<std::pair<Int32, Int32>> replacedRanges;
 	bool lastSearchDown = true;
 	std::string callTipText;
 	std::string callTipName;
@@ -225,6 +242,9 @@ private:
 	// The aids of SCN_CHARADDED: auto-indent after a line end, then call-tip tracking and the
 	// completion triggers.
 	void CharacterAdded(char typed);
+	// Puts the selection `range` read before a line's indentation changed where the text it
+	// held now is: positions from the old text start (`before`) move with it to `after`.
+	void KeepSelectionAcrossIndent(const SelectionRange& range, Int32 before, Int32 after);
 	// The word under the resting mouse as a call tip.
 	void ShowDwellWord(Int32 position);
 	// A click on a call tip's arrow (1 up, 2 down).

@@ -200,6 +200,18 @@ public:
 
 	Int32 Count() const { return m_count; }
 
+	// Where each replacement is in the text after Apply, in order.
+	std::vector<std::pair<Int32, Int32>> ReplacedRanges() const {
+		std::vector<std::pair<Int32, Int32>> ranges;
+		ranges.reserve(m_replaced.size());
+		Int32 shift = 0;
+		for (const Replaced& replaced : m_replaced) {
+			ranges.emplace_back(replaced.start + shift, replaced.start + shift + replaced.length);
+			shift += replaced.length - (replaced.end - replaced.start);
+		}
+		return ranges;
+	}
+
 	// Where a position of the unchanged text is after the replacements, as the component
 	// moves it when each match is replaced by an edit of its own: a position inside a match
 	// or at its end goes to the match's start.
@@ -515,6 +527,7 @@ FindResult CScintillaImpl::FindNext(SearchOptions& options) {
 }
 
 Int32 CScintillaImpl::ReplaceOnce(SearchOptions& options) {
+	abandonedReplacements = 0;
 	if (options.found) {
 		options.found = false;
 		// Only a selection that is still a match is replaced: the flag may be left over from a
@@ -529,10 +542,12 @@ Int32 CScintillaImpl::ReplaceOnce(SearchOptions& options) {
 			PrepareSearchText(replacement, options.useEscapes, options.regExp);
 			SetTarget(selection.start, selection.end);
 			const Int32 inserted = ReplaceTargetWith(*this, replacement, options.regExp);
-			if (inserted >= 0)
+			if (inserted >= 0) {
 				SetSel(selection.start + inserted, selection.start);
-			else
+			} else {
+				abandonedReplacements = 1;
 				ReportAbandonedReplacements(1);
+			}
 		}
 	}
 	const FindResult result = FindNext(options);
@@ -540,6 +555,9 @@ Int32 CScintillaImpl::ReplaceOnce(SearchOptions& options) {
 }
 
 Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
+	lastWalk = WalkStep::End;
+	abandonedReplacements = 0;
+	replacedRanges.clear();
 	std::string findText = options.findText;
 	const Int32 findLength = PrepareSearchText(findText, options.useEscapes, options.regExp);
 	if (findLength == 0 || GetReadOnly())
@@ -581,8 +599,10 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 	}
 	if (step != WalkStep::End) {
 		MatchWalk::Report(step, findText);
+		lastWalk = step;
 		return 0;
 	}
+	abandonedReplacements = abandoned;
 	if (walkedEnd < 0)
 		return 0;
 
@@ -603,6 +623,7 @@ Int32 CScintillaImpl::ReplaceAll(SearchOptions& options) {
 			SendEditorMessage(SCI_SETSELECTION, static_cast<uptr_t>(edits.MovedPosition(caret)), edits.MovedPosition(anchor));
 		}
 	}
+	replacedRanges = edits.ReplacedRanges();
 	if (abandoned > 0)
 		ReportAbandonedReplacements(abandoned);
 	return edits.Count();

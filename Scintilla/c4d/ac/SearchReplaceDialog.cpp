@@ -22,6 +22,9 @@ constexpr Int32 FIELD_HEIGHT = 34;
 constexpr Int32 SEPARATOR_WIDTH = 26;
 constexpr Int32 SPACER_WIDTH = 40;
 constexpr Int32 DIALOG_BORDER_SPACE = 4;
+// The option check boxes stand in two columns that read apart.
+constexpr Int32 OPTION_COLUMN_SPACE = 20;
+constexpr Int32 OPTION_ROW_SPACE = 4;
 // Room kept in the transfer buffer beyond the text and its terminating zero.
 constexpr Int32 LONGEST_BUFFERED_TEXT = SEARCH_BUFFER_SIZE - 3;
 // The gadgets that only replace mode shows; the replace field's border goes with the field, so
@@ -297,13 +300,19 @@ void SearchReplaceDialog::LayoutDialog() {
 	SetTitle(String("Find | Replace"));
 	GroupBegin(SRD_GROUP_DIALOG, BFH_SCALEFIT | BFV_SCALEFIT, 1, 0, String(), 0);
 	GroupBorderSpace(DIALOG_BORDER_SPACE, DIALOG_BORDER_SPACE, DIALOG_BORDER_SPACE, DIALOG_BORDER_SPACE);
+	LayoutDialogContent();
+	GroupEnd();
+	ApplyMode();
+}
 
+void SearchReplaceDialog::LayoutDialogContent() {
 	GroupBegin(SRD_GROUP_FIELD_HOLDER, BFH_SCALEFIT | BFV_SCALEFIT, 3, 0, String(), 0);
 	LayoutFields();
 	GroupEnd();
 
 	AddSeparatorH(SEPARATOR_WIDTH, BFH_FIT);
 	GroupBegin(SRD_GROUP_OPTIONS, BFH_SCALEFIT | BFV_BOTTOM, 2, 0, String(), 0);
+	GroupSpace(OPTION_COLUMN_SPACE, OPTION_ROW_SPACE);
 	AddCheckbox(SRD_WHOLE_WORD, BFH_LEFT, 0, 0, String("Match whole Word"));
 	AddCheckbox(SRD_MATCH_CASE, BFH_LEFT, 0, 0, String("Match Case"));
 	AddCheckbox(SRD_REGEXP, BFH_LEFT, 0, 0, String("Use Regular expressions"));
@@ -324,8 +333,9 @@ void SearchReplaceDialog::LayoutDialog() {
 	AddButton(SRD_REPLACE, BFH_SCALE | BFH_RIGHT, 0, 0, String("Replace"));
 	GroupEnd();
 	AddStaticText(SRD_STATUS, BFH_SCALEFIT | BFV_BOTTOM, 0, 0, String());
-	GroupEnd();
+}
 
+void SearchReplaceDialog::ApplyMode() {
 	SetTitle(String(m_mode == 1 ? "Replace" : "Find"));
 	ShowModeGadgets(true);
 	Enable(SRD_GROUP_DIALOG, m_parent != nullptr);
@@ -333,6 +343,13 @@ void SearchReplaceDialog::LayoutDialog() {
 
 void SearchReplaceDialog::LayoutFields() {
 	GroupBegin(SRD_GROUP_FIELDS, BFH_SCALEFIT | BFV_SCALEFIT, 3, 0, String(), 0);
+	LayoutFieldRow();
+	GroupEnd();
+	// The spacer of the action row stays as the full layout left it.
+	ShowModeGadgets(false);
+}
+
+void SearchReplaceDialog::LayoutFieldRow() {
 	AddStaticText(SRD_FIND_LABEL, BFH_LEFT, 0, 0, String("Find:"));
 	GroupBegin(SRD_FIND_BORDER, BFH_SCALEFIT | BFV_SCALEFIT, 1, 0, String(), 0);
 	GroupBorderNoTitle(BORDER_THIN_IN);
@@ -351,10 +368,6 @@ void SearchReplaceDialog::LayoutFields() {
 	C4DGadget* replaceHistory = AddPopupButton(SRD_REPLACE_HISTORY, BFH_RIGHT);
 	for (Int32 i = 0; i < SEARCH_HISTORY_SIZE; ++i)
 		AddChild(replaceHistory, i + 1, m_replaceHistory[i]);
-	GroupEnd();
-
-	// The spacer of the action row stays as the full layout left it.
-	ShowModeGadgets(false);
 }
 
 void SearchReplaceDialog::PutValues() {
@@ -371,12 +384,15 @@ void SearchReplaceDialog::ReadFields() {
 	GetFieldString(SRD_REPLACE_FIELD, m_replaceText);
 }
 
+// A flushed group takes the new gadgets itself: laying the group out again inside it would
+// nest a second one, with its border space once more.
 void SearchReplaceDialog::RebuildLayout() {
 	if (!m_isOpen)
 		return;
 	ReadFields();
 	LayoutFlushGroup(SRD_GROUP_DIALOG);
-	LayoutDialog();
+	LayoutDialogContent();
+	ApplyMode();
 	LayoutChanged(SRD_GROUP_DIALOG);
 	PutValues();
 }
@@ -384,7 +400,8 @@ void SearchReplaceDialog::RebuildLayout() {
 void SearchReplaceDialog::RebuildFields() {
 	ReadFields();
 	LayoutFlushGroup(SRD_GROUP_FIELDS);
-	LayoutFields();
+	LayoutFieldRow();
+	ShowModeGadgets(false);
 	LayoutChanged(SRD_GROUP_FIELDS);
 	PutValues();
 }
@@ -440,6 +457,9 @@ void SearchReplaceDialog::SetFieldString(Int32 id, const String& text) {
 		// The widget skips a text equal to the one it last knew: let it know what was typed since.
 		field.GetText();
 		field.SetText(text, false, false);
+		// Only what the user types is a change for the incremental search.
+		if (id == SRD_FIND_FIELD)
+			m_lastIncrementalText = text;
 		return;
 	}
 	SetString(id, text);
@@ -479,14 +499,29 @@ void SearchReplaceDialog::AppendHelpPattern(Int32 field, const RegexHelpEntry& r
 	SetFieldString(field, text);
 }
 
-Bool SearchReplaceDialog::FindNextCommand() {
+String SearchReplaceDialog::PatternStatus(WalkStep step) {
+	switch (step) {
+	case WalkStep::InvalidPattern:
+		return String("Invalid Regex !!! ");
+	case WalkStep::TooComplex:
+		// Never shown as "not found" or as a count: the text may well hold more matches.
+		return String("Regex Too Complex !!! ");
+	default:
+		return String();
+	}
+}
+
+Bool SearchReplaceDialog::FindNextCommand(FindResult* outcome) {
 	if (!m_parent)
 		return false;
 	UpdateOptions();
 	if (CopyStringToBuffer(m_findText, m_buffer, STRINGENCODING_UTF8) <= 0)
 		return false;
 	m_options.findText = m_buffer;
-	switch (m_parent->FindNext(m_options)) {
+	const FindResult result = m_parent->FindNext(m_options);
+	if (outcome)
+		*outcome = result;
+	switch (result) {
 	case FindNotFound:
 		SetStatus(String("Not Found. "));
 		return false;
@@ -497,17 +532,46 @@ Bool SearchReplaceDialog::FindNextCommand() {
 		SetStatus(String("Reached Start ! "));
 		break;
 	case FindInvalidRegex:
-		SetStatus(String("Invalid Regex !!! "));
+		SetStatus(PatternStatus(WalkStep::InvalidPattern));
 		break;
 	case FindInvalidSearch:
 		SetStatus(String("Invalid Search !!! "));
 		break;
 	case FindTooComplex:
-		// Never shown as "not found": the text may well hold a match.
-		SetStatus(String("Regex Too Complex !!! "));
+		SetStatus(PatternStatus(WalkStep::TooComplex));
 		break;
 	}
 	return true;
+}
+
+void SearchReplaceDialog::IncrementalCommand() {
+	if (!m_parent)
+		return;
+	String typed;
+	GetFieldString(SRD_FIND_FIELD, typed);
+	// A key or click that left the text as it was leaves the status as the last command set it.
+	if (typed != m_findText)
+		SetStatus(String());
+	m_findText = typed;
+	if (!m_incremental || m_findText.GetLength() <= 1 || m_findText == m_lastIncrementalText)
+		return;
+	m_lastIncrementalText = m_findText;
+	// The step searches from the start of the text; when it finds nothing the user's place
+	// (selection and view) is given back.
+	const Int32 anchor = m_parent->GetAnchor();
+	const Int32 caret = m_parent->GetCurrentPos();
+	const Int32 topLine = m_parent->GetFirstVisibleLine();
+	m_parent->SetSel(0, 0);
+	m_parent->ResetLastSearch();
+	StepScope step(m_incrementalStep);
+	FindResult result = FindNotFound;
+	const Bool finish = FindNextCommand(&result);
+	if (result != FindFound && result != FindReachedStart) {
+		m_parent->SetSel(anchor, caret);
+		m_parent->SendEditorMessage(SCI_SETFIRSTVISIBLELINE, static_cast<uptr_t>(topLine), 0);
+	}
+	if (finish)
+		FinishCommand();
 }
 
 Bool SearchReplaceDialog::MarkCommand(const BaseContainer& msg) {
@@ -518,10 +582,11 @@ Bool SearchReplaceDialog::MarkCommand(const BaseContainer& msg) {
 	if (CopyStringToBuffer(m_findText, m_buffer, STRINGENCODING_UTF8) <= 0)
 		return false;
 	m_options.findText = m_buffer;
-	m_parent->ClearMarks();
+	// Marking replaces the old marks itself, and keeps them when the pattern cannot be used.
 	const Int32 count = selectAll ? m_parent->SelectAllMatches(m_options) : m_parent->MarkAll(m_options);
 	if (count <= 0) {
-		SetStatus(String("Nothing Selected"));
+		const String problem = PatternStatus(m_parent->lastWalk);
+		SetStatus(problem.Content() ? problem : String("Nothing Selected"));
 		return false;
 	}
 	SetStatus(String(selectAll ? "Selected: " : "Marked: ") + String::IntToString(count));
@@ -535,8 +600,14 @@ Bool SearchReplaceDialog::ReplaceCommand() {
 	// The texts go whole into the options: no length limit of a transfer buffer applies here.
 	m_options.findText = Utf8Of(m_findText);
 	m_options.replaceText = Utf8Of(m_replaceText);
-	const Int32 replaced = m_parent->ReplaceOnce(m_options);
-	SetStatus(String("Replace ") + String::IntToString(replaced));
+	const Int32 found = m_parent->ReplaceOnce(m_options);
+	if (m_parent->lastResult == FindInvalidRegex)
+		SetStatus(PatternStatus(WalkStep::InvalidPattern));
+	else if (m_parent->lastResult == FindTooComplex)
+		SetStatus(PatternStatus(WalkStep::TooComplex));
+	else
+		// A replacement that named a group the match does not have replaced nothing.
+		SetStatus(String("Replace ") + String::IntToString(m_parent->abandonedReplacements > 0 ? 0 : found));
 	return true;
 }
 
@@ -553,16 +624,14 @@ Bool SearchReplaceDialog::ReplaceAllCommand(const BaseContainer& msg) {
 	const Int32 replaced = m_parent->ReplaceAll(m_options);
 	m_options.inSelection = false;
 	if (replaced <= 0) {
-		SetStatus(String("Nothing Replaced"));
+		const String problem = PatternStatus(m_parent->lastWalk);
+		SetStatus(problem.Content() ? problem : String("Nothing Replaced"));
 		return false;
 	}
-	m_parent->ClearMarks();
-	// The replacements are marked by the text that was put in, which is no pattern even when
-	// the search used one.
-	m_options.findText = m_options.replaceText;
-	m_options.regExp = false;
-	const Int32 marked = m_parent->MarkAll(m_options);
-	SetStatus(String("Replaced: ") + String::IntToString(marked));
+	// The replacements themselves are marked: the replace text is no pattern for them, and
+	// with group references or case escapes it is not even their text.
+	m_parent->MarkRanges(m_parent->replacedRanges);
+	SetStatus(String("Replaced: ") + String::IntToString(replaced));
 	return true;
 }
 
@@ -578,23 +647,15 @@ void SearchReplaceDialog::FinishCommand() {
 }
 
 void SearchReplaceDialog::RunCommand(Int32 id, const BaseContainer& msg) {
-	SetStatus(String());
+	// The fields report every key and click; what they report leaves the status line alone
+	// unless the find text changed.
+	if (id != SRD_FIND_FIELD && id != SRD_REPLACE_FIELD && id != SRD_FIELD_ACTION)
+		SetStatus(String());
 	Bool finish = false;
 	switch (id) {
-	case SRD_FIND_FIELD: {
-		if (!m_incremental || !m_parent)
-			break;
-		GetFieldString(SRD_FIND_FIELD, m_findText);
-		if (m_findText.GetLength() <= 1 || m_findText == m_lastIncrementalText)
-			break;
-		m_lastIncrementalText = m_findText;
-		m_parent->SetSel(0, 0);
-		m_parent->ResetLastSearch();
-		StepScope step(m_incrementalStep);
-		if (FindNextCommand())
-			FinishCommand();
+	case SRD_FIND_FIELD:
+		IncrementalCommand();
 		break;
-	}
 	case SRD_FIND_NEXT:
 		finish = FindNextCommand();
 		break;
@@ -638,6 +699,8 @@ void SearchReplaceDialog::RunCommand(Int32 id, const BaseContainer& msg) {
 		break;
 	}
 	case SRD_CLOSE:
+		// What the fields hold is saved with the rest, searched or not.
+		ReadFields();
 		Close();
 		m_isOpen = 0;
 		break;
@@ -665,9 +728,9 @@ Bool SearchReplaceDialog::Command(Int32 id, const BaseContainer& msg) {
 
 // ---- Messages and keys ----------------------------------------------------------------------
 
-void SearchReplaceDialog::HandleKey(const BaseContainer& msg) {
+Bool SearchReplaceDialog::HandleKey(const BaseContainer& msg) {
 	if (msg.GetInt32(BFM_INPUT_DEVICE) != BFM_INPUT_KEYBOARD)
-		return;
+		return false;
 	const Int32 key = msg.GetInt32(BFM_INPUT_CHANNEL);
 	auto held = [this](Int32 qualifier) {
 		BaseContainer state;
@@ -679,15 +742,24 @@ void SearchReplaceDialog::HandleKey(const BaseContainer& msg) {
 	if (key == KEY_ESC) {
 		GePrint(String(" KEY_ESC"));
 		Command(SRD_CLOSE, msg);
-	} else if (key == KEY_ENTER) {
+		return true;
+	}
+	if (key == KEY_ENTER) {
 		GePrint(String(" KEY_ENTER"));
 		Command(SRD_MARK_COMBO, msg);
-	} else if (ctrl && !shift && !alt) {
-		if (key == KEY_F)
-			Command(SRD_FIND_NEXT, msg);
-		else if (key == KEY_R && m_mode == 1)
-			Command(SRD_REPLACE, msg);
+		return true;
 	}
+	if (ctrl && !shift && !alt) {
+		if (key == KEY_F) {
+			Command(SRD_FIND_NEXT, msg);
+			return true;
+		}
+		if (key == KEY_R && m_mode == 1) {
+			Command(SRD_REPLACE, msg);
+			return true;
+		}
+	}
+	return false;
 }
 
 Int32 SearchReplaceDialog::Message(const BaseContainer& msg, BaseContainer& result) {
@@ -695,26 +767,27 @@ Int32 SearchReplaceDialog::Message(const BaseContainer& msg, BaseContainer& resu
 	Bool handled = false;
 	Guarded("Message", [this, &msg, &result, &answer, &handled] {
 		const Int32 id = msg.GetId();
-		// Every action (typing in the find field included) is also a change of the find text:
-		// that drives the incremental search.
+		// The fields' own reports (typing, clicks, focus lost) may be a change of the find
+		// text: that drives the incremental search. Other gadgets' actions are not.
+		const Bool fieldAction = id == BFM_ACTION && msg.GetInt32(BFM_ACTION_ID) == SRD_FIELD_ACTION;
 		Bool edited = false;
 		if ((answer = m_findEdit.Message(msg, result, edited)) != 0) {
 			handled = true;
 			return;
 		}
-		if (edited || id == BFM_ACTION)
+		if (edited || fieldAction)
 			Command(SRD_FIND_FIELD, msg);
 		edited = false;
 		if ((answer = m_replaceEdit.Message(msg, result, edited)) != 0) {
 			handled = true;
 			return;
 		}
-		if (edited || id == BFM_ACTION)
+		if (edited || fieldAction)
 			Command(SRD_REPLACE_FIELD, msg);
 		switch (id) {
 		case BFM_INPUT:
-			HandleKey(msg);
-			answer = 1;
+			// The dialog's keys are its own: Enter must not also reach a field as a line feed.
+			answer = HandleKey(msg) ? 1 : 0;
 			handled = true;
 			return;
 		case MSG_INTERACTION_START:
@@ -742,6 +815,8 @@ void SearchReplaceDialog::DestroyWindow() {
 		m_parentDialog = nullptr;
 		m_parent = nullptr;
 		m_isOpen = 0;
+		// However the window went, what the fields hold is what is saved.
+		ReadFields();
 		SaveState();
 	});
 	// Freed later, outside every call the host makes into this dialog.

@@ -7,6 +7,7 @@
 #include "c4d.h"
 
 #include "CodeEditC4D.h"
+#include "MatchWalk.h"
 #include "SearchOptions.h"
 
 class CScintillaImpl;
@@ -134,7 +135,13 @@ private:
 	void LoadState();
 	void SaveState();
 	void LayoutDialog();
+	// What group 1000 holds; a rebuild lays it out again into the emptied group.
+	void LayoutDialogContent();
+	// Title, the mode's gadgets and whether the controls can be used, after a layout.
+	void ApplyMode();
 	void LayoutFields();
+	// What the field row 1007 holds.
+	void LayoutFieldRow();
 	// Shows the replace row and buttons in replace mode, hides them in find mode.
 	void ShowModeGadgets(Bool withSpacer);
 	// The fields' texts as last typed: a rebuild puts the texts back into the fields.
@@ -142,13 +149,19 @@ private:
 	void PutValues();
 	void UpdateOptions();
 	void UpdateSearchInMenu();
-	void HandleKey(const BaseContainer& msg);
+	// Answers whether the key was the dialog's: such a key goes no further, to no field.
+	Bool HandleKey(const BaseContainer& msg);
 	void SetFieldString(Int32 id, const String& text);
 	void GetFieldString(Int32 id, String& text);
 	void SetStatus(const String& text);
 	void AppendHelpPattern(Int32 field, const RegexHelpEntry& row);
+	// The status of a pattern the engine could not use; empty for any other walk's end.
+	static String PatternStatus(WalkStep step);
+	// The find field reported a change: one step of the incremental search when the user
+	// typed a new text.
+	void IncrementalCommand();
 	// The commands; each answers whether the closing steps (field rebuild, redraw report) follow.
-	Bool FindNextCommand();
+	Bool FindNextCommand(FindResult* result = nullptr);
 	Bool MarkCommand(const BaseContainer& msg);
 	Bool ReplaceCommand();
 	Bool ReplaceAllCommand(const BaseContainer& msg);

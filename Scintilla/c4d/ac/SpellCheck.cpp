@@ -20,6 +20,20 @@ constexpr int SPELL_WARNING_FLAG = 0x40;
 // The answer of a spell check that has no checker.
 constexpr Int32 NO_SPELL_CHECKER = -3;
 
+// A word: a letter, then letters that are no capitals (and combining marks), apostrophes only
+// between them. A run of letters, digits and underscores that is no such word is an
+// identifier (utf8, camelCase, HTTPServer, snake_case): it is passed over whole, so that no
+// part of it is taken for a word.
+std::string SpellingWordPattern() {
+	const std::string wordCharacter = "[\\p{L}\\p{M}\\p{N}_]";
+	const std::string notCapital = "[\\p{Ll}\\p{Lm}\\p{Lo}\\p{M}]";
+	const std::string apostrophe = "['\\x{2019}]";
+	const std::string word = "\\p{L}\\p{M}*+" + notCapital + "*+(?:" + apostrophe + notCapital + "++)*+(?!"
+		+ wordCharacter + "|" + apostrophe + wordCharacter + ")";
+	const std::string identifier = wordCharacter + "++(?:" + apostrophe + wordCharacter + "++)*+(*SKIP)(*FAIL)";
+	return word + "|" + identifier;
+}
+
 constexpr const char* const DICTIONARY_FOLDER[] = {"res", "en_US"};
 constexpr const char* AFFIX_FILE = "en_US.aff";
 constexpr const char* DICTIONARY_FILE = "en_US.dic";
@@ -55,6 +69,18 @@ bool Rejects(Hunspell& checker, const std::string& word) {
 	return !checker.spell(word, &info) && (info & SPELL_WARNING_FLAG) == 0;
 }
 
+// Hunspell also makes a checker from an empty or damaged dictionary, which then rejects every
+// word: one that accepts none of these is no dictionary.
+constexpr const char* const COMMON_WORDS[] = {"the", "and", "of", "to", "is", "in", "it", "that"};
+
+bool AcceptsCommonWords(Hunspell& checker) {
+	for (const char* word : COMMON_WORDS) {
+		if (!Rejects(checker, word))
+			return true;
+	}
+	return false;
+}
+
 void ReportNoChecker() {
 	GePrint(String(" ! Hunspell "));
 }
@@ -63,7 +89,7 @@ void ReportNoChecker() {
 
 SearchOptions SpellCheckOptions() {
 	SearchOptions options;
-	options.findText = "\\b[A-Za-z']+";
+	options.findText = SpellingWordPattern();
 	options.wholeWord = true;
 	options.matchCase = true;
 	options.regExp = true;
@@ -93,13 +119,14 @@ bool CScintillaImpl::MakeSpellChecker() {
 	if (affixBytes.empty() || dictionaryBytes.empty())
 		return false;
 	spellChecker = NewObj(Hunspell, affixBytes.c_str(), dictionaryBytes.c_str());
+	if (spellChecker && !AcceptsCommonWords(*spellChecker))
+		DeleteObj(spellChecker);
 	return spellChecker != nullptr;
 }
 
 void CScintillaImpl::CheckWordSpelling(Int32 start, Int32 end, SpellingPass& pass) {
-	// The C/C++ comment set, whatever the lexer.
 	if (pass.searchIn != SearchInWholeText) {
-		const bool comment = IsCppCommentStyle(GetStyleAt(start));
+		const bool comment = IsCommentStyle(GetStyleAt(start));
 		if (comment != (pass.searchIn == SearchInCommentsOnly))
 			return;
 	}
@@ -119,6 +146,7 @@ Int32 CScintillaImpl::SpellCheck(SearchOptions& options) {
 	const Int32 length = GetLength();
 	if (options.searchIn != SearchInWholeText)
 		StyleUpTo(length);
+	lexerId = GetLexer();
 	SetIndicatorCurrent(INDICATOR_SPELLING);
 	IndicatorClearRange(0, length);
 	SetIndicatorValue(SPELLING_MARK_VALUE);

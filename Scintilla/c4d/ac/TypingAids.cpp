@@ -245,8 +245,22 @@ void CScintillaImpl::AutoIndent(char character) {
 	if (line <= 0)
 		return;
 	const Int32 previous = GetLineIndentation(line - 1);
-	if (previous > 0 && GetLineIndentation(line) == 0)
+	if (previous <= 0 || GetLineIndentation(line) != 0)
+		return;
+	// An indentation of blanks is copied byte for byte: rebuilt from its width it would take
+	// tabs where the editor uses them, and a Python block would mix both.
+	const Int32 previousStart = PositionFromLine(line - 1);
+	const std::string indentation = GetTextRangeString(previousStart, GetLineIndentPosition(line - 1));
+	if (indentation.find(' ') == std::string::npos) {
 		SetLineIndentKeepSelection(line, previous);
+		return;
+	}
+	SelectionRange range;
+	GetSelectionRange(range);
+	const Int32 before = GetLineIndentPosition(line);
+	SetTarget(PositionFromLine(line), before);
+	ReplaceTarget(static_cast<Int32>(indentation.size()), indentation.c_str());
+	KeepSelectionAcrossIndent(range, before, GetLineIndentPosition(line));
 }
 
 void CScintillaImpl::SetLineIndentKeepSelection(Int32 line, Int32 indentation) {
@@ -254,7 +268,10 @@ void CScintillaImpl::SetLineIndentKeepSelection(Int32 line, Int32 indentation) {
 	GetSelectionRange(range);
 	const Int32 before = GetLineIndentPosition(line);
 	SetLineIndentation(line, indentation);
-	const Int32 after = GetLineIndentPosition(line);
+	KeepSelectionAcrossIndent(range, before, GetLineIndentPosition(line));
+}
+
+void CScintillaImpl::KeepSelectionAcrossIndent(const SelectionRange& range, Int32 before, Int32 after) {
 	const Int32 delta = after - before;
 	auto shift = [&](Int32 position) {
 		if (position >= before)

@@ -147,9 +147,9 @@ constexpr Int32 QUALIFIER_SHIFT = 1;
 constexpr Int32 QUALIFIER_CTRL = 2;
 constexpr Int32 QUALIFIER_ALT = 4;
 
-// A key to the active window: to its focused user area's InputEvent, and when that does not
-// take it (or no area has the focus) to the dialog's Message as BFM_INPUT. Answers whether
-// something took it.
+// A key to the active window: first to the Message (BFM_INPUT) of the dialog that holds the
+// focus, then, unless that answers non-zero (the dialog took the key), to its focused user
+// area's InputEvent. Answers false when no window is active.
 bool SendKey(Int32 channel, const String& text, Int32 qualifiers = 0);
 // A mouse event at window coordinates (x, y) of the active window: button 1 left, 2 right,
 // 3 middle, 100 the wheel (with `wheel` as the amount). Over a user area it goes to its

@@ -61,6 +61,16 @@ AllocationStats GetAllocationStats();
 void FailAllocationAfter(Int64 n);
 // Allocations left before the armed failure (0 when none is armed).
 Int64 AllocationsBeforeFailure();
+// The allocation that the armed failure met last: the tag of a host allocation (NewMem,
+// NewObj...; a null file for operator new) and the size asked for. All zero until a failure
+// armed by FailAllocationAfter has met one.
+struct InjectedFailureSite
+{
+  const char* file;
+  Int32 line;
+  Int64 size;
+};
+InjectedFailureSite LastInjectedFailure();
 
 // How often plugins asked the host to redraw its interface (UpdateHostInterface).
 Int32 InterfaceUpdateCount();

@@ -216,8 +216,8 @@ Bool GeDialog::Open(Int32 dlgtype, Int32 pluginid, Int32 xpos, Int32 ypos, Int32
 
   s.dlgType = dlgtype;
   if (s.id == 0) s.id = pluginid;
-  s.window.w = std::max<Int32>(0, defaultw);
-  s.window.h = std::max<Int32>(0, defaulth);
+  s.window.w = s.openW = std::max<Int32>(0, defaultw);
+  s.window.h = s.openH = std::max<Int32>(0, defaulth);
   s.window.x = xpos;
   s.window.y = ypos;
   s.userSized = false;

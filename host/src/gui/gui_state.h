@@ -42,6 +42,10 @@ struct DialogState {
   Int32 dlgType = 0;
   Box window;
   bool userSized = false;
+  // The size the window was opened with: a window the user has not sized fits its content
+  // but never gets smaller than this.
+  Int32 openW = 0;
+  Int32 openH = 0;
   Canvas canvas;
   bool layoutDirty = true;
   bool frameDirty = true;

@@ -183,10 +183,10 @@ bool SendKey(Int32 channel, const String& text, Int32 qualifiers)
   msg.SetInt32(BFM_INPUT_VALUE, 1);
   msg.SetString(BFM_INPUT_ASC, text);
   // The dialog that holds the focus sees every key first; then the focused area gets it,
-  // unless the dialog closed its window meanwhile.
+  // unless the dialog took the key (a non-zero answer) or closed its window meanwhile.
   Gadget* focus = window->State().focus;
   GeDialog* target = focus ? focus->owner : window;
-  Send(target, msg);
+  if (Send(target, msg) != 0) return true;
   if (!IsOpenWindow(window)) return true;
   focus = window->State().focus;
   if (focus && focus->area && EffectivelyEnabled(*focus)) focus->area->InputEvent(msg);

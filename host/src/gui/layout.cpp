@@ -324,9 +324,10 @@ void LayoutWindow(GeDialog* dlg)
     s.layoutDirty = false;
     Gadget& root = *s.root;
     MinSize(root);
+    // Shrinks again when its content does (a group emptied and laid out smaller).
     if (!s.userSized) {
-      s.window.w = std::max(s.window.w, root.minW);
-      s.window.h = std::max(s.window.h, root.minH + bar);
+      s.window.w = std::max(s.openW, root.minW);
+      s.window.h = std::max(s.openH, root.minH + bar);
     }
     Box all{0, bar, s.window.w, std::max<Int32>(0, s.window.h - bar)};
     Place(root, all, all);

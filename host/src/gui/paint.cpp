@@ -147,7 +147,13 @@ void PaintGadget(Canvas& canvas, const Gadget& g)
       Int32 top = b.y + (b.h - 12) / 2;
       canvas.FillRect(b.x + 1, top, b.x + 12, top + 11, Color(COLOR_BGEDIT));
       canvas.Rectangle(b.x + 1, top, b.x + 12, top + 11, Color(COLOR_EDGELT));
-      if (g.value.GetInt32() != 0) canvas.FillRect(b.x + 4, top + 3, b.x + 9, top + 8, text);
+      if (g.value.GetInt32() != 0) {
+        // A tick, two pixels thick: down to the bottom left, then up to the top right.
+        for (Int32 thick = 0; thick < 2; ++thick) {
+          canvas.Line(b.x + 3, top + 5 + thick, b.x + 5, top + 7 + thick, text);
+          canvas.Line(b.x + 5, top + 7 + thick, b.x + 10, top + 2 + thick, text);
+        }
+      }
       TextIn(canvas, Box{b.x + 18, b.y, b.w - 18, b.h}, g.text, text, false);
       break;
     }

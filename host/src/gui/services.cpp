@@ -11,10 +11,12 @@
 namespace host {
 namespace {
 
+constexpr Int32 MENU_TITLE_ID = 1;
+
 // The id of the first enabled entry of `menu` (submenus searched in order) that `accepts`
-// takes, 0 when there is none. A submenu's id 1 is its title, never an entry.
+// takes, 0 when there is none. Id 1 is the menu's or a submenu's title, never an entry.
 template <typename Accepts>
-Int32 FindEnabledEntry(const BaseContainer& menu, const Accepts& accepts, bool submenu = false)
+Int32 FindEnabledEntry(const BaseContainer& menu, const Accepts& accepts)
 {
   for (Int32 i = 0; menu.GetIndexId(i) != NOTOK; ++i) {
     const GeData* d = menu.GetIndexData(i);
@@ -22,8 +24,8 @@ Int32 FindEnabledEntry(const BaseContainer& menu, const Accepts& accepts, bool s
     const Int32 id = menu.GetIndexId(i);
     if (d->GetType() == DA_CONTAINER) {
       const BaseContainer* sub = d->GetContainer();
-      if (const Int32 found = sub ? FindEnabledEntry(*sub, accepts, true) : 0) return found;
-    } else if (d->GetType() == DA_STRING && id != 0 && !(submenu && id == 1)) {
+      if (const Int32 found = sub ? FindEnabledEntry(*sub, accepts) : 0) return found;
+    } else if (d->GetType() == DA_STRING && id != 0 && id != MENU_TITLE_ID) {
       const MenuLabel label = ParseMenuLabel(d->GetString());
       if (!label.disabled && accepts(id, label)) return id;
     }

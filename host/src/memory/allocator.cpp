@@ -21,6 +21,10 @@ std::atomic<Int64> g_liveAllocations{0};
 std::atomic<Int64> g_failedAllocations{0};
 // Allocations left until the armed failure; 0 when none is armed.
 std::atomic<Int64> g_failCountdown{0};
+// The allocation the armed failure met last (file and line are constants of the program).
+std::atomic<const char*> g_failedFile{nullptr};
+std::atomic<Int32> g_failedLine{0};
+std::atomic<Int64> g_failedSize{0};
 
 bool InjectedFailure()
 {
@@ -38,6 +42,17 @@ bool InjectedFailure()
     }
   }
   return false;
+}
+
+// InjectedFailure for one request, whose site is kept when the failure meets it.
+bool InjectedFailureAt(const char* file, Int32 line, Int64 size)
+{
+  if (!InjectedFailure())
+    return false;
+  g_failedFile = file;
+  g_failedLine = line;
+  g_failedSize = size;
+  return true;
 }
 
 void CountAllocation(void* block)
@@ -69,12 +84,13 @@ bool KeepLargeBlocks()
   return true;
 }
 
-// One block of at least one byte, or null.
-void* RawAlloc(std::size_t size, bool clear, std::size_t alignment = 0)
+// One block of at least one byte, or null. `file` and `line`: the tag of a host allocation
+// (none for operator new).
+void* RawAlloc(std::size_t size, bool clear, std::size_t alignment = 0, const char* file = nullptr, Int32 line = 0)
 {
   static const bool largeBlocksKept = KeepLargeBlocks();
   (void)largeBlocksKept;
-  if (InjectedFailure())
+  if (InjectedFailureAt(file, line, static_cast<Int64>(size)))
     return nullptr;
   if (size == 0)
     size = 1;
@@ -120,18 +136,18 @@ void* NewOrThrow(std::size_t size, std::size_t alignment = 0)
 }
 }  // namespace
 
-void* HostAlloc(Int64 size, const char*, Int32)
+void* HostAlloc(Int64 size, const char* file, Int32 line)
 {
   if (size < 0)
     return nullptr;
-  return RawAlloc(static_cast<std::size_t>(size), false);
+  return RawAlloc(static_cast<std::size_t>(size), false, 0, file, line);
 }
 
-void* HostAllocClear(Int64 size, const char*, Int32)
+void* HostAllocClear(Int64 size, const char* file, Int32 line)
 {
   if (size < 0)
     return nullptr;
-  return RawAlloc(static_cast<std::size_t>(size), true);
+  return RawAlloc(static_cast<std::size_t>(size), true, 0, file, line);
 }
 
 void* HostRealloc(void* block, Int64 size, const char* file, Int32 line)
@@ -140,7 +156,7 @@ void* HostRealloc(void* block, Int64 size, const char* file, Int32 line)
     return nullptr;
   if (!block)
     return HostAlloc(size, file, line);
-  if (InjectedFailure())
+  if (InjectedFailureAt(file, line, size))
     return nullptr;
   const Int64 oldSize = static_cast<Int64>(malloc_usable_size(block));
   void* grown = std::realloc(block, size == 0 ? 1 : static_cast<std::size_t>(size));
@@ -174,6 +190,17 @@ AllocationStats GetAllocationStats()
 void FailAllocationAfter(Int64 n)
 {
   g_failCountdown = n > 0 ? n : 0;
+  if (n > 0)
+  {
+    g_failedFile = nullptr;
+    g_failedLine = 0;
+    g_failedSize = 0;
+  }
+}
+
+InjectedFailureSite LastInjectedFailure()
+{
+  return InjectedFailureSite{g_failedFile.load(), g_failedLine.load(), g_failedSize.load()};
 }
 
 Int64 AllocationsBeforeFailure()
