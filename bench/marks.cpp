@@ -168,8 +168,7 @@ const std::vector<std::string>& CommentWords()
 		editor.Colourise(0, -1);
 		SearchOptions options = SpellCheckOptions();
 		editor.SpellCheckMatchesInRange(0, editor.GetLength(), options, [&](Int32 start, Int32 end) {
-			// Identifiers show as empty matches, which are no words.
-			if (end > start && IsLexerCommentStyle(SCLEX_CPP, editor.GetStyleAt(start)))
+			if (IsLexerCommentStyle(SCLEX_CPP, editor.GetStyleAt(start)))
 				found.push_back(editor.GetTextRangeString(start, end));
 		});
 		return found;

@@ -232,12 +232,13 @@ long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char
 		execOptions |= PCRE_NOTEMPTY_ATSTART | PCRE_ANCHORED;
 	flags &= ~kNotEmptyAtStart;
 
-	// The pattern is the given number of bytes; a zero byte ends it earlier.
+	// The pattern is the given number of bytes; a zero byte ends it earlier. Compared in place:
+	// a walk asks with the same pattern for every match.
 	const size_t patternLength = strnlen(pattern, static_cast<size_t>(std::max(*length, 0)));
-	const std::string patternText(pattern, patternLength);
-	if (!m_compiled || patternText != m_cachedPattern || flags != m_cachedFlags
-		|| caseSensitive != m_cachedCaseSensitive)
-		Recompile(patternText, flags, caseSensitive);
+	const bool samePattern = patternLength == m_cachedPattern.size()
+		&& memcmp(pattern, m_cachedPattern.data(), patternLength) == 0;
+	if (!m_compiled || !samePattern || flags != m_cachedFlags || caseSensitive != m_cachedCaseSensitive)
+		Recompile(std::string(pattern, patternLength), flags, caseSensitive);
 	if (!m_compiled) {
 		// Nothing is cached, so that the next search tries again.
 		m_cachedFlags = -1;

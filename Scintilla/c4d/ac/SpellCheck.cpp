@@ -23,14 +23,14 @@ constexpr Int32 NO_SPELL_CHECKER = -3;
 // A word: a letter, then letters that are no capitals (and combining marks), apostrophes only
 // between them. A run of letters, digits and underscores that is no such word is an
 // identifier (utf8, camelCase, HTTPServer, snake_case): it is passed over whole, so that no
-// part of it is taken for a word, and shows as an empty match at its end, which is no word.
+// part of it is taken for a word.
 std::string SpellingWordPattern() {
 	const std::string wordCharacter = "[\\p{L}\\p{M}\\p{N}_]";
 	const std::string notCapital = "[\\p{Ll}\\p{Lm}\\p{Lo}\\p{M}]";
 	const std::string apostrophe = "['\\x{2019}]";
 	const std::string word = "\\p{L}\\p{M}*+" + notCapital + "*+(?:" + apostrophe + notCapital + "++)*+(?!"
 		+ wordCharacter + "|" + apostrophe + wordCharacter + ")";
-	const std::string identifier = wordCharacter + "++(?:" + apostrophe + wordCharacter + "++)*+\\K";
+	const std::string identifier = wordCharacter + "++(?:" + apostrophe + wordCharacter + "++)*+(*SKIP)(*FAIL)";
 	return word + "|" + identifier;
 }
 
@@ -125,8 +125,6 @@ bool CScintillaImpl::MakeSpellChecker() {
 }
 
 void CScintillaImpl::CheckWordSpelling(Int32 start, Int32 end, SpellingPass& pass) {
-	if (start == end)
-		return;  // an identifier passed over, or an empty match of another pattern
 	if (pass.searchIn != SearchInWholeText) {
 		const bool comment = IsCommentStyle(GetStyleAt(start));
 		if (comment != (pass.searchIn == SearchInCommentsOnly))
