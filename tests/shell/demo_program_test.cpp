@@ -37,7 +37,8 @@ struct DemoRun {
 DemoRun RunDemo(const std::vector<std::string>& args) {
 	// ctest runs the tests of this program side by side: one file per process.
 	const std::string errPath = TempPath("stderr-" + std::to_string(getpid()) + ".txt");
-	std::string command = std::string(QUENZIL_BINARY_DIR) + "/tools/quenzil-demo";
+	// A demo that does not end is ended, and reports status 124, instead of holding the suite.
+	std::string command = "timeout 120 " + std::string(QUENZIL_BINARY_DIR) + "/tools/quenzil-demo";
 	for (const std::string& arg : args)
 		command += " '" + arg + "'";
 	command += " 2>'" + errPath + "'";
@@ -184,6 +185,20 @@ TEST_F(DemoFiles, BinaryFilesLoadWholeWithANotice) {
 	EXPECT_EQ(text_run.status, 0);
 	EXPECT_EQ(text_run.err, "");
 	EXPECT_FALSE(Contains(text_run.out, "value:")) << "the value is printed only when asked";
+}
+
+// The interpreter's end would wait for the hour-long thread: after a grace period the process
+// ends and names the thread.
+TEST_F(DemoFiles, AThreadTheScriptLeftRunningDoesNotHoldTheEnd) {
+	const std::string script = File("thread-" + std::to_string(getpid()) + ".py",
+		"import threading, time\ndef f():\n    threading.Thread(target=time.sleep, args=(3600,), name='sleeper').start()\n"
+		"    return 1\n");
+	const std::string png = TempPath("thread-" + std::to_string(getpid()) + ".png");
+	paths.push_back(png);
+	const DemoRun run = RunDemo({"--run", script, png});
+	EXPECT_EQ(run.status, 0);
+	EXPECT_TRUE(Contains(run.out, "result= < 1 >")) << run.out;
+	EXPECT_TRUE(Contains(run.err, "Python: threads still running at the end, not waited for: sleeper\n")) << run.err;
 }
 
 TEST_F(DemoFiles, UnknownFontsAreReported) {

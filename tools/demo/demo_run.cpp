@@ -93,7 +93,8 @@ void ClickAt(const host::Gadget& gadget)
   host::Pump();
 }
 
-// Replaces a field's text as a user does: click into it, select everything, type.
+// Replaces a field's text as a user does: click into it, select everything, delete it, type.
+// The old text is deleted first: a bracket or quote typed over a selection would wrap it.
 bool TypeIntoField(GeDialog& dialog, Int32 field, const std::string& text)
 {
   const host::Gadget* gadget = host::FindGadget(dialog, field);
@@ -101,10 +102,8 @@ bool TypeIntoField(GeDialog& dialog, Int32 field, const std::string& text)
   ClickAt(*gadget);
   host::SendKey('A', String(), host::QUALIFIER_CTRL);
   host::Pump();
-  if (text.empty()) {
-    host::SendKey(KEY_BACKSPACE, String(), 0);
-    host::Pump();
-  }
+  host::SendKey(KEY_BACKSPACE, String(), 0);
+  host::Pump();
   TypeText(text);
   return true;
 }
