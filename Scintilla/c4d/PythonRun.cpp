@@ -1,5 +1,7 @@
 #include "PythonRun.h"
 
+#include <string>
+
 #include "RegExpC4D.h"
 #include "String4DHelper.h"
 
@@ -40,6 +42,13 @@ String FunctionToCall(const String& code, const String& fallback) {
 		return fallback;
 	PrintString("calling function ", name, "(", ")");
 	return name;
+}
+
+// `code` behind line feeds that move its first line to `firstLine`.
+String AtDocumentLines(const String& code, Int32 firstLine) {
+	if (firstLine <= 1)
+		return code;
+	return String(std::string(static_cast<size_t>(firstLine - 1), '\n').c_str()) + code;
 }
 
 // Steps shared by both script runners once the module is ready: the call, its String result or
@@ -87,8 +96,9 @@ Int32 PythonRunText(PythonScript& script, const String& code, const String& func
 		PrintString(" SyntaxError:", firstLine + line - 1, column, "<", message, ">");
 		return 0;
 	}
-	// A failed run has shown its own error on the console.
-	if (!script.CreateModule(String()) || !script.Execute(code))
+	// A failed run has shown its own error on the console. The code runs as if it stood on its
+	// lines of the document, so that a traceback names the lines the user sees.
+	if (!script.CreateModule(String()) || !script.Execute(AtDocumentLines(code, firstLine)))
 		return 0;
 
 	const String name = FunctionToCall(code, functionName);

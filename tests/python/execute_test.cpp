@@ -1,6 +1,8 @@
 // "Python Execute" through a real editor: the selection is checked, run and its first function
 // called, and the console shows exactly what happened.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -33,6 +35,13 @@ const ExecuteCase EXECUTE_CASES[] = {
 		{"calling function  main ( )", " failed  -3", " Error: 4 0 < KeyError: 'key' >"}},
 	{"MethodIsNoModuleFunction", "class A:\n    def m(self):\n        return 1",
 		{"calling function  m ( )", " no fn ", " failed  -2"}},
+	// Names the module object itself answers are no functions of the code either.
+	{"ReprMethodIsNoModuleFunction", "class A:\n    def __repr__(self):\n        return 'A'",
+		{"calling function  __repr__ ( )", " no fn ", " failed  -2"}},
+	{"InitMethodIsNoModuleFunction", "class A:\n    def __init__(self):\n        pass",
+		{"calling function  __init__ ( )", " no fn ", " failed  -2"}},
+	{"DirMethodIsNoModuleFunction", "class A:\n    def __dir__(self):\n        return []",
+		{"calling function  __dir__ ( )", " no fn ", " failed  -2"}},
 	{"PrintedLinesComeBeforeTheResult",
 		"def f():\n    print('one')\n    print('two', end='')\n    return 'three'",
 		{"calling function  f ( )", "one", "two", "result= < three >"}},
@@ -87,19 +96,39 @@ const ConversionCase CONVERSION_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Python, ResultConversion, ::testing::ValuesIn(CONVERSION_CASES),
 	[](const ::testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
 
-TEST_F(PythonEditorTest, SyntaxErrorNamesTheDocumentLine) {
-	// Nine lines before the selection: it starts on document line 10, its second line is 11.
+struct DocumentLineCase {
+	const char* name;
+	const char* selection;  // starts on document line 10
+	std::vector<std::string> console;
+};
+
+void PrintTo(const DocumentLineCase& c, std::ostream* out) {
+	*out << c.name;
+}
+
+class DocumentLines : public PythonEditorTest, public ::testing::WithParamInterface<DocumentLineCase> {};
+
+// Errors name the document's lines, not the selection's: nine lines stand before it.
+TEST_P(DocumentLines, OfErrorsAreTheDocumentsLines) {
 	std::string text;
 	for (int i = 0; i < 9; ++i)
 		text += "# line\n";
 	const Int32 start = static_cast<Int32>(text.size());
-	text += "def f():\n    return (1 +\n";
+	text += GetParam().selection;
 	Show(text, start, static_cast<Int32>(text.size()));
+	ClearConsole();
 	Control().ExecutePython();
-	const std::vector<std::string> console = Console();
-	ASSERT_EQ(console.size(), 1u);
-	EXPECT_EQ(console[0].rfind(" SyntaxError: 11 ", 0), 0u) << console[0];
+	EXPECT_THAT(Console(), ElementsAreArray(GetParam().console));
 }
+
+INSTANTIATE_TEST_SUITE_P(Python, DocumentLines, ::testing::Values(
+	DocumentLineCase{"SyntaxError", "def f():\n    return (1 +\n",
+		{" SyntaxError: 11 12 < '(' was never closed >"}},
+	DocumentLineCase{"ExceptionInTheFunction", "def f():\n    x = 1\n    raise ValueError('bad')\n",
+		{"calling function  f ( )", " failed  -3", " Error: 12 0 < ValueError: bad >"}},
+	DocumentLineCase{"TracebackOfTheRun", "x = 1\ny = 2\nraise ValueError('bad')\n",
+		{"Traceback (most recent call last):", "  File \"<string>\", line 12, in <module>", "ValueError: bad"}}),
+	[](const ::testing::TestParamInfo<DocumentLineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PythonEditorTest, EmptySelectionRunsNothingAndKeepsTheConsole) {
 	Show("def f():\n    return 1", 3, 3);
@@ -178,10 +207,55 @@ TEST_F(PythonBadInput, AHundredThousandPrintedLines) {
 	ExpectStillWorking();
 }
 
+// Neither ends the host: each shows as any other error does.
 TEST_F(PythonBadInput, SystemExitAndKeyboardInterrupt) {
-	for (const char* code : {"raise SystemExit", "import os, sys\nsys.exit('bye')", "raise KeyboardInterrupt()",
-			"def f():\n    import sys\n    sys.exit(0)", "def f():\n    raise KeyboardInterrupt"}) {
-		EXPECT_FALSE(Execute(code).empty()) << code;
+	const std::pair<const char*, std::vector<std::string>> cases[] = {
+		{"raise SystemExit", {"Traceback (most recent call last):", "  File \"<string>\", line 1, in <module>", "SystemExit"}},
+		{"import os, sys\nsys.exit('bye')",
+			{"Traceback (most recent call last):", "  File \"<string>\", line 2, in <module>", "SystemExit: bye"}},
+		{"raise KeyboardInterrupt()",
+			{"Traceback (most recent call last):", "  File \"<string>\", line 1, in <module>", "KeyboardInterrupt"}},
+		{"def f():\n    import sys\n    sys.exit(0)",
+			{"calling function  f ( )", " failed  -3", " Error: 3 0 < SystemExit: 0 >"}},
+		{"def f():\n    raise KeyboardInterrupt", {"calling function  f ( )", " failed  -3", " Error: 2 0 < KeyboardInterrupt >"}},
+	};
+	for (const auto& [code, console] : cases)
+		EXPECT_THAT(Execute(code), ElementsAreArray(console)) << code;
+	ExpectStillWorking();
+}
+
+// A thread the script started may print without end while the host waits: only the newest
+// lines are kept for the host's next command, by count and by size, with one line for the
+// rest. The thread here prints a known number and is joined, so the count is exact.
+TEST_F(PythonBadInput, LinesOfOtherThreadsAreBounded) {
+	struct Case {
+		int lines;
+		int length;
+		size_t kept;
+	};
+	const Case cases[] = {
+		{25000, 5, 10000},  // 10,000 lines at most
+		{9000, 1000, 4194},  // 4 MiB at most: 4,194 lines of 1,000 characters
+		{500, 5, 500},
+	};
+	for (const Case& c : cases) {
+		const std::string code = "import threading\ndef f():\n    t = threading.Thread(target=lambda: [print(str(i).rjust(" +
+			std::to_string(c.length) + ", '.')) for i in range(" + std::to_string(c.lines) +
+			")])\n    t.start(); t.join()\n    return 1";
+		const std::vector<std::string> console = Execute(code);
+		const size_t dropped = static_cast<size_t>(c.lines) - c.kept;
+		const size_t head = dropped > 0 ? 2 : 1;
+		ASSERT_EQ(console.size(), head + c.kept + 1) << c.lines;
+		EXPECT_EQ(console.front(), "calling function  f ( )");
+		if (dropped > 0) {
+			EXPECT_EQ(console[1], "Python: " + std::to_string(dropped) + " lines of other threads were dropped");
+		}
+		std::string first = std::to_string(dropped);
+		first = std::string(static_cast<size_t>(c.length) - std::min(first.size(), static_cast<size_t>(c.length)), '.') + first;
+		EXPECT_EQ(console[head], first);
+		EXPECT_EQ(console[console.size() - 2].substr(console[console.size() - 2].find_first_not_of('.')),
+			std::to_string(c.lines - 1));
+		EXPECT_EQ(console.back(), "result= < 1 >");
 	}
 	ExpectStillWorking();
 }
@@ -191,18 +265,17 @@ TEST_F(PythonBadInput, ReplacedOrClosedStreams) {
 	EXPECT_THAT(Execute("print('back')\ndef f():\n    return 0"), ElementsAre("back", "calling function  f ( )", "result= < 0 >"));
 }
 
+// The zero character's own line and column, not line 0.
 TEST_F(PythonBadInput, AZeroByteInTheSelection) {
 	Show("def f():\n    return 1");
-	const char withZero[] = {'x', '=', '1', '\0', '\n', 'y', '=', '2', '\n'};
+	const char withZero[] = {'x', '=', '1', '\n', 'y', '=', '\0', '\n'};
 	Editor().ClearAll();
 	Editor().AddText(sizeof withZero, withZero);
 	Editor().SelectAll();
 	Pump();
 	ClearConsole();
 	Control().ExecutePython();
-	const std::vector<std::string> console = Console();
-	ASSERT_EQ(console.size(), 1u);
-	EXPECT_EQ(console[0].rfind(" SyntaxError:", 0), 0u) << console[0];
+	EXPECT_THAT(Console(), ElementsAre(" SyntaxError: 2 3 < source code string cannot contain null bytes >"));
 	ExpectStillWorking();
 }
 

@@ -214,6 +214,22 @@ TEST_F(SymbolsTest, SyntaxErrorInTheTextKeepsOnlyTheSeeds) {
 	EXPECT_TRUE(IsCompletionWord("BaseBitmap"));
 }
 
+// A zero character stops them as a syntax error on its own line does (Python itself names
+// no line for it).
+TEST_F(SymbolsTest, AZeroCharacterIsASyntaxErrorOnItsLine) {
+	const char text[] = {'c', 'l', 'a', 's', 's', ' ', 'A', ':', ' ', 'p', 'a', 's', 's', '\n', 'x', ' ', '=', ' ', '1', '\n',
+		'y', ' ', '=', ' ', '\0', '\n'};
+	Show("");
+	Editor().AddText(sizeof text, text);
+	Pump();
+	ClearConsole();
+	EXPECT_EQ(Control().BuildSymbols(2), 1);
+	// The reported line 3, less one.
+	EXPECT_THAT(Console(), ElementsAre(" SyntaxError: 2 5 < source code string cannot contain null bytes >",
+		" SyntaxError: 2 5 < source code string cannot contain null bytes >"));
+	EXPECT_EQ(Utf8(Control().m_classWords), CLASS_SEED);
+}
+
 TEST_F(SymbolsTest, MissingC4dPackage) {
 	char folder[] = "/tmp/quenzil-no-c4d-XXXXXX";
 	ASSERT_NE(mkdtemp(folder), nullptr);

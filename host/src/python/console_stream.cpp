@@ -1,10 +1,10 @@
 // sys.stdout and sys.stderr of the embedded interpreter: every line feed ends one console line.
 #include "interpreter.h"
 
+#include <deque>
 #include <new>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "c4d_general.h"
 
@@ -26,29 +26,51 @@ struct ConsoleStream
   int id;
 };
 
-// Text written since the last line feed, per stream.
+// Text written since the last line feed, per stream: one for the host's thread and one that
+// the threads started by user code share (so that their halves of a line never join).
 std::string g_pending[STREAM_COUNT];
+std::string g_foreignPending[STREAM_COUNT];
 PyObject* g_streams[STREAM_COUNT] = {};
 bool g_muted = false;
 // The console belongs to the host's thread. Lines that a thread started by user code writes
-// wait here (under the interpreter lock) until the host's thread flushes the streams.
+// wait here (under the interpreter lock) until the host's thread flushes the streams. Such a
+// thread may print for ever while the editor idles: only the newest lines are kept, and the
+// next flush says how many were dropped.
 const std::thread::id g_hostThread = std::this_thread::get_id();
-std::vector<std::string> g_foreignLines;
+constexpr size_t FOREIGN_LINES_KEPT = 10000;
+constexpr size_t FOREIGN_BYTES_KEPT = size_t(4) << 20;
+std::deque<std::string> g_foreignLines;
+size_t g_foreignBytes = 0;
+size_t g_foreignDropped = 0;
+
+void KeepForeignLine(const char* bytes, size_t length)
+{
+  g_foreignLines.emplace_back(bytes, length);
+  g_foreignBytes += length;
+  while (!g_foreignLines.empty() && (g_foreignLines.size() > FOREIGN_LINES_KEPT || g_foreignBytes > FOREIGN_BYTES_KEPT)) {
+    g_foreignBytes -= g_foreignLines.front().size();
+    g_foreignLines.pop_front();
+    ++g_foreignDropped;
+  }
+}
+
+bool OnHostThread() { return std::this_thread::get_id() == g_hostThread; }
 
 void PrintLine(const char* bytes, size_t length)
 {
   if (length > 0 && bytes[length - 1] == '\r') --length;
-  if (std::this_thread::get_id() != g_hostThread) {
-    g_foreignLines.emplace_back(bytes, length);
+  if (!OnHostThread()) {
+    KeepForeignLine(bytes, length);
     return;
   }
   GePrint(String(bytes, static_cast<Int32>(length), STRINGENCODING_UTF8));
 }
 
-// Prints every line that `text` completes; keeps the rest pending.
+// Prints every line that `text` completes; keeps the rest pending. Text of other threads
+// without a line feed is cut into lines at the bound of what is kept for them.
 void Emit(int id, const char* text, size_t length)
 {
-  std::string& pending = g_pending[id];
+  std::string& pending = OnHostThread() ? g_pending[id] : g_foreignPending[id];
   size_t start = 0;
   for (size_t i = 0; i < length; ++i) {
     if (text[i] != '\n') continue;
@@ -62,6 +84,10 @@ void Emit(int id, const char* text, size_t length)
     start = i + 1;
   }
   pending.append(text + start, length - start);
+  if (!OnHostThread() && pending.size() > FOREIGN_BYTES_KEPT) {
+    KeepForeignLine(pending.data(), pending.size());
+    pending.clear();
+  }
 }
 
 PyObject* StreamWrite(PyObject* self, PyObject* text)
@@ -164,16 +190,24 @@ bool InstallConsoleStreams()
 
 void FlushConsoleStreams()
 {
-  if (std::this_thread::get_id() != g_hostThread) return;
-  std::vector<std::string> foreign;
+  if (!OnHostThread()) return;
+  std::deque<std::string> foreign;
   foreign.swap(g_foreignLines);
+  const size_t dropped = g_foreignDropped;
+  g_foreignBytes = 0;
+  g_foreignDropped = 0;
+  if (dropped > 0 && !g_muted)
+    GePrint(String(("Python: " + std::to_string(dropped) + " lines of other threads were dropped").c_str()));
   for (const std::string& line : foreign)
     if (!g_muted) PrintLine(line.data(), line.size());
-  for (std::string& pending : g_pending) {
-    if (pending.empty()) continue;
-    const std::string line = std::move(pending);
-    pending.clear();
-    if (!g_muted) PrintLine(line.data(), line.size());
+  for (std::string* pendings : {g_foreignPending, g_pending}) {
+    for (int id = 0; id < STREAM_COUNT; ++id) {
+      std::string& pending = pendings[id];
+      if (pending.empty()) continue;
+      const std::string line = std::move(pending);
+      pending.clear();
+      if (!g_muted) PrintLine(line.data(), line.size());
+    }
   }
 }
 
@@ -181,7 +215,10 @@ void MuteConsoleStreams()
 {
   g_muted = true;
   for (std::string& pending : g_pending) pending.clear();
+  for (std::string& pending : g_foreignPending) pending.clear();
   g_foreignLines.clear();
+  g_foreignBytes = 0;
+  g_foreignDropped = 0;
   for (PyObject*& stream : g_streams) Py_CLEAR(stream);
 }
 

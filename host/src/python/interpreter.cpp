@@ -2,6 +2,7 @@
 // the stand-in's module folder first on its path.
 #include "interpreter.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -73,14 +74,70 @@ bool ApplyModuleFolder()
   return true;
 }
 
+// The interpreter's end waits for every thread that is not a daemon, and a script may have
+// left one sleeping for an hour. Such threads get a short grace period; the ones still running
+// then are named, and the interpreter's own wait for them is left out, so that they end with
+// the process as daemon threads do. Answers false when that could not be arranged.
+constexpr const char* THREADS_AT_END_SCRIPT =
+    "def threads_left(grace):\n"
+    "    import sys, time\n"
+    "    threading = sys.modules.get('threading')\n"
+    "    if threading is None:\n"
+    "        return []\n"
+    "    main = threading.main_thread()\n"
+    "    waited = [t for t in threading.enumerate() if t is not main and not t.daemon]\n"
+    "    deadline = time.monotonic() + grace\n"
+    "    for t in waited:\n"
+    "        t.join(max(0.0, deadline - time.monotonic()))\n"
+    "    left = [t.name for t in waited if t.is_alive()]\n"
+    "    if left:\n"
+    "        threading._shutdown = lambda: None\n"
+    "    return left\n";
+constexpr double THREAD_GRACE_SECONDS = 1.0;
+
+bool LetThreadsEnd()
+{
+  PyObject* globals = PyDict_New();
+  PyObject* builtins = PyImport_ImportModule("builtins");
+  bool arranged = false;
+  if (globals && builtins && PyDict_SetItemString(globals, "__builtins__", builtins) == 0) {
+    PyObject* defined = PyRun_String(THREADS_AT_END_SCRIPT, Py_file_input, globals, globals);
+    PyObject* function = defined ? PyDict_GetItemString(globals, "threads_left") : nullptr;
+    PyObject* left = function ? PyObject_CallFunction(function, "d", THREAD_GRACE_SECONDS) : nullptr;
+    if (left && PyList_Check(left)) {
+      arranged = true;
+      std::string names;
+      for (Py_ssize_t i = 0; i < PyList_GET_SIZE(left); ++i) {
+        const char* name = PyUnicode_Check(PyList_GET_ITEM(left, i)) ? PyUnicode_AsUTF8(PyList_GET_ITEM(left, i)) : nullptr;
+        names += (i > 0 ? ", " : "") + std::string(name ? name : "?");
+      }
+      // Standard error as well as the console: nobody reads the console after this.
+      if (!names.empty()) {
+        const std::string text = "threads still running at the end, not waited for: " + names;
+        Complain(text);
+        std::fprintf(stderr, "Python: %s\n", text.c_str());
+      }
+    }
+    Py_XDECREF(left);
+    Py_XDECREF(defined);
+  }
+  Py_XDECREF(builtins);
+  Py_XDECREF(globals);
+  PyErr_Clear();
+  return arranged;
+}
+
 // At process end: output from here on goes nowhere, then the interpreter ends.
 void EndInterpreter()
 {
   if (g_state != State::RUNNING) return;
   g_state = State::ENDED;
   PyEval_RestoreThread(g_mainThread);
+  const bool threadsLetGo = LetThreadsEnd();
   MuteConsoleStreams();
-  Py_FinalizeEx();
+  // Without that arrangement the interpreter is left as it is, holding its lock: the process
+  // ends all the same, and no thread of a script runs on.
+  if (threadsLetGo) Py_FinalizeEx();
 }
 
 std::string StatusText(const PyStatus& status)

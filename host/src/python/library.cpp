@@ -35,10 +35,39 @@ String FromPython(PyObject* text)
   return result;
 }
 
+// Python refuses a zero character without saying where it stands (line 0): the error names
+// its line and column as a syntax error does, counting lines as the compiler does (LF, CR LF,
+// CR) and columns in characters from 1. True when there was one.
+bool RaiseForZeroCharacter(const String& code)
+{
+  const std::string utf8 = code.ToUtf8();
+  const size_t at = utf8.find('\0');
+  if (at == std::string::npos) return false;
+  int line = 1;
+  int column = 1;
+  for (size_t i = 0; i < at; ++i) {
+    const char c = utf8[i];
+    if (c == '\n' || (c == '\r' && utf8[i + 1] != '\n')) {
+      ++line;
+      column = 1;
+    } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  PyErr_SetString(PyExc_SyntaxError, "source code string cannot contain null bytes");
+  PyObject* file = PyUnicode_FromString(SOURCE_NAME);
+  if (file) {
+    PyErr_SyntaxLocationObject(file, line, column);
+    Py_DECREF(file);
+  }
+  return true;
+}
+
 // Compiles `code` as a module's body. The text goes in as a str, so a coding line in it
 // changes nothing and a zero character is an error rather than the end of the code.
 PyObject* Compile(const String& code)
 {
+  if (RaiseForZeroCharacter(code)) return nullptr;
   PyObject* builtins = PyImport_ImportModule("builtins");
   if (!builtins) return nullptr;
   PyObject* compile = PyObject_GetAttrString(builtins, "compile");
@@ -278,13 +307,21 @@ Bool PythonModuleReady(PythonObject* module)
   return lock && module && PyModule_Check(Py(module));
 }
 
+// Only what the code defined counts: an attribute lookup on the module would also find the
+// module type's own methods (__repr__, __init__, __dir__) and call those instead.
 PythonObject* PythonGetFunction(PythonObject* module, const String& name)
 {
   Lock lock;
-  if (!lock || !module) return nullptr;
-  const std::string utf8 = name.ToUtf8();
-  PyObject* function = PyObject_GetAttrString(Py(module), utf8.c_str());
-  if (function && !PyCallable_Check(function)) Py_CLEAR(function);
+  if (!lock) return nullptr;
+  PyObject* dict = ModuleDict(module);
+  if (!dict) return nullptr;
+  PyObject* key = ToPython(name);
+  PyObject* function = key ? PyDict_GetItemWithError(dict, key) : nullptr;
+  Py_XDECREF(key);
+  if (function && PyCallable_Check(function))
+    Py_INCREF(function);
+  else
+    function = nullptr;
   PyErr_Clear();
   return Handle(function);
 }
