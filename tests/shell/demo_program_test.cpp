@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "SciLexer.h"
 
 #include "demo_options.h"
 #include "demo_run.h"
@@ -141,6 +142,8 @@ TEST_F(DemoFiles, ReadFailuresSayWhy) {
 		{QUENZIL_BINARY_DIR, "it is a directory"},
 		{fifo, "it is not a regular file"},
 		{File("plain.txt", "x") + "/below", "Not a directory"},
+		// Opens, but its read fails: procfs answers an I/O error for the unmapped first page.
+		{"/proc/self/mem", "Input/output error"},
 	};
 	for (const auto& c : cases) {
 		std::string content;
@@ -311,6 +314,35 @@ TEST_F(DemoView, StylesPrintEachLinesRuns) {
 		"  5: 75\u00d71\n"
 		"  6: 9\u00d76\n"
 		"  7:\n");
+	CloseParameter(*dialog);
+}
+
+// The styles printed are the editor's own: text styled already is shown as it is held (here
+// the first lines restyled through the editor, as an edit may leave them), and only the text
+// after the end of the styled text is styled first.
+TEST_F(DemoView, StylesShowWhatTheEditorHolds) {
+	std::string text;
+	for (int i = 0; i < 30; i++)
+		text += "int a1;\n";
+	auto dialog = Show({"--language", "cpp"}, text);
+	CScintillaImpl& editor = EditorOf(*dialog);
+	constexpr Int32 heldLines = 10;
+	editor.SendEditorMessage(SCI_STARTSTYLING, 0, 0x7F);
+	for (Int32 line = 0; line < heldLines; line++) {
+		editor.SendEditorMessage(SCI_SETSTYLING, 7, SCE_C_NUMBER);
+		editor.SendEditorMessage(SCI_SETSTYLING, 1, SCE_C_DEFAULT);
+	}
+	ASSERT_EQ(editor.SendEditorMessage(SCI_GETENDSTYLED, 0, 0), editor.PositionFromLine(heldLines));
+
+	std::ostringstream out;
+	ASSERT_TRUE(demo::PrintStyles(*dialog, out));
+	const std::string lexed = ": 16\u00d73 0\u00d71 11\u00d72 10\u00d71\n";
+	std::string expected = "styles:\n";
+	for (int line = 1; line <= 30; line++)
+		expected += "  " + std::to_string(line) + (line <= heldLines ? ": 4\u00d77\n" : lexed);
+	expected += "  31:\n";
+	EXPECT_EQ(out.str(), expected);
+	EXPECT_EQ(editor.SendEditorMessage(SCI_GETENDSTYLED, 0, 0), editor.GetLength());
 	CloseParameter(*dialog);
 }
 
