@@ -1,6 +1,7 @@
 // Lexing throughput of the program's C/C++ lexer against the editing component's stock one on
-// the same text (the C++ standard library headers), with the editor's C++ settings. The
-// "Ratio" benchmark times both in every iteration and reports program time / stock time.
+// the same text (the C++ standard library headers, and arithmetic dense with divisions), with
+// the editor's C++ settings. The "Ratio" benchmarks time both in every iteration and report
+// program time / stock time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,6 +39,22 @@ const std::string &Text() {
 	return text;
 }
 
+// Numeric code where nearly every operator is '/', the character whose reading (division or
+// regular expression) looks back past what came before it; about the size of the headers.
+const std::string &DivisionText() {
+	static const std::string text = [] {
+		std::string lines;
+		for (int i = 0; lines.size() < 3500000; i++) {
+			const std::string n = std::to_string(i);
+			lines += "\tratio" + n + " = (width / height) / (scale" + n + " / 2.5) + total / count / " + n +
+				"; // per unit\n";
+			lines += "\tmean" + n + " = sum[" + n + "] / samples + (a / b) / (c / d); /* halves */ x /= y / 2;\n";
+		}
+		return "void Divide() {\n" + lines + "}\n";
+	}();
+	return text;
+}
+
 // Lexes and folds the whole text once with a fresh lexer from `module`.
 void LexOnce(const Scintilla::LexerModule &module, LexerTestDocument &doc) {
 	Scintilla::ILexer *lexer = module.Create();
@@ -66,8 +83,9 @@ void BM_StockLexer(benchmark::State &state) {
 	LexerThroughput(state, stock_lmCPP);
 }
 
-void BM_Ratio(benchmark::State &state) {
-	LexerTestDocument doc(Text());
+// Times both lexers on `text` in every iteration and reports program time / stock time.
+void RatioOn(benchmark::State &state, const std::string &text) {
+	LexerTestDocument doc(text);
 	double program = 0;
 	double stock = 0;
 	bool programFirst = true;
@@ -88,7 +106,15 @@ void BM_Ratio(benchmark::State &state) {
 		programFirst = !programFirst;
 	}
 	state.counters["Ratio"] = stock > 0 ? program / stock : 0;
-	state.counters["Bytes"] = static_cast<double>(Text().size());
+	state.counters["Bytes"] = static_cast<double>(text.size());
+}
+
+void BM_Ratio(benchmark::State &state) {
+	RatioOn(state, Text());
+}
+
+void BM_DivisionRatio(benchmark::State &state) {
+	RatioOn(state, DivisionText());
 }
 
 // Long "#if" conditions: a sum of `terms` ones, or one value inside `terms` nested brackets.
@@ -134,6 +160,7 @@ void BM_LongConditions(benchmark::State &state) {
 BENCHMARK(BM_ProgramLexer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockLexer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ratio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_DivisionRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_LongConditions)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

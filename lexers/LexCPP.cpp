@@ -69,14 +69,10 @@ bool FollowsPostfixOperator(StyleContext &sc, LexAccessor &styler) {
 	return false;
 }
 
-// The character a '/' at the cursor follows: the last one before it past blanks, comments
-// and line-continuing backslashes. Read from the styles, so that a restyle from any line sees
-// what the whole pass saw, closing quotes and a regex's flags included.
-int PreviousSignificantChar(StyleContext &sc, LexAccessor &styler) {
-	styler.Flush();
-	// The run since the last state change is not written yet: it has the current state.
-	const int uncommitted = static_cast<int>(styler.GetStartSegment());
-	for (int pos = static_cast<int>(sc.currentPos) - 1; pos >= 0; pos--) {
+// The character a '/' at the start of a Lex call follows: the last one before it past blanks,
+// comments and line-continuing backslashes, read from the styles a pass before left there.
+int PreviousOperandBefore(int pos, LexAccessor &styler) {
+	while (--pos >= 0) {
 		const int ch = static_cast<unsigned char>(styler.SafeGetCharAt(pos));
 		if (IsASpace(ch))
 			continue;
@@ -85,8 +81,7 @@ int PreviousSignificantChar(StyleContext &sc, LexAccessor &styler) {
 			if (next == '\n' || next == '\r')
 				continue;
 		}
-		const int style = pos >= uncommitted ? sc.state : static_cast<unsigned char>(styler.StyleAt(pos));
-		if (!IsSpaceEquiv(style))
+		if (!IsCommentForOperand(static_cast<unsigned char>(styler.StyleAt(pos))))
 			return ch;
 	}
 	return ' ';
@@ -268,6 +263,7 @@ void SCI_METHOD LexerCPP::Lex(unsigned int startPos, int length, int initStyle, 
 		sc.chPrev = static_cast<unsigned char>(styler.SafeGetCharAt(startPos - 1));
 	LexPass pass(styler, sc, firstLine);
 	pass.continuationLine = continuationLine;
+	pass.chPrevOperand = PreviousOperandBefore(static_cast<int>(startPos), styler);
 	PrepareDefinitions(pass);
 	pass.rawStringTerminator = rawStringTerminators.ValueAt(firstLine - 1);
 
@@ -316,8 +312,10 @@ void SCI_METHOD LexerCPP::Lex(unsigned int startPos, int length, int initStyle, 
 				pass.NextLine(vlls);
 		}
 
-		if (!IsASpace(sc.ch) && !IsSpaceEquiv(sc.state))
+		if (!IsASpace(sc.ch) && !IsSpaceEquiv(sc.state)) {
 			pass.visibleChars++;
+			pass.NoteVisible();
+		}
 		pass.continuationLine = false;
 		sc.Forward();
 	}
@@ -356,13 +354,13 @@ LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 		break;
 	case SCE_C_COMMENT:
 		if (sc.Match('*', '/')) {
-			sc.Forward();
+			pass.Forward();
 			pass.ForwardSetState(SCE_C_DEFAULT);
 		}
 		break;
 	case SCE_C_COMMENTDOC:
 		if (sc.Match('*', '/')) {
-			sc.Forward();
+			pass.Forward();
 			pass.ForwardSetState(SCE_C_DEFAULT);
 		} else if ((sc.ch == '@' || sc.ch == '\\') && (IsASpace(sc.chPrev) || sc.chPrev == '*') &&
 			!IsASpace(sc.chNext)) {
@@ -392,7 +390,7 @@ LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 	case SCE_C_COMMENTDOCKEYWORD:
 		if (pass.styleBeforeDCKeyword == SCE_C_COMMENTDOC && sc.Match('*', '/')) {
 			pass.ChangeState(SCE_C_COMMENTDOCKEYWORDERROR);
-			sc.Forward();
+			pass.Forward();
 			pass.ForwardSetState(SCE_C_DEFAULT);
 		} else if (!setDoxygen.Contains(sc.ch)) {
 			char s[100];
@@ -415,7 +413,7 @@ LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 			}
 		} else if (sc.ch == '\\') {
 			if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
-				sc.Forward();
+				pass.Forward();
 		} else if (sc.ch == '"') {
 			pass.ForwardSetState(SCE_C_DEFAULT);
 		}
@@ -425,7 +423,7 @@ LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 			pass.ChangeState(SCE_C_STRINGEOL);
 		} else if (sc.ch == '\\') {
 			if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
-				sc.Forward();
+				pass.Forward();
 		} else if (sc.ch == '\'') {
 			pass.ForwardSetState(SCE_C_DEFAULT);
 		}
@@ -441,7 +439,7 @@ LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 	case SCE_C_VERBATIM:
 		if (sc.ch == '"') {
 			if (sc.chNext == '"')
-				sc.Forward();
+				pass.Forward();
 			else
 				pass.ForwardSetState(SCE_C_DEFAULT);
 		}
@@ -450,17 +448,17 @@ LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 		if (sc.atLineStart) {
 			pass.SetState(SCE_C_DEFAULT);
 		} else if (sc.ch == '/') {
-			sc.Forward();
+			pass.Forward();
 			while (sc.ch < 0x80 && islower(sc.ch))
-				sc.Forward();  // the flags
+				pass.Forward();  // the flags
 			pass.SetState(SCE_C_DEFAULT);
 		} else if (sc.ch == '\\' && (sc.chNext == '\\' || sc.chNext == '/')) {
-			sc.Forward();
+			pass.Forward();
 		}
 		break;
 	case SCE_C_STRINGRAW:
 		if (!pass.rawStringTerminator.empty() && sc.Match(pass.rawStringTerminator.c_str())) {
-			sc.Forward(static_cast<int>(pass.rawStringTerminator.size()));
+			pass.Forward(static_cast<int>(pass.rawStringTerminator.size()));
 			pass.SetState(SCE_C_DEFAULT);
 			pass.rawStringTerminator.clear();
 		}
@@ -468,14 +466,14 @@ LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 	case SCE_C_TRIPLEVERBATIM:
 		if (sc.Match("\"\"\"")) {
 			while (sc.Match('"'))
-				sc.Forward();
+				pass.Forward();
 			pass.SetState(SCE_C_DEFAULT);
 		}
 		break;
 	case SCE_C_HASHQUOTEDSTRING:
 		if (sc.ch == '\\') {
 			if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
-				sc.Forward();
+				pass.Forward();
 		} else if (sc.ch == '"') {
 			pass.ForwardSetState(SCE_C_DEFAULT);
 		}
@@ -501,6 +499,10 @@ void LexerCPP::ClassifyIdentifier(LexPass &pass) {
 	}
 	const bool beforeString = sc.ch == '"';
 	if (beforeString || sc.ch == '\'') {
+		// A literal's prefix is case-sensitive in either lexer: 'r' or 'l' open no raw or wide
+		// literal, so the text's own characters are read, not the lowered copy.
+		if (!caseSensitive)
+			sc.GetCurrent(s, sizeof(s));
 		size_t lengthPrefix = strlen(s);
 		const bool raw = beforeString && lengthPrefix > 0 && s[lengthPrefix - 1] == 'R';
 		if (raw)
@@ -521,10 +523,10 @@ void LexerCPP::ClassifyIdentifier(LexPass &pass) {
 }
 
 // In the default state: the construct that opens at the cursor, if any.
-bool LexerCPP::OpensRegex(StyleContext &sc, LexAccessor &styler) const {
-	const int previous = PreviousSignificantChar(sc, styler);
-	return (setOKBeforeRE.Contains(previous) || followsReturnKeyword(sc, styler)) &&
-		!(setCouldBePostOp.Contains(previous) && FollowsPostfixOperator(sc, styler));
+bool LexerCPP::OpensRegex(const LexPass &pass) const {
+	const int previous = pass.chPrevOperand;
+	return (setOKBeforeRE.Contains(previous) || followsReturnKeyword(pass.sc, pass.styler)) &&
+		!(setCouldBePostOp.Contains(previous) && FollowsPostfixOperator(pass.sc, pass.styler));
 }
 
 LEXCPP_STEP void LexerCPP::StartState(LexPass &pass) {
@@ -532,13 +534,13 @@ LEXCPP_STEP void LexerCPP::StartState(LexPass &pass) {
 	LexAccessor &styler = pass.styler;
 	if (sc.Match('@', '"')) {
 		pass.SetState(SCE_C_VERBATIM);
-		sc.Forward();
+		pass.Forward();
 	} else if (options.triplequotedStrings && sc.Match("\"\"\"")) {
 		pass.SetState(SCE_C_TRIPLEVERBATIM);
-		sc.Forward(2);
+		pass.Forward(2);
 	} else if (options.hashquotedStrings && sc.Match('#', '"')) {
 		pass.SetState(SCE_C_HASHQUOTEDSTRING);
-		sc.Forward();
+		pass.Forward();
 	} else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
 		if (pass.lastWordWasUUID) {
 			pass.SetState(SCE_C_UUID);
@@ -558,10 +560,10 @@ LEXCPP_STEP void LexerCPP::StartState(LexPass &pass) {
 			pass.SetState(SCE_C_COMMENTDOC);
 		else
 			pass.SetState(SCE_C_COMMENT);
-		sc.Forward();  // so that "/*/" does not end the comment
+		pass.Forward();  // so that "/*/" does not end the comment
 	} else if (sc.Match('/', '/')) {
 		pass.SetState(LineCommentStyle(sc));
-	} else if (sc.ch == '/' && OpensRegex(sc, styler)) {
+	} else if (sc.ch == '/' && OpensRegex(pass)) {
 		pass.SetState(SCE_C_REGEX);
 	} else if (sc.ch == '"') {
 		bool rawString = false;
@@ -588,7 +590,7 @@ LEXCPP_STEP void LexerCPP::StartState(LexPass &pass) {
 		// A preprocessor line: '#', optional blanks, the directive word.
 		pass.SetState(SCE_C_PREPROCESSOR);
 		do {
-			sc.Forward();
+			pass.Forward();
 		} while ((sc.ch == ' ' || sc.ch == '\t') && sc.More());
 		if (sc.atLineEnd) {
 			pass.SetState(SCE_C_DEFAULT);

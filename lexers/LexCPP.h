@@ -39,14 +39,30 @@ private:
 	std::vector<LinePPState> lineStates;
 };
 
+// What a name is defined as: a value, or for a function-like macro its parameters and body.
+struct PPSymbol {
+	std::string value;  // a function-like macro's body
+	bool isMacro = false;
+	std::vector<std::string> parameters;
+
+	PPSymbol() = default;
+	PPSymbol(const std::string &value_) : value(value_) {}
+	PPSymbol(const char *value_) : value(value_) {}
+	PPSymbol(const std::string &body, const std::vector<std::string> &parameters_)
+		: value(body), isMacro(true), parameters(parameters_) {}
+	bool operator==(const PPSymbol &other) const {
+		return value == other.value && isMacro == other.isMacro && parameters == other.parameters;
+	}
+};
+
 // A "#define" met in the text.
 struct PPDefinition {
 	int line;
 	std::string key;
-	std::string value;
+	PPSymbol symbol;
 };
 
-using PPDefinitionMap = std::map<std::string, std::string>;
+using PPDefinitionMap = std::map<std::string, PPSymbol>;
 
 // The text from position up to the line end; spaces are left out unless allowed.
 std::string GetRestOfLine(Scintilla::LexAccessor &styler, int start, bool allowSpace);
@@ -80,6 +96,16 @@ public:
 
 bool IsLineCommentStyle(int style);
 bool IsSpaceEquiv(int style);
+// True for the styles that a '/' looks past to find what it follows: the space-equivalent
+// ones and the comment markers (a marker comment is a comment, whatever its colour). Asked
+// for every character, so one bit test.
+inline bool IsCommentForOperand(int style) {
+	constexpr uint64_t commentStyles = (1u << SCE_C_DEFAULT) | (1u << SCE_C_COMMENT) | (1u << SCE_C_COMMENTLINE) |
+		(1u << SCE_C_COMMENTDOC) | (1u << SCE_C_COMMENTLINEDOC) | (1u << SCE_C_COMMENTDOCKEYWORD) |
+		(1u << SCE_C_COMMENTDOCKEYWORDERROR) | (1u << SCE_C_COMMENTBANG) | (1u << SCE_C_COMMENTQUESTION) |
+		(1u << SCE_C_COMMENTCROSS) | (1u << SCE_C_COMMENTTODO) | (1u << SCE_C_COMMENTHACK) | (1u << SCE_C_COMMENTUNDONE);
+	return style >= 0 && style < 64 && ((commentStyles >> style) & 1) != 0;
+}
 
 class LexerCPP final : public Scintilla::ILexer {
 public:
@@ -115,13 +141,19 @@ private:
 	void RebuildStartDefinitions();
 	void PrepareDefinitions(LexPass &pass);
 	void TrackDirective(LexPass &pass);
+	void Define(LexPass &pass, const std::string &key, const PPSymbol &symbol);
 	void ClassifyIdentifier(LexPass &pass);
 	void EndState(LexPass &pass);
 	void StartState(LexPass &pass);
 	// True when a '/' at the cursor opens a regular expression rather than dividing.
-	bool OpensRegex(Scintilla::StyleContext &sc, Scintilla::LexAccessor &styler) const;
+	bool OpensRegex(const LexPass &pass) const;
 	bool IsWordCharacter(int ch) const { return setWord->Contains(ch); }
 	size_t ReduceGroup(std::vector<std::string> &tokens, size_t from, size_t to) const;
+	struct MacroExpansion;
+	// The text with every use of a function-like macro replaced by its expansion.
+	std::string ExpandMacros(const std::string &text, const PPDefinitionMap &definitions, MacroExpansion &expansion) const;
+	std::string ExpandMacroUse(const std::string &name, const PPSymbol &macro, const std::string &text, size_t open,
+		size_t close, const PPDefinitionMap &definitions, MacroExpansion &expansion) const;
 
 	const bool caseSensitive;
 	std::unique_ptr<Scintilla::CharacterSet> setWord;

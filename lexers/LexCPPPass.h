@@ -25,6 +25,9 @@ struct LexerCPP::LexPass {
 	bool lastWordWasUUID = false;
 	bool isIncludePreprocessor = false;
 	bool continuationLine = false;
+	// The last character passed that a '/' after it would follow: neither blank, nor a
+	// line-continuing backslash, nor in a comment.
+	int chPrevOperand = ' ';
 	int styleBeforeDCKeyword = SCE_C_DEFAULT;
 	std::string rawStringTerminator;
 	Scintilla::SparseState<std::string> rawSTNew;
@@ -35,7 +38,35 @@ struct LexerCPP::LexPass {
 	// Switches to a state inside the current section (inactive text keeps the flag).
 	void SetState(int state) { sc.SetState(state | activitySet); }
 	void ChangeState(int state) { sc.ChangeState(state | activitySet); }
-	void ForwardSetState(int state) { sc.ForwardSetState(state | activitySet); }
+	void ForwardSetState(int state) {
+		NoteOperand();
+		sc.ForwardSetState(state | activitySet);
+	}
+	// Every move of the cursor goes through here, so that the character a '/' follows is known
+	// without reading back styles (which would flush the styler and lose its read buffer).
+	LEXCPP_STEP void Forward() {
+		NoteOperand();
+		sc.Forward();
+	}
+	void Forward(int count) {
+		for (int i = 0; i < count; i++)
+			Forward();
+	}
+	// The character under the cursor is passed in the current state, the style it keeps.
+	LEXCPP_STEP void NoteOperand() {
+		if (!Scintilla::IsASpace(sc.ch) && !IsCommentForOperand(sc.state))
+			NoteOperandCharacter();
+	}
+	// The same for a character already known to be visible (neither blank nor space-equivalent),
+	// as the main loop knows it.
+	LEXCPP_STEP void NoteVisible() {
+		if (sc.state < SCE_C_COMMENTBANG || sc.state > SCE_C_COMMENTUNDONE)
+			NoteOperandCharacter();
+	}
+	LEXCPP_STEP void NoteOperandCharacter() {
+		if (!(sc.ch == '\\' && (sc.chNext == '\n' || sc.chNext == '\r')))
+			chPrevOperand = sc.ch;
+	}
 	// A line end was passed: the next line starts with the current preprocessor state.
 	void NextLine(PPStates &vlls) {
 		lineCurrent++;

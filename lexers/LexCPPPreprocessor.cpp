@@ -101,7 +101,7 @@ void LexerCPP::PrepareDefinitions(LexPass &pass) {
 	}
 	pass.definitions = preprocessorDefinitionsStart;
 	for (const PPDefinition &definition : ppDefineHistory)
-		pass.definitions[definition.key] = definition.value;
+		pass.definitions[definition.key] = definition.symbol;
 	pass.preproc = vlls.ForLine(pass.lineCurrent);
 	pass.activitySet = pass.preproc.IsInactive() ? SCE_C_INACTIVEFLAG : 0;
 }
@@ -132,6 +132,48 @@ std::string WithoutComments(const std::string &expr) {
 std::string DirectiveName(LexAccessor &styler, int start) {
 	const std::vector<std::string> words = Tokenize(WithoutComments(GetRestOfLine(styler, start, true)));
 	return words.empty() ? std::string() : words.front();
+}
+
+bool IsIdentifierChar(char ch) {
+	return IsAlphaNumeric(static_cast<unsigned char>(ch)) || ch == '_' || ch == '$';
+}
+
+std::string Trimmed(const std::string &text) {
+	const size_t first = text.find_first_not_of(" \t");
+	if (first == std::string::npos)
+		return std::string();
+	return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A "#define" of a function-like macro: the name, then '(' with no blank between, the
+// parameters and ')'; the body is the rest of the line (a continued line's backslash and
+// comments left out).
+bool FunctionMacroDefinition(const std::string &restOfLine, std::string &name, PPSymbol &symbol) {
+	size_t i = restOfLine.find_first_not_of(" \t");
+	if (i == std::string::npos)
+		return false;
+	const size_t nameStart = i;
+	while (i < restOfLine.size() && IsIdentifierChar(restOfLine[i]))
+		i++;
+	if (i == nameStart || i >= restOfLine.size() || restOfLine[i] != '(')
+		return false;
+	const size_t close = restOfLine.find(')', i);
+	if (close == std::string::npos)
+		return false;
+	name = restOfLine.substr(nameStart, i - nameStart);
+	std::vector<std::string> parameters;
+	const std::string list = restOfLine.substr(i + 1, close - i - 1);
+	if (!Trimmed(list).empty()) {
+		size_t start = 0;
+		for (size_t comma; (comma = list.find(',', start)) != std::string::npos; start = comma + 1)
+			parameters.push_back(Trimmed(list.substr(start, comma - start)));
+		parameters.push_back(Trimmed(list.substr(start)));
+	}
+	std::string body = WithoutComments(restOfLine.substr(close + 1));
+	if (!body.empty() && body.back() == '\\')
+		body.pop_back();
+	symbol = PPSymbol(Trimmed(body), parameters);
+	return true;
 }
 
 }  // namespace
@@ -175,18 +217,23 @@ void LexerCPP::TrackDirective(LexPass &pass) {
 	} else if (sc.Match("define")) {
 		if (options.updatePreprocessor && !preproc.IsInactive()) {
 			const std::string restOfLine = GetRestOfLine(pass.styler, sc.currentPos + 6, true);
-			if (restOfLine.find(')') == std::string::npos) {  // macros with arguments are left out
+			std::string key;
+			PPSymbol symbol;
+			if (FunctionMacroDefinition(restOfLine, key, symbol)) {
+				Define(pass, key, symbol);
+			} else if (restOfLine.find(')') == std::string::npos) {  // other bracketed text is left out
 				const std::vector<std::string> tokens = Tokenize(restOfLine);
-				if (!tokens.empty()) {
-					const std::string &key = tokens[0];
-					const std::string value = tokens.size() >= 2 ? tokens[1] : "1";
-					pass.definitions[key] = value;
-					ppDefineHistory.push_back(PPDefinition{pass.lineCurrent, key, value});
-					pass.definitionsChanged = true;
-				}
+				if (!tokens.empty())
+					Define(pass, tokens[0], tokens.size() >= 2 ? tokens[1] : "1");
 			}
 		}
 	}
+}
+
+void LexerCPP::Define(LexPass &pass, const std::string &key, const PPSymbol &symbol) {
+	pass.definitions[key] = symbol;
+	ppDefineHistory.push_back(PPDefinition{pass.lineCurrent, key, symbol});
+	pass.definitionsChanged = true;
 }
 
 namespace {
@@ -297,6 +344,10 @@ std::vector<size_t> MatchingBrackets(const std::string &text) {
 	return partner;
 }
 
+bool IsConditionalMark(const std::string &token) {
+	return token == "?" || token == ":";
+}
+
 // Every operator of one class standing between two tokens of [from, to), left to right: the
 // three tokens become the result. One pass, writing behind the reading position; answers the
 // new end of the range.
@@ -306,7 +357,8 @@ size_t ReduceLeftToRight(std::vector<std::string> &tokens, size_t from, size_t t
 		return to;
 	size_t last = from;  // the token written last
 	for (size_t i = from + 1; i < to; i++) {
-		if (i + 1 < to && applies(tokens[i])) {
+		// '?' and ':' bind loosest of all: no operator takes one of them as its operand.
+		if (i + 1 < to && applies(tokens[i]) && !IsConditionalMark(tokens[last]) && !IsConditionalMark(tokens[i + 1])) {
 			tokens[last] = result(tokens[i], tokens[last], tokens[i + 1]);
 			i++;
 		} else if (++last != i) {
@@ -314,6 +366,29 @@ size_t ReduceLeftToRight(std::vector<std::string> &tokens, size_t from, size_t t
 		}
 	}
 	return last + 1;
+}
+
+// Every "C ? A : B" of [from, to) becomes A or B by the value of C. Read from the right, so
+// that "a ? b : c ? d : e" and "a ? b ? c : d : e" group as C groups them; answers the new end.
+size_t ReduceConditionals(std::vector<std::string> &tokens, size_t from, size_t to) {
+	if (std::find(tokens.begin() + from, tokens.begin() + to, "?") == tokens.begin() + to)
+		return to;
+	std::vector<std::string> reduced;  // the tokens to the right, the nearest last
+	for (size_t i = to; i-- > from;) {
+		const size_t n = reduced.size();
+		if (tokens[i] == "?" && i > from && n >= 3 && reduced[n - 2] == ":" && !IsConditionalMark(tokens[i - 1])) {
+			std::string chosen = TokenValue(tokens[i - 1]) != 0 ? std::move(reduced[n - 1]) : std::move(reduced[n - 3]);
+			reduced.resize(n - 3);
+			reduced.push_back(std::move(chosen));
+			i--;  // the condition is used up
+		} else {
+			reduced.push_back(std::move(tokens[i]));
+		}
+	}
+	size_t end = from;
+	for (auto it = reduced.rbegin(); it != reduced.rend(); ++it)
+		tokens[end++] = std::move(*it);
+	return end;
 }
 
 }  // namespace
@@ -342,7 +417,7 @@ size_t LexerCPP::ReduceGroup(std::vector<std::string> &tokens, size_t from, size
 		end = ReduceLeftToRight(tokens, from, end,
 			[operatorClass](const std::string &op) { return StartsWithOneOf(op, *operatorClass); }, apply);
 	}
-	return end;
+	return ReduceConditionals(tokens, from, end);
 }
 
 void LexerCPP::EvaluateTokens(std::vector<std::string> &tokens) const {
@@ -398,8 +473,130 @@ void LexerCPP::EvaluateTokens(std::vector<std::string> &tokens) const {
 	tokens.resize(ReduceGroup(tokens, 0, end));
 }
 
+// Limits of the expansion of one condition's macros: how deep uses nest, and how much text
+// all expansions together may make, so that a macro that refers to itself or grows with each
+// use ends; uses beyond the limits read as names that are not defined.
+struct LexerCPP::MacroExpansion {
+	static constexpr int maxDepth = 64;
+	static constexpr size_t maxText = 1 << 20;
+	std::vector<std::string> expanding;  // a macro is not expanded inside its own expansion
+	size_t textLeft = maxText;
+	int depth = 0;
+};
+
+namespace {
+
+// The arguments of a macro use: the text between its brackets split at the commas outside
+// inner brackets, blanks around each trimmed.
+std::vector<std::string> MacroArguments(const std::string &text, size_t open, size_t close) {
+	std::vector<std::string> arguments;
+	int depth = 0;
+	size_t start = open + 1;
+	for (size_t i = open + 1; i < close; i++) {
+		if (text[i] == '(') {
+			depth++;
+		} else if (text[i] == ')') {
+			depth--;
+		} else if (text[i] == ',' && depth == 0) {
+			arguments.push_back(Trimmed(text.substr(start, i - start)));
+			start = i + 1;
+		}
+	}
+	arguments.push_back(Trimmed(text.substr(start, close - start)));
+	return arguments;
+}
+
+// A macro's body with each parameter replaced by its argument ("__VA_ARGS__" by the arguments
+// after the named ones when the last parameter is "...").
+std::string SubstituteArguments(const PPSymbol &macro, const std::vector<std::string> &arguments) {
+	std::map<std::string, std::string> replacements;
+	for (size_t p = 0; p < macro.parameters.size(); p++) {
+		if (macro.parameters[p] == "..." && p + 1 == macro.parameters.size()) {
+			std::string rest;
+			for (size_t a = p; a < arguments.size(); a++)
+				rest += (a > p ? "," : "") + arguments[a];
+			replacements["__VA_ARGS__"] = rest;
+		} else {
+			replacements[macro.parameters[p]] = p < arguments.size() ? arguments[p] : std::string();
+		}
+	}
+	std::string result;
+	const std::string &body = macro.value;
+	for (size_t i = 0; i < body.size();) {
+		if (!IsIdentifierChar(body[i])) {
+			result += body[i++];
+			continue;
+		}
+		const size_t start = i;
+		while (i < body.size() && IsIdentifierChar(body[i]))
+			i++;
+		const std::string word = body.substr(start, i - start);
+		const auto replacement = replacements.find(word);
+		// Blanks around an argument keep it from joining the words beside it.
+		result += replacement == replacements.end() ? word : " " + replacement->second + " ";
+	}
+	return result;
+}
+
+}  // namespace
+
+std::string LexerCPP::ExpandMacroUse(const std::string &name, const PPSymbol &macro, const std::string &text,
+	size_t open, size_t close, const PPDefinitionMap &definitions, MacroExpansion &expansion) const {
+	// As C does: the arguments are expanded first, then the body made from them is read again
+	// with the macro itself left alone.
+	std::vector<std::string> arguments = MacroArguments(text, open, close);
+	for (std::string &argument : arguments)
+		argument = ExpandMacros(argument, definitions, expansion);
+	const std::string body = SubstituteArguments(macro, arguments);
+	if (body.size() > expansion.textLeft)
+		return "0";
+	expansion.textLeft -= body.size();
+	expansion.expanding.push_back(name);
+	std::string expanded = ExpandMacros(body, definitions, expansion);
+	expansion.expanding.pop_back();
+	return expanded;
+}
+
+std::string LexerCPP::ExpandMacros(const std::string &text, const PPDefinitionMap &definitions,
+	MacroExpansion &expansion) const {
+	if (expansion.depth >= MacroExpansion::maxDepth || text.find('(') == std::string::npos)
+		return text;
+	expansion.depth++;
+	const std::vector<size_t> partner = MatchingBrackets(text);
+	std::string result;
+	bool afterDefined = false;  // the name that "defined" tests is no use of a macro
+	for (size_t i = 0; i < text.size();) {
+		if (!IsIdentifierChar(text[i])) {
+			result += text[i++];
+			continue;
+		}
+		const size_t start = i;
+		while (i < text.size() && IsIdentifierChar(text[i]))
+			i++;
+		const std::string word = text.substr(start, i - start);
+		const auto definition = definitions.find(word);
+		const size_t open = SkipBlanks(text, i);
+		const bool used = !afterDefined && definition != definitions.end() && definition->second.isMacro &&
+			open < text.size() && text[open] == '(' && partner[open] != std::string::npos &&
+			std::find(expansion.expanding.begin(), expansion.expanding.end(), word) == expansion.expanding.end();
+		afterDefined = word == "defined";
+		if (!used) {
+			result += word;
+			continue;
+		}
+		const std::string expanded = ExpandMacroUse(word, definition->second, text, open, partner[open], definitions,
+			expansion);
+		// Blanks keep the expansion from joining the text around it: a use's tokens stay apart.
+		result += " " + expanded + " ";
+		i = partner[open] + 1;
+	}
+	expansion.depth--;
+	return result;
+}
+
 bool LexerCPP::EvaluateExpression(const std::string &expr, const PPDefinitionMap &definitions) const {
-	const std::string text = WithoutComments(expr);
+	MacroExpansion expansion;
+	const std::string text = ExpandMacros(WithoutComments(expr), definitions, expansion);
 	const std::vector<size_t> partner = MatchingBrackets(text);
 	auto isWordCharacter = [this](unsigned char ch) { return ch && ch < 0x80 && IsWordCharacter(ch); };
 	auto wordEnd = [&](size_t start) {
@@ -417,8 +614,8 @@ bool LexerCPP::EvaluateExpression(const std::string &expr, const PPDefinitionMap
 			continue;
 		}
 		const auto definition = word.empty() ? definitions.end() : definitions.find(word);
-		if (definition != definitions.end()) {
-			tokens.push_back(definition->second);
+		if (definition != definitions.end() && !definition->second.isMacro) {
+			tokens.push_back(definition->second.value);
 		} else if (word == "defined") {
 			// "defined NAME" and "defined ( NAME )" test NAME; other forms are left to the reduction.
 			size_t nameStart = SkipBlanks(text, i);
@@ -444,7 +641,7 @@ bool LexerCPP::EvaluateExpression(const std::string &expr, const PPDefinitionMap
 				tokens.push_back(word);
 			} else {
 				// A name that is not defined reads as 0, and so does a use of one as a function
-				// macro, arguments and all.
+				// macro, arguments and all (as does a macro's use that was not expanded).
 				tokens.push_back("0");
 				const size_t open = SkipBlanks(text, i);
 				if (open < text.size() && text[open] == '(' && partner[open] != std::string::npos) {

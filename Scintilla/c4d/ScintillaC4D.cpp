@@ -192,7 +192,15 @@ void ScintillaC4D::ShownPartOfLine(Int32 line, Int32 lastDisplayLine, Int32& sta
 	Int32 measured = std::min(SHOWN_PART_FIRST_MEASURE, withLineEnd);
 	for (;;) {
 		const bool whole = measured >= withLineEnd;
-		Scintilla::LineLayout layout(measured);
+		// A layout lays out its maximal length: a kept one is given the length wanted now (its
+		// arrays hold more), a new one is made only to hold more.
+		if (!m_shownPartLayout || measured > m_shownPartCapacity) {
+			m_shownPartLayout = std::make_unique<Scintilla::LineLayout>(measured);
+			m_shownPartCapacity = measured;
+		}
+		Scintilla::LineLayout& layout = *m_shownPartLayout;
+		layout.maxLineLength = measured;
+		layout.Invalidate(Scintilla::LineLayout::llInvalid);
 		LayoutLine(line, surface, vs, &layout, width);
 		const Int32 characters = std::min(layout.numCharsInLine, lineLength);
 		const bool measureMore = wrapState != eWrapNone ? layout.lines <= lastRow + 1

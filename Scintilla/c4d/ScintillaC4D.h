@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +94,10 @@ public:
 	std::vector<CoffeeSymbol> m_coffeeSymbols;
 	BaseContainer m_popupMenu;
 	Bool m_mouseCapture = false;
+	// ShownPartOfLine's layout and the length its arrays hold, kept so that each call does not
+	// allocate one anew.
+	std::unique_ptr<Scintilla::LineLayout> m_shownPartLayout;
+	Int32 m_shownPartCapacity = 0;
 	String m_moduleWords;
 	String m_classWords;
 	String m_functionWords;

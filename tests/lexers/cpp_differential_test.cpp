@@ -3,6 +3,8 @@
 // - marker comments ("//! ", "//TODO:", ...) have styles 23 to 28 where the stock lexer has 2;
 // - "//!" opens a documentation comment only in the stock lexer: the corpus spells it "//=";
 // - a documentation keyword closed by "*/" in inactive text keeps the inactive flag;
+// - "cppnocase" reads a literal's prefix as written: the stock one reads it lowered, so "L" or
+//   "U" before a quote stays an identifier there;
 // - "#if" conditions: undefined names read as 0 (a use as a function macro too), "defined NAME"
 //   works without brackets, comments are ignored, "!=" is no negation, brackets nest and
 //   integer literals read as in C (prefixes, suffixes); so preprocessor tracking is
@@ -75,6 +77,13 @@ bool EquivalentStyles(int ours, int stock) {
 	if (base >= SCE_C_COMMENTBANG && base <= SCE_C_COMMENTUNDONE)
 		return stock == (SCE_C_COMMENTLINE | flag);
 	return ours == (SCE_C_COMMENTDOCKEYWORDERROR | SCE_C_INACTIVEFLAG) && stock == SCE_C_COMMENTDOCKEYWORDERROR;
+}
+
+bool EquivalentStylesNoCase(int ours, int stock) {
+	const int flag = ours & SCE_C_INACTIVEFLAG;
+	const int base = ours & ~SCE_C_INACTIVEFLAG;
+	const bool prefixed = base == SCE_C_STRING || base == SCE_C_CHARACTER || base == SCE_C_STRINGRAW;
+	return (prefixed && stock == (SCE_C_IDENTIFIER | flag)) || EquivalentStyles(ours, stock);
 }
 
 bool IsNameStart(char ch) {
@@ -243,7 +252,8 @@ TEST_P(CppDifferential, AgreesWithTheStockLexerOnTheStandardHeaders) {
 		doc.Colourise(lexer.get(), 0);
 		const auto stockRecord = stock.find(file);
 		ASSERT_NE(stockRecord, stock.end()) << file;
-		const std::string difference = FirstDifference(texts[file], RecordOf(doc), stockRecord->second, EquivalentStyles);
+		const std::string difference = FirstDifference(texts[file], RecordOf(doc), stockRecord->second,
+			configuration.lexer == "cppnocase" ? EquivalentStylesNoCase : EquivalentStyles);
 		if (!difference.empty()) {
 			differing++;
 			ADD_FAILURE() << file << " " << difference;

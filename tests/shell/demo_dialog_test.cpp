@@ -103,6 +103,10 @@ INSTANTIATE_TEST_SUITE_P(Scripts, DemoDialogTest, ::testing::Values(
 		"dialog status: \"Found... \"\nselection 13-16\n", "one cat, two cats\nthree cat"},
 	DemoDialogCase{"history", {"--dialog", "find", "--dialog-script", "press=Incremental Search;find=two;press=Find Next;find=three;press=Find Next;history=find:1;press=Find Next"},
 		"dialog status: \"Found... \"\nselection 9-12\n", "one cat, two cats\nthree cat"},
+	// The field's old text goes before the new one is typed: "(" does not wrap it.
+	DemoDialogCase{"bracket_over_an_old_text", {"--dialog", "find", "--dialog-script",
+		"press=Use Regular expressions;find=cats;find=(b"},
+		"dialog status: \"Invalid Regex !!! \"\nselection 13-17\n", "one cat, two cats\nthree cat"},
 	DemoDialogCase{"open_only", {"--dialog", "replace"}, "dialog status: \"\"\nselection 27-27\n", "one cat, two cats\nthree cat"}
 ));
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "SciLexer.h"
 
 #include "demo_options.h"
 #include "demo_run.h"
@@ -33,11 +34,11 @@ struct DemoRun {
 };
 
 // Runs the demo program with `args`; standard error goes through a file.
-DemoRun RunDemo(const std::vector<std::string>& args) {
+DemoRun RunDemo(const std::vector<std::string>& args, const std::string& environment = "") {
 	// ctest runs the tests of this program side by side: one file per process.
 	const std::string errPath = TempPath("stderr-" + std::to_string(getpid()) + ".txt");
 	// A demo that does not end is ended, and reports status 124, instead of holding the suite.
-	std::string command = "timeout 120 " + std::string(QUENZIL_BINARY_DIR) + "/tools/quenzil-demo";
+	std::string command = environment + " timeout 120 " + std::string(QUENZIL_BINARY_DIR) + "/tools/quenzil-demo";
 	for (const std::string& arg : args)
 		command += " '" + arg + "'";
 	command += " 2>'" + errPath + "'";
@@ -141,6 +142,8 @@ TEST_F(DemoFiles, ReadFailuresSayWhy) {
 		{QUENZIL_BINARY_DIR, "it is a directory"},
 		{fifo, "it is not a regular file"},
 		{File("plain.txt", "x") + "/below", "Not a directory"},
+		// Opens, but its read fails: procfs answers an I/O error for the unmapped first page.
+		{"/proc/self/mem", "Input/output error"},
 	};
 	for (const auto& c : cases) {
 		std::string content;
@@ -192,8 +195,9 @@ TEST_F(DemoFiles, AThreadTheScriptLeftRunningDoesNotHoldTheEnd) {
 		"    return 1\n");
 	const std::string png = TempPath("thread-" + std::to_string(getpid()) + ".png");
 	paths.push_back(png);
-	const DemoRun run = RunDemo({"--run", script, png});
-	EXPECT_EQ(run.status, 0);
+	// What the thread still holds cannot be freed at the end: no leak check (sanitizer builds).
+	const DemoRun run = RunDemo({"--run", script, png}, "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"");
+	EXPECT_EQ(run.status, 0) << run.err;
 	EXPECT_TRUE(Contains(run.out, "result= < 1 >")) << run.out;
 	EXPECT_TRUE(Contains(run.err, "Python: threads still running at the end, not waited for: sleeper\n")) << run.err;
 }
@@ -310,6 +314,35 @@ TEST_F(DemoView, StylesPrintEachLinesRuns) {
 		"  5: 75\u00d71\n"
 		"  6: 9\u00d76\n"
 		"  7:\n");
+	CloseParameter(*dialog);
+}
+
+// The styles printed are the editor's own: text styled already is shown as it is held (here
+// the first lines restyled through the editor, as an edit may leave them), and only the text
+// after the end of the styled text is styled first.
+TEST_F(DemoView, StylesShowWhatTheEditorHolds) {
+	std::string text;
+	for (int i = 0; i < 30; i++)
+		text += "int a1;\n";
+	auto dialog = Show({"--language", "cpp"}, text);
+	CScintillaImpl& editor = EditorOf(*dialog);
+	constexpr Int32 heldLines = 10;
+	editor.SendEditorMessage(SCI_STARTSTYLING, 0, 0x7F);
+	for (Int32 line = 0; line < heldLines; line++) {
+		editor.SendEditorMessage(SCI_SETSTYLING, 7, SCE_C_NUMBER);
+		editor.SendEditorMessage(SCI_SETSTYLING, 1, SCE_C_DEFAULT);
+	}
+	ASSERT_EQ(editor.SendEditorMessage(SCI_GETENDSTYLED, 0, 0), editor.PositionFromLine(heldLines));
+
+	std::ostringstream out;
+	ASSERT_TRUE(demo::PrintStyles(*dialog, out));
+	const std::string lexed = ": 16\u00d73 0\u00d71 11\u00d72 10\u00d71\n";
+	std::string expected = "styles:\n";
+	for (int line = 1; line <= 30; line++)
+		expected += "  " + std::to_string(line) + (line <= heldLines ? ": 4\u00d77\n" : lexed);
+	expected += "  31:\n";
+	EXPECT_EQ(out.str(), expected);
+	EXPECT_EQ(editor.SendEditorMessage(SCI_GETENDSTYLED, 0, 0), editor.GetLength());
 	CloseParameter(*dialog);
 }
 

@@ -12,12 +12,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <limits>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace demo
 {
@@ -92,7 +93,8 @@ void ClickAt(const host::Gadget& gadget)
   host::Pump();
 }
 
-// Replaces a field's text as a user does: click into it, select everything, type.
+// Replaces a field's text as a user does: click into it, select everything, delete it, type.
+// The old text is deleted first: a bracket or quote typed over a selection would wrap it.
 bool TypeIntoField(GeDialog& dialog, Int32 field, const std::string& text)
 {
   const host::Gadget* gadget = host::FindGadget(dialog, field);
@@ -100,10 +102,8 @@ bool TypeIntoField(GeDialog& dialog, Int32 field, const std::string& text)
   ClickAt(*gadget);
   host::SendKey('A', String(), host::QUALIFIER_CTRL);
   host::Pump();
-  if (text.empty()) {
-    host::SendKey(KEY_BACKSPACE, String(), 0);
-    host::Pump();
-  }
+  host::SendKey(KEY_BACKSPACE, String(), 0);
+  host::Pump();
   TypeText(text);
   return true;
 }
@@ -296,12 +296,28 @@ bool ReadFile(const std::string& path, std::string& content, std::string* reason
   // The editor counts its text in 32-bit positions.
   if (info.st_size >= std::numeric_limits<Int32>::max())
     return fail("it is too large (" + std::to_string(info.st_size) + " bytes)");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(std::strerror(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return fail("reading it failed");
-  content = bytes.str();
+  // Read with the system's own calls: a read that fails (an I/O error, a procfs file that
+  // opens but cannot be read) is told apart from the end of the file, with its reason.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(info.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      close(fd);
+      return fail(std::strerror(error));
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  if (bytes.size() >= static_cast<size_t>(std::numeric_limits<Int32>::max()))
+    return fail("it is too large (" + std::to_string(bytes.size()) + " bytes)");
+  content = std::move(bytes);
   return true;
 }
 
@@ -468,8 +484,11 @@ bool PrintStyles(host::DescriptionDialog& dialog, std::ostream& out)
   auto* gui = dynamic_cast<iScintillaGui*>(dialog.Gui());
   if (!gui) return false;
   CScintillaImpl& editor = gui->m_edit.m_scintilla;
-  // Painting styles only what is in view.
-  editor.Colourise(0, -1);
+  // Painting styles only what is in view: the rest is styled as scrolling would, on from where
+  // styling stopped (its line start, as the component restarts a lexer), while what is styled
+  // already is shown as the editor holds it, edits and all.
+  const Int32 endStyled = static_cast<Int32>(editor.SendEditorMessage(SCI_GETENDSTYLED, 0, 0));
+  editor.Colourise(editor.PositionFromLine(editor.LineFromPosition(endStyled)), -1);
   out << "styles:\n";
   for (Int32 line = 0; line < editor.GetLineCount(); ++line) {
     out << "  " << line + 1 << ":";

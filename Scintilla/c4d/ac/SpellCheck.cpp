@@ -6,6 +6,7 @@
 
 #include <hunspell/hunspell.hxx>
 
+#include "HostBuffer.h"
 #include "IndicatorFill.h"
 #include "ScintillaImpl.h"
 #include "SearchOptions.h"
@@ -49,13 +50,12 @@ Filename DictionaryFile(const char* name) {
 std::string FileNameBytes(const Filename& file) {
 	const String& path = file.GetString();
 	const Int32 bytes = path.GetCStringLen(STRINGENCODING_UTF8);
-	Char* buffer = NewMem(Char, bytes + 1);
-	if (!buffer)
+	// Held, so that the block goes also when the copy below finds no memory.
+	const HostBuffer buffer(bytes + 1);
+	if (!buffer.Get())
 		return std::string();
-	path.GetCString(buffer, bytes + 1, STRINGENCODING_UTF8);
-	std::string text(buffer, static_cast<size_t>(bytes));
-	DeleteMem(buffer);
-	return text;
+	path.GetCString(buffer.Get(), bytes + 1, STRINGENCODING_UTF8);
+	return std::string(buffer.Get(), static_cast<size_t>(bytes));
 }
 
 // Hunspell makes a checker from missing files too, which then rejects every word.
