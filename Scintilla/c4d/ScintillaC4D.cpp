@@ -458,7 +458,7 @@ public:
 				bytes[0] = mixed[i];
 				size = 1;
 			} else {
-				count = Encode(unicode_case::Fold(codePoint), bytes);
+				count = unicode_case::EncodeUtf8(unicode_case::Fold(codePoint), bytes);
 			}
 			if (written + count > sizeFolded)
 				return 0;
@@ -469,29 +469,6 @@ public:
 		return written;
 	}
 
-private:
-	static size_t Encode(unsigned int c, char* out) {
-		if (c < 0x80) {
-			out[0] = static_cast<char>(c);
-			return 1;
-		}
-		if (c < 0x800) {
-			out[0] = static_cast<char>(0xC0 | (c >> 6));
-			out[1] = static_cast<char>(0x80 | (c & 0x3F));
-			return 2;
-		}
-		if (c < 0x10000) {
-			out[0] = static_cast<char>(0xE0 | (c >> 12));
-			out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-			out[2] = static_cast<char>(0x80 | (c & 0x3F));
-			return 3;
-		}
-		out[0] = static_cast<char>(0xF0 | (c >> 18));
-		out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-		out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-		out[3] = static_cast<char>(0x80 | (c & 0x3F));
-		return 4;
-	}
 };
 
 }  // namespace

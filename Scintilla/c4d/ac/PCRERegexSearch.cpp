@@ -75,21 +75,10 @@ int HexValue(char c)
 
 void AppendUtf8(std::string& out, unsigned int codePoint)
 {
-	if (codePoint < 0x80) {
-		out += static_cast<char>(codePoint);
-	} else if (codePoint < 0x800) {
-		out += static_cast<char>(0xC0 | (codePoint >> 6));
-		out += static_cast<char>(0x80 | (codePoint & 0x3F));
-	} else if (codePoint < 0x10000) {
-		out += static_cast<char>(0xE0 | (codePoint >> 12));
-		out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-		out += static_cast<char>(0x80 | (codePoint & 0x3F));
-	} else if (codePoint < 0x110000) {
-		out += static_cast<char>(0xF0 | (codePoint >> 18));
-		out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-		out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-		out += static_cast<char>(0x80 | (codePoint & 0x3F));
-	}
+	if (codePoint >= 0x110000)
+		return;
+	char bytes[4];
+	out.append(bytes, unicode_case::EncodeUtf8(codePoint, bytes));
 }
 
 // An inserted text up to this long is checked for UTF-8 at once, so that the known valid

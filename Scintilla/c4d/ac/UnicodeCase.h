@@ -1,9 +1,11 @@
 // Upper and lower case of the letters of every script, as the C library's UTF-8 locale maps
-// them: for replacement case escapes and for plain searches that ignore case.
+// them, for replacement case escapes and plain searches that ignore case; and the UTF-8 bytes of
+// the code points they give.
 #ifndef UNICODECASE_H
 #define UNICODECASE_H
 
 #include <locale.h>
+#include <stddef.h>
 #include <wctype.h>
 
 namespace unicode_case
@@ -36,6 +38,31 @@ inline unsigned int Lower(unsigned int c)
 inline unsigned int Fold(unsigned int c)
 {
 	return Lower(Upper(c));
+}
+
+// The UTF-8 bytes of a code point below 0x110000 into `out` (room for 4); answers their count.
+inline size_t EncodeUtf8(unsigned int c, char* out)
+{
+	if (c < 0x80) {
+		out[0] = static_cast<char>(c);
+		return 1;
+	}
+	if (c < 0x800) {
+		out[0] = static_cast<char>(0xC0 | (c >> 6));
+		out[1] = static_cast<char>(0x80 | (c & 0x3F));
+		return 2;
+	}
+	if (c < 0x10000) {
+		out[0] = static_cast<char>(0xE0 | (c >> 12));
+		out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+		out[2] = static_cast<char>(0x80 | (c & 0x3F));
+		return 3;
+	}
+	out[0] = static_cast<char>(0xF0 | (c >> 18));
+	out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+	out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+	out[3] = static_cast<char>(0x80 | (c & 0x3F));
+	return 4;
 }
 
 } // namespace unicode_case
