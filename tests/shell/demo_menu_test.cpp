@@ -32,7 +32,11 @@ protected:
 		return report.str();
 	}
 
-	static std::string DialogPng() { return std::string(QUENZIL_BINARY_DIR) + "/demo-menu-dialog.png"; }
+	// One file per test: CTest runs the tests of this fixture at once, and each removes its own.
+	static std::string DialogPng() {
+		return std::string(QUENZIL_BINARY_DIR) + "/demo-menu-dialog-" +
+			::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+	}
 
 	void TearDown() override {
 		if (dialog)
