@@ -245,7 +245,6 @@ TEST(RegexFindSequence, WalksAllMatchesInOrder)
 	EXPECT_EQ(AllMatches(doc, "\\w+"), expected);
 }
 
-// The text between searches changes; each search must see the text as it is now.
 // Without the UTF-8 code page the component does not move range ends off the inside of a
 // character: the search does, so that PCRE never starts or ends inside one.
 TEST(RegexFindCodePage, RangeEndsInsideACharacter)
@@ -258,6 +257,13 @@ TEST(RegexFindCodePage, RangeEndsInsideACharacter)
 	EXPECT_EQ(doc.Find("b", 2, 6), (FoundText{3, 1}));
 	EXPECT_EQ(doc.Find("^.", 2, 6), kNone);
 	EXPECT_EQ(doc.Find("a", 0, 3), (FoundText{0, 1}));
+
+	// The same in text with bytes that are not UTF-8, where the range end may lie more than one
+	// byte into a three-byte character.
+	SearchDocument mixed("\xFF\xE9\x9B\x9B\xFF");
+	mixed.Get()->dbcsCodePage = 0;
+	EXPECT_EQ(mixed.Find(".+", 1, 3), kNone);
+	EXPECT_EQ(mixed.Find(".+", 1, 4), (FoundText{1, 3}));
 }
 
 // The text between searches changes; each search must see the text as it is now.

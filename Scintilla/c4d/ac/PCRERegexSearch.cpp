@@ -420,10 +420,12 @@ int PCRERegexSearch::ExecInFragments(Document* doc, const char* text, int start,
 			++from;
 		if (fragmentEnd < from)
 			return PCRE2_ERROR_NOMATCH;
-		// A range end inside a character ends the fragment before it.
-		while (fragmentEnd > from && fragmentEnd == end && (next == invalid.end() || *next > end)
-			&& IsContinuationByte(static_cast<unsigned char>(text[fragmentEnd])) && fragmentEnd < doc->Length())
-			--fragmentEnd;
+		// A range end inside a character ends the fragment before that character.
+		if (fragmentEnd == end && (next == invalid.end() || *next > end)) {
+			while (fragmentEnd > from && fragmentEnd < doc->Length()
+				&& IsContinuationByte(static_cast<unsigned char>(text[fragmentEnd])))
+				--fragmentEnd;
+		}
 		uint32_t fragmentOptions = options;
 		if (fragmentStart > 0)
 			fragmentOptions |= PCRE2_NOTBOL;
