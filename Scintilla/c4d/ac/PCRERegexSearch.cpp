@@ -7,6 +7,7 @@
 #include <new>
 
 #include "UnicodeCase.h"
+#include "Utf8Check.h"
 
 using Scintilla::Document;
 
@@ -177,8 +178,6 @@ PCRERegexSearch::~PCRERegexSearch()
 {
 	Detach();
 	delete m_compiled;
-	pcre2_match_data_free(m_checkerData);
-	pcre2_code_free(m_utf8Checker);
 	pcre2_match_context_free(m_matchContext);
 	pcre2_jit_stack_free(m_matchStack);
 }
@@ -374,7 +373,7 @@ long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char
 bool PCRERegexSearch::ValidUpTo(const char* text, int start, int end)
 {
 	if (end > m_validUtf8End) {
-		const int invalid = FirstInvalidByte(text + m_validUtf8End, end - m_validUtf8End);
+		const int invalid = utf8_check::FirstInvalidByte(text + m_validUtf8End, end - m_validUtf8End);
 		if (invalid >= 0) {
 			m_validUtf8End += invalid;
 			return false;
@@ -459,7 +458,7 @@ const std::vector<int>& PCRERegexSearch::InvalidBytes(Document* doc, const char*
 		const int length = doc->Length();
 		int position = m_validUtf8End;
 		while (position < length) {
-			const int invalid = FirstInvalidByte(text + position, length - position);
+			const int invalid = utf8_check::FirstInvalidByte(text + position, length - position);
 			if (invalid < 0)
 				break;
 			m_invalidBytes.push_back(position + invalid);
@@ -652,7 +651,8 @@ void PCRERegexSearch::NotifyModified(Document* doc, Scintilla::DocModification m
 	} else if (type & SC_MOD_INSERTTEXT) {
 		// A long text (a replace all inserts the document anew) is left for the next search
 		// to check, as no search may follow.
-		if (mh.text && mh.length <= kEagerCheckBytes && IsValidUtf8(mh.text, mh.length))
+		if (mh.text && mh.length <= kEagerCheckBytes
+			&& utf8_check::FirstInvalidByte(mh.text, mh.length) < 0)
 			m_validUtf8End += mh.length;
 		else
 			m_validUtf8End = mh.position;
@@ -675,31 +675,6 @@ int PCRERegexSearch::CharacterStart(Document* doc, int position) const
 	while (position > 0 && IsContinuationByte(static_cast<unsigned char>(doc->CharAt(position))))
 		--position;
 	return position;
-}
-
-bool PCRERegexSearch::IsValidUtf8(const char* text, int length)
-{
-	return length <= 0 || FirstInvalidByte(text, length) < 0;
-}
-
-int PCRERegexSearch::FirstInvalidByte(const char* text, int length)
-{
-	if (length <= 0)
-		return -1;
-	if (!m_utf8Checker) {
-		int errorCode = 0;
-		PCRE2_SIZE errorOffset = 0;
-		m_utf8Checker = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(""), 0, PCRE2_UTF, &errorCode, &errorOffset, nullptr);
-		m_checkerData = m_utf8Checker ? pcre2_match_data_create(1, nullptr) : nullptr;
-		if (!m_checkerData)
-			return 0;
-	}
-	// PCRE2 checks the whole subject before matching the empty pattern at its start.
-	const int result = pcre2_match(m_utf8Checker, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(length), 0,
-		0, m_checkerData, nullptr);
-	if (result <= PCRE2_ERROR_UTF8_ERR1 && result >= PCRE2_ERROR_UTF8_ERR21)
-		return static_cast<int>(pcre2_get_startchar(m_checkerData));
-	return result < 0 ? 0 : -1;
 }
 
 void PCRERegexSearch::NotifyDeleted(Document* doc, void*)

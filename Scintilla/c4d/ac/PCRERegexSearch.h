@@ -111,9 +111,6 @@ private:
 	// character that holds it.
 	bool IsCharacterStart(Scintilla::Document* doc, int position) const;
 	int CharacterStart(Scintilla::Document* doc, int position) const;
-	bool IsValidUtf8(const char* text, int length);
-	// The offset of the first byte of text[0, length) that is not UTF-8, or -1.
-	int FirstInvalidByte(const char* text, int length);
 
 	// DocWatcher: an edit moves the end of the text known to be valid UTF-8.
 	void NotifyModifyAttempt(Scintilla::Document*, void*) override {}
@@ -147,8 +144,6 @@ private:
 	// Every byte that is not UTF-8, while m_invalidBytesKnown (an edit forgets them).
 	std::vector<int> m_invalidBytes;
 	bool m_invalidBytesKnown = false;
-	pcre2_code* m_utf8Checker = nullptr;
-	pcre2_match_data* m_checkerData = nullptr;
 	pcre2_match_context* m_matchContext = nullptr;
 	pcre2_jit_stack* m_matchStack = nullptr;
 };
