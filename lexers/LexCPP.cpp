@@ -27,6 +27,10 @@ int MaskActive(int style) {
 int LineCommentStyle(StyleContext &sc) {
 	if (sc.Match("///") && !sc.Match("////"))
 		return SCE_C_COMMENTLINEDOC;
+	// Most comments carry no marker: the character after "//" starts none.
+	const char third = sc.GetRelative(2);
+	if (third != '!' && third != '?' && third != 'x' && third != 'T' && third != 'H' && third != 'U')
+		return SCE_C_COMMENTLINE;
 	static const struct {
 		const char *marker;
 		int style;
@@ -41,9 +45,8 @@ int LineCommentStyle(StyleContext &sc) {
 	return SCE_C_COMMENTLINE;
 }
 
-// True when the text before the cursor, past spaces and tabs on this line, ends in "return".
-bool followsReturnKeyword(StyleContext &sc, LexAccessor &styler) {
-	int pos = static_cast<int>(sc.currentPos);
+// True when the text before `pos`, past spaces and tabs on its line, ends in "return".
+bool FollowsReturnKeyword(int pos, LexAccessor &styler) {
 	const int lineStartPos = styler.LineStart(styler.GetLine(pos));
 	while (--pos > lineStartPos) {
 		const char ch = styler.SafeGetCharAt(pos);
@@ -58,9 +61,8 @@ bool followsReturnKeyword(StyleContext &sc, LexAccessor &styler) {
 	return *reversed == '\0';
 }
 
-// True when the nearest '+' or '-' before the cursor is doubled ("++" or "--").
-bool FollowsPostfixOperator(StyleContext &sc, LexAccessor &styler) {
-	int pos = static_cast<int>(sc.currentPos);
+// True when the nearest '+' or '-' before `pos` is doubled ("++" or "--").
+bool FollowsPostfixOperator(int pos, LexAccessor &styler) {
 	while (--pos > 0) {
 		const char ch = styler[pos];
 		if (ch == '+' || ch == '-')
@@ -256,12 +258,12 @@ void SCI_METHOD LexerCPP::Lex(unsigned int startPos, int length, int initStyle, 
 	if ((initStyleActive == SCE_C_PREPROCESSOR || IsLineCommentStyle(initStyleActive)) && firstLine > 0)
 		continuationLine = PreviousLineContinues(styler, firstLine);
 
-	StyleContext sc(startPos, length, initStyle, styler, styleMask);
+	LexPass pass(styler, startPos, length, initStyle, styleMask, firstLine);
+	StyleContext &sc = pass.sc;
 	// The context starts with no previous character; a whole pass would have the line end
 	// before this line there (a documentation keyword at a line start depends on it).
 	if (startPos > 0)
 		sc.chPrev = static_cast<unsigned char>(styler.SafeGetCharAt(startPos - 1));
-	LexPass pass(styler, sc, firstLine);
 	pass.continuationLine = continuationLine;
 	pass.chPrevOperand = PreviousOperandBefore(static_cast<int>(startPos), styler);
 	PrepareDefinitions(pass);
@@ -318,12 +320,53 @@ void SCI_METHOD LexerCPP::Lex(unsigned int startPos, int length, int initStyle, 
 		}
 		pass.continuationLine = false;
 		sc.Forward();
+		SkipPlainText(pass);
 	}
 
 	const bool rawStringsChanged = rawStringTerminators.Merge(pass.rawSTNew, pass.lineCurrent);
 	if (pass.definitionsChanged || rawStringsChanged)
 		styler.ChangeLexerState(startPos, startPos + length);
 	sc.Complete();
+}
+
+// Passes the characters that change nothing but the cursor's place, which make up most of a
+// text: the rest of an identifier, the plain text of a comment, blanks between tokens. Each
+// stops where the full step could do more: a line start or end, or a character that may end
+// the state. Inactive text is left to the full step, which counts its comments as visible.
+LEXCPP_STEP void LexerCPP::SkipPlainText(LexPass &pass) {
+	StyleContext &sc = pass.sc;
+	switch (sc.state) {
+	case SCE_C_IDENTIFIER:
+		while (!sc.atLineStart && !sc.atLineEnd && IsWordCharacter(sc.ch) && sc.ch != '.') {
+			pass.visibleChars++;
+			pass.chPrevOperand = sc.ch;
+			sc.Forward();
+		}
+		break;
+	case SCE_C_NUMBER:
+		while (!sc.atLineStart && !sc.atLineEnd && IsWordCharacter(sc.ch)) {
+			pass.visibleChars++;
+			pass.chPrevOperand = sc.ch;
+			sc.Forward();
+		}
+		break;
+	case SCE_C_DEFAULT:
+		while (!sc.atLineStart && !sc.atLineEnd && (sc.ch == ' ' || sc.ch == '\t'))
+			sc.Forward();
+		break;
+	case SCE_C_COMMENT:
+		while (!sc.atLineStart && !sc.atLineEnd && sc.ch != '*' && sc.ch != '\\')
+			sc.Forward();
+		break;
+	case SCE_C_COMMENTDOC:
+		while (!sc.atLineStart && !sc.atLineEnd && sc.ch != '*' && sc.ch != '@' && sc.ch != '\\')
+			sc.Forward();
+		break;
+	case SCE_C_COMMENTLINE:
+		while (!sc.atLineStart && !sc.atLineEnd && sc.ch != '\\')
+			sc.Forward();
+		break;
+	}
 }
 
 // Ends the current state where its text ends.
@@ -525,8 +568,10 @@ void LexerCPP::ClassifyIdentifier(LexPass &pass) {
 // In the default state: the construct that opens at the cursor, if any.
 bool LexerCPP::OpensRegex(const LexPass &pass) const {
 	const int previous = pass.chPrevOperand;
-	return (setOKBeforeRE.Contains(previous) || followsReturnKeyword(pass.sc, pass.styler)) &&
-		!(setCouldBePostOp.Contains(previous) && FollowsPostfixOperator(pass.sc, pass.styler));
+	const int pos = static_cast<int>(pass.sc.currentPos);
+	// "return" can only be the operand when its 'n' is: the text is read back only then.
+	return (setOKBeforeRE.Contains(previous) || (previous == 'n' && FollowsReturnKeyword(pos, pass.styler))) &&
+		!(setCouldBePostOp.Contains(previous) && FollowsPostfixOperator(pos, pass.styler));
 }
 
 LEXCPP_STEP void LexerCPP::StartState(LexPass &pass) {

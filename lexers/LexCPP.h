@@ -143,6 +143,7 @@ private:
 	void TrackDirective(LexPass &pass);
 	void Define(LexPass &pass, const std::string &key, const PPSymbol &symbol);
 	void ClassifyIdentifier(LexPass &pass);
+	void SkipPlainText(LexPass &pass);
 	void EndState(LexPass &pass);
 	void StartState(LexPass &pass);
 	// True when a '/' at the cursor opens a regular expression rather than dividing.

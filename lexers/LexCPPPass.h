@@ -15,7 +15,9 @@
 // Everything one call of Lex carries from character to character.
 struct LexerCPP::LexPass {
 	Scintilla::LexAccessor &styler;
-	Scintilla::StyleContext &sc;
+	// Held here rather than referred to, so that the steps reach it at a fixed place beside
+	// the rest of the pass and not through a pointer read again after every call.
+	Scintilla::StyleContext sc;
 	int lineCurrent;
 	LinePPState preproc;
 	int activitySet = 0;
@@ -32,8 +34,8 @@ struct LexerCPP::LexPass {
 	std::string rawStringTerminator;
 	Scintilla::SparseState<std::string> rawSTNew;
 
-	LexPass(Scintilla::LexAccessor &styler_, Scintilla::StyleContext &sc_, int line)
-		: styler(styler_), sc(sc_), lineCurrent(line), rawSTNew(line) {
+	LexPass(Scintilla::LexAccessor &styler_, unsigned int startPos, int length, int initStyle, char styleMask, int line)
+		: styler(styler_), sc(startPos, length, initStyle, styler_, styleMask), lineCurrent(line), rawSTNew(line) {
 	}
 	// Switches to a state inside the current section (inactive text keeps the flag).
 	void SetState(int state) { sc.SetState(state | activitySet); }
