@@ -64,6 +64,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarkAllTable, ::testing::Values(
 		Plain("x", SearchInCommentsOnly), 3, {{3, 4}, {15, 16}, {24, 25}}, {}},
 	// Each language's own comments: Python's line, block ("##") and marker comments, not its
 	// strings or decorators.
+	// Comments of a section an #if leaves out are comments; its code is not.
+	MarkCase{"CppInactiveCommentsOnly", LANGUAGE_CPP, "// x\n#if 0\n// x\nx;\n#endif\n",
+		Plain("x", SearchInCommentsOnly), 2, {{3, 4}}, {{14, 15}}},
+	MarkCase{"CppInactiveExcludeComments", LANGUAGE_CPP, "// x\n#if 0\n// x\nx;\n#endif\n",
+		Plain("x", SearchInExcludeComments), 1, {{16, 17}}, {}},
 	MarkCase{"PythonCommentsOnly", LANGUAGE_PYTHON, "x = 'x' # x\n## x\n#TODO: x\n\"x\"\n@x\n",
 		Plain("x", SearchInCommentsOnly), 3, {{10, 11}, {24, 25}}, {{15, 16}}},
 	MarkCase{"PythonExcludeComments", LANGUAGE_PYTHON, "x = 'x' # x\n## x\n#TODO: x\n\"x\"\n@x\n",
@@ -230,7 +235,9 @@ TEST_F(MarksTest, IsCommentStyleByLexer) {
 	std::set<Int32> everyStyle;
 	for (Int32 style = 0; style < 256; ++style)
 		everyStyle.insert(style);
-	const std::set<Int32> cpp = {0, 1, 2, 3, 15, 17, 18, 23, 24, 25, 26, 27, 28};
+	// The same styles with 64 added are those of a section an #if leaves out.
+	const std::set<Int32> cpp = {0, 1, 2, 3, 15, 17, 18, 23, 24, 25, 26, 27, 28,
+		64, 65, 66, 67, 79, 81, 82, 87, 88, 89, 90, 91, 92};
 	const struct {
 		Int32 language;
 		std::set<Int32> comments;

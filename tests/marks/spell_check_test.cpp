@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpellCheckTable, ::testing::Values(
 	SpellCase{"CppExcludeComments", LANGUAGE_CPP, "int zzyzx; // teh", SearchInExcludeComments, 2, {{4, 9}}},
 	SpellCase{"CppBlockAndDocComments", LANGUAGE_CPP, "/* recieve */\n/** teh */\nint a;\n/// wrod\n",
 		SearchInCommentsOnly, 3, {{3, 10}, {18, 21}, {36, 40}}},
+	// A comment in a section an #if leaves out is checked like any other.
+	SpellCase{"CppInactiveSectionComment", LANGUAGE_CPP, "// teh one\n#if 0\n// teh two\n#endif\nint a;\n",
+		SearchInCommentsOnly, 4, {{3, 6}, {20, 23}}},
 	SpellCase{"ApostropheKeepsTheWordWhole", LANGUAGE_CPP, "// don't stop", SearchInCommentsOnly, 2, {}},
 	// Words of any script, whole: "café" is not "caf", "naïve" not "na" and "ve"; a combining
 	// accent belongs to its letter.

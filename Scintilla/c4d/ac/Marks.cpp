@@ -52,6 +52,9 @@ void ClearIndicator(CScintillaImpl& editor, Int32 indicator) {
 bool IsCppCommentStyle(Int32 style) {
 	if (style < 0)
 		return false;
+	// A comment in a section an #if leaves out is still a comment.
+	if (style < 2 * SCE_C_INACTIVEFLAG)
+		style &= ~SCE_C_INACTIVEFLAG;
 	if (style < CPP_FIRST_NON_COMMENT_STYLE)
 		return true;
 	return style < STYLE_MASK_BITS && ((CPP_COMMENT_STYLE_MASK >> style) & 1u) != 0;

@@ -26,7 +26,7 @@ constexpr Int32 INDICATOR_OCCURRENCE = 10; // other occurrences of the selected 
 constexpr Int32 INDICATOR_SPELLING = 13;   // misspelt words
 
 // Whether `style` is one of the C/C++ lexer's comment styles: default, the comments, the
-// documentation keywords and the comment markers.
+// documentation keywords and the comment markers, with or without the inactive-section flag.
 bool IsCppCommentStyle(Int32 style);
 // Whether `style` is comment text for the lexer `lexer` (SCI_GETLEXER): each lexer's own
 // comment styles; all of a plain text (no lexer).
