@@ -62,6 +62,9 @@ enum ScintillaViewFlag : Int32 {
 constexpr Int32 SCIREPORT_VERTICAL_POS = FourCC("svsp");
 constexpr Int32 SCIREPORT_HORIZONTAL_POS = FourCC("shsp");
 constexpr Int32 SCIREPORT_SCROLL_RANGE = FourCC("mosb");
+// Every editor area reports its changes with the same action id; the action also names the
+// area's own gadget under this key, so that a dialog with two editors knows which one spoke.
+constexpr Int32 SCIREPORT_ACTION_GADGET = FourCC("mesg");
 
 // The colour swatches of the selection-colour report take these indicators in turn, under
 // the text. They stay clear of mark all (8, 9), the occurrence highlight (10) and the

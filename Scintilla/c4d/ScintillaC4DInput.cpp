@@ -67,19 +67,22 @@ Qualifiers SampleQualifiers(SciUserArea* area) {
 	return Qualifiers{KeyIsDown(area, KEY_SHIFT), KeyIsDown(area, KEY_CONTROL), KeyIsDown(area, KEY_ALT)};
 }
 
+void SendAction(SciUserArea* area) {
+	BaseContainer action(BFM_ACTION);
+	action.SetInt32(BFM_ACTION_ID, CUSTOMGUI_SCINTILLA_ID);
+	action.SetInt32(SCIREPORT_ACTION_GADGET, area->GetId());
+	area->SendParentMessage(action);
+}
+
 // Tells the parent dialog that the editor may have changed.
 void NotifyParentDialog(SciUserArea* area) {
 	area->LayoutChanged();
-	BaseContainer action(BFM_ACTION);
-	action.SetInt32(BFM_ACTION_ID, CUSTOMGUI_SCINTILLA_ID);
-	area->SendParentMessage(action);
+	SendAction(area);
 }
 
 void RedrawAndNotify(SciUserArea* area) {
 	area->Redraw(false);
-	BaseContainer action(BFM_ACTION);
-	action.SetInt32(BFM_ACTION_ID, CUSTOMGUI_SCINTILLA_ID);
-	area->SendParentMessage(action);
+	SendAction(area);
 }
 
 // The key's text as UTF-8 in a zeroed 6-byte buffer; -1 when it is empty or 5 bytes or longer.

@@ -43,8 +43,10 @@ TEST_P(CommandStatus, ShowsItsResultAndReportsOnlyWhatChangedTheTarget) {
 	EXPECT_EQ(TextOf(target->Editor()), c.textAfter);
 }
 
+// Find texts of any length are used whole.
 const std::string LONGEST_FIND(2045, 'x');
-const std::string TOO_LONG_FIND(2046, 'x');
+const std::string LONG_FIND(2046, 'x');
+const std::string LONG_FIND_TWICE = LONG_FIND + " " + LONG_FIND;
 const std::string BACKTRACKING_TEXT = std::string(40, 'a') + "b";
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandStatus, ::testing::Values(
@@ -55,17 +57,24 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandStatus, ::testing::Values(
 		BACKTRACKING_TEXT.c_str()},
 	StatusCase{"FindNextEmptyText", "a foo", "", "", false, SRD_FIND_NEXT, -1, "", false, "a foo"},
 	StatusCase{"FindNextLongestText", "a foo", LONGEST_FIND, "", false, SRD_FIND_NEXT, -1, "Not Found. ", false, "a foo"},
-	StatusCase{"FindNextTooLongText", "a foo", TOO_LONG_FIND, "", false, SRD_FIND_NEXT, -1, "", false, "a foo"},
+	StatusCase{"FindNextLongText", LONG_FIND_TWICE.c_str(), LONG_FIND, "", false, SRD_FIND_NEXT, -1, "Found... ", true,
+		LONG_FIND_TWICE.c_str()},
+	StatusCase{"MarkAllLongText", LONG_FIND_TWICE.c_str(), LONG_FIND, "", false, SRD_MARK_COMBO, 0, "Marked: 2", true,
+		LONG_FIND_TWICE.c_str()},
+	StatusCase{"SelectAllLongText", LONG_FIND_TWICE.c_str(), LONG_FIND, "", false, SRD_MARK_COMBO, 1, "Selected: 2", true,
+		LONG_FIND_TWICE.c_str()},
 	StatusCase{"MarkAll", "foo x foo", "foo", "", false, SRD_MARK_COMBO, 0, "Marked: 2", true, "foo x foo"},
 	StatusCase{"SelectAll", "foo x foo", "foo", "", false, SRD_MARK_COMBO, 1, "Selected: 2", true, "foo x foo"},
 	StatusCase{"MarkNothing", "foo x foo", "zzz", "", false, SRD_MARK_COMBO, 0, "Nothing Selected", false, "foo x foo"},
 	StatusCase{"MarkEmptyText", "foo x foo", "", "", false, SRD_MARK_COMBO, 0, "", false, "foo x foo"},
 	StatusCase{"ClearMarks", "foo", "", "", false, SRD_CLEAR_MARKS, -1, "", true, "foo"},
-	StatusCase{"ReplaceFindsFirst", "a foo", "foo", "bar", false, SRD_REPLACE, -1, "Replace 1", true, "a foo"},
+	// The first press only finds the match: it replaced nothing.
+	StatusCase{"ReplaceFindsFirst", "a foo", "foo", "bar", false, SRD_REPLACE, -1, "Replace 0", true, "a foo"},
 	// The count of replacements made, not of the replace text's occurrences afterwards.
 	StatusCase{"ReplaceAll", "bar foo foo foo", "foo", "bar", false, SRD_REPLACE_ALL_COMBO, 0, "Replaced: 3", true, "bar bar bar bar"},
 	StatusCase{"ReplaceAllNothing", "a foo", "zzz", "bar", false, SRD_REPLACE_ALL_COMBO, 0, "Nothing Replaced", false, "a foo"},
-	StatusCase{"ReplaceAllEmptyReplacement", "a foo", "foo", "", false, SRD_REPLACE_ALL_COMBO, 0, "", false, "a foo"},
+	StatusCase{"ReplaceAllEmptyReplacementDeletes", "a foo foo", "foo", "", false, SRD_REPLACE_ALL_COMBO, 0, "Replaced: 2", true,
+		"a  "},
 	StatusCase{"RegexReplaceAllWithGroups", "value x value", "(val)ue", "\\1X", true, SRD_REPLACE_ALL_COMBO, 0, "Replaced: 2", true,
 		"valX x valX"},
 	StatusCase{"RegexReplaceAllWithCaseEscapes", "value x", "v\\w+", "\\U\\0", true, SRD_REPLACE_ALL_COMBO, 0, "Replaced: 1", true,
@@ -211,6 +220,10 @@ TEST_F(CommandTest, ReplaceChangesTheFoundMatchThenFindsTheNext) {
 	Fill(SRD_REPLACE_FIELD, "z");
 	Press(SRD_REPLACE);
 	EXPECT_EQ(TextOf(target->Editor()), "a  z");
+	EXPECT_EQ(Status(), "Replace 1");
+	// Nothing left to replace.
+	Press(SRD_REPLACE);
+	EXPECT_EQ(TextOf(target->Editor()), "a  z");
 	EXPECT_EQ(Status(), "Replace 0");
 }
 
@@ -290,6 +303,52 @@ TEST_F(FindDialogTest, TypingSearchesFromTheStartOnceTheTextHasTwoCharacters) {
 	Press(SRD_FIND_NEXT);
 	EXPECT_EQ(Status(), "Found... ");
 	EXPECT_EQ(Entries(SRD_FIND_HISTORY)[0], "ab");
+}
+
+// The replace field's keys, clicks and focus changes are no change of the find text, even
+// when the find text was typed while the incremental search was off.
+TEST_F(FindDialogTest, TheReplaceFieldNeverSearches) {
+	// Over two lines, so that opening takes no find text from it.
+	Show(*target, "value a\nb value\nc\n", 8, 18);
+	Open(1);
+	Press(SRD_INCREMENTAL);
+	TypeInto(SRD_FIND_FIELD, "value");
+	Press(SRD_INCREMENTAL);
+	TypeInto(SRD_REPLACE_FIELD, "x");
+	Press(SRD_REPLACE_FIELD);
+	EXPECT_EQ(target->Editor().GetAnchor(), 8);
+	EXPECT_EQ(target->Editor().GetCurrentPos(), 18);
+	Press(SRD_REPLACE_ALL_COMBO, 1);
+	EXPECT_EQ(Status(), "Replaced: 1");
+	EXPECT_EQ(TextOf(target->Editor()), "value a\nb x\nc\n");
+	// A report of the find field itself is still a step.
+	target->Editor().SetSel(0, 0);
+	TypeInto(SRD_FIND_FIELD, " ");
+	EXPECT_EQ(Selected(*target), "value ");
+}
+
+// A long find text is used whole by the steps and by every command after them.
+TEST_F(FindDialogTest, ALongFindTextIsUsedWhole) {
+	std::string text;
+	for (int i = 0; i < 1100; ++i)
+		text += "ab";
+	Show(*target, text, 0, 0);
+	Open(1);
+	Fill(SRD_FIND_FIELD, text.substr(0, 2045));
+	TypeInto(SRD_FIND_FIELD, "b");
+	EXPECT_EQ(target->Editor().GetSelectionStart(), 0);
+	EXPECT_EQ(target->Editor().GetSelectionEnd(), 2046);
+	for (Int32 command : {SRD_FIND_NEXT, SRD_MARK_COMBO}) {
+		target->Editor().SetSel(0, 0);
+		Press(command, command == SRD_MARK_COMBO ? 0 : -1);
+		// The one match, found again.
+		EXPECT_EQ(Status(), command == SRD_MARK_COMBO ? "Marked: 1" : "Reached Start ! ") << command;
+	}
+	Key(KEY_ENTER);
+	EXPECT_EQ(Status(), "Marked: 1");
+	Press(SRD_MARK_COMBO, 1);
+	EXPECT_EQ(Status(), "Selected: 1");
+	EXPECT_EQ(Selected(*target), text.substr(0, 2046));
 }
 
 TEST_F(FindDialogTest, InteractionMessagesRunOneStepOnlyWhenNoActionCameBetween) {
@@ -406,7 +465,7 @@ TEST_F(FindDialogTest, TheDialogsKeysInAFieldRunOnlyTheirCommand) {
 		{"EnterNothingToMark", SRD_FIND_FIELD, KEY_ENTER, 0, "zzz", "Nothing Selected", "foo foo"},
 		{"CtrlFNotFound", SRD_FIND_FIELD, 'F', host::QUALIFIER_CTRL, "zzz", "Not Found. ", "foo foo"},
 		{"CtrlFFound", SRD_REPLACE_FIELD, 'F', host::QUALIFIER_CTRL, "foo", "Found... ", "foo foo"},
-		{"CtrlRFindsFirst", SRD_FIND_FIELD, 'R', host::QUALIFIER_CTRL, "foo", "Replace 1", "foo foo"},
+		{"CtrlRFindsFirst", SRD_FIND_FIELD, 'R', host::QUALIFIER_CTRL, "foo", "Replace 0", "foo foo"},
 	};
 	for (const KeyCase& c : cases) {
 		Show(*target, "foo foo");

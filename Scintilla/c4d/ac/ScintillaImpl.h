@@ -205,7 +205,8 @@ public:
 	// TooComplex say why it changed nothing.
 	WalkStep lastWalk = WalkStep::End;
 	// The replacements the last ReplaceOnce or ReplaceAll gave up, their text naming a group
-	// the match does not have; and where the last ReplaceAll's replacements are in the text now.
+	// the match does not have; and where the last ReplaceOnce's or ReplaceAll's replacements are
+	// in the text now (empty when it replaced nothing).
 	Int32 abandonedReplacements = 0;
 	std::vector<std::pair<Int32, Int32>> replacedRanges;
 	bool lastSearchDown = true;

@@ -534,6 +534,7 @@ FindResult CScintillaImpl::FindNext(SearchOptions& options) {
 
 Int32 CScintillaImpl::ReplaceOnce(SearchOptions& options) {
 	abandonedReplacements = 0;
+	replacedRanges.clear();
 	if (options.found) {
 		options.found = false;
 		// Only a selection that is still a match is replaced: the flag may be left over from a
@@ -550,6 +551,7 @@ Int32 CScintillaImpl::ReplaceOnce(SearchOptions& options) {
 			const Int32 inserted = ReplaceTargetWith(*this, replacement, options.regExp);
 			if (inserted >= 0) {
 				SetSel(selection.start + inserted, selection.start);
+				replacedRanges.emplace_back(selection.start, selection.start + inserted);
 			} else {
 				abandonedReplacements = 1;
 				ReportAbandonedReplacements(1);

@@ -25,8 +25,6 @@ constexpr Int32 DIALOG_BORDER_SPACE = 4;
 // The option check boxes stand in two columns that read apart.
 constexpr Int32 OPTION_COLUMN_SPACE = 20;
 constexpr Int32 OPTION_ROW_SPACE = 4;
-// Room kept in the transfer buffer beyond the text and its terminating zero.
-constexpr Int32 LONGEST_BUFFERED_TEXT = SEARCH_BUFFER_SIZE - 3;
 // The gadgets that only replace mode shows; the replace field's border goes with the field, so
 // that no empty frame is left in the field row.
 constexpr Int32 REPLACE_MODE_GADGETS[] = {
@@ -174,14 +172,6 @@ const RegexHelpEntry RegexReplaceHelp[] = {
 	{"", ""},
 	{nullptr, nullptr},
 };
-
-Int32 CopyStringToBuffer(const String& text, char* buffer, STRINGENCODING encoding) {
-	const Int32 bytes = text.GetCStringLen(encoding);
-	if (bytes == 0 || bytes > LONGEST_BUFFERED_TEXT)
-		return -1;
-	text.GetCString(buffer, bytes + 1, encoding);
-	return bytes;
-}
 
 SearchReplaceDialog::SearchReplaceDialog()
 	: m_findEdit(this, SRD_FIND_FIELD), m_replaceEdit(this, SRD_REPLACE_FIELD) {
@@ -515,9 +505,10 @@ Bool SearchReplaceDialog::FindNextCommand(FindResult* outcome) {
 	if (!m_parent)
 		return false;
 	UpdateOptions();
-	if (CopyStringToBuffer(m_findText, m_buffer, STRINGENCODING_UTF8) <= 0)
+	// The find text goes whole into the options, however long.
+	if (!m_findText.Content())
 		return false;
-	m_options.findText = m_buffer;
+	m_options.findText = Utf8Of(m_findText);
 	const FindResult result = m_parent->FindNext(m_options);
 	if (outcome)
 		*outcome = result;
@@ -553,9 +544,13 @@ void SearchReplaceDialog::IncrementalCommand() {
 	if (typed != m_findText)
 		SetStatus(String());
 	m_findText = typed;
-	if (!m_incremental || m_findText.GetLength() <= 1 || m_findText == m_lastIncrementalText)
+	// Only a change of the find text is a step: a text typed while the search was off, or
+	// one character long, is seen here too, so that leaving the field later finds nothing new.
+	if (m_findText == m_lastIncrementalText)
 		return;
 	m_lastIncrementalText = m_findText;
+	if (!m_incremental || m_findText.GetLength() <= 1)
+		return;
 	// The step searches from the start of the text; when it finds nothing the user's place
 	// (selection and view) is given back.
 	const Int32 anchor = m_parent->GetAnchor();
@@ -579,9 +574,9 @@ Bool SearchReplaceDialog::MarkCommand(const BaseContainer& msg) {
 		return false;
 	UpdateOptions();
 	const Bool selectAll = msg.GetBool(BFM_ACTION_VALUE);
-	if (CopyStringToBuffer(m_findText, m_buffer, STRINGENCODING_UTF8) <= 0)
+	if (!m_findText.Content())
 		return false;
-	m_options.findText = m_buffer;
+	m_options.findText = Utf8Of(m_findText);
 	// Marking replaces the old marks itself, and keeps them when the pattern cannot be used.
 	const Int32 count = selectAll ? m_parent->SelectAllMatches(m_options) : m_parent->MarkAll(m_options);
 	if (count <= 0) {
@@ -600,23 +595,23 @@ Bool SearchReplaceDialog::ReplaceCommand() {
 	// The texts go whole into the options: no length limit of a transfer buffer applies here.
 	m_options.findText = Utf8Of(m_findText);
 	m_options.replaceText = Utf8Of(m_replaceText);
-	const Int32 found = m_parent->ReplaceOnce(m_options);
+	m_parent->ReplaceOnce(m_options);
 	if (m_parent->lastResult == FindInvalidRegex)
 		SetStatus(PatternStatus(WalkStep::InvalidPattern));
 	else if (m_parent->lastResult == FindTooComplex)
 		SetStatus(PatternStatus(WalkStep::TooComplex));
 	else
-		// A replacement that named a group the match does not have replaced nothing.
-		SetStatus(String("Replace ") + String::IntToString(m_parent->abandonedReplacements > 0 ? 0 : found));
+		// Whether this press changed the text: a press that only found the match, or whose
+		// replacement named a group the match does not have, replaced nothing.
+		SetStatus(String("Replace ") + String::IntToString(m_parent->replacedRanges.empty() ? 0 : 1));
 	return true;
 }
 
 Bool SearchReplaceDialog::ReplaceAllCommand(const BaseContainer& msg) {
 	if (!m_parent)
 		return false;
+	// An empty replacement deletes the matches, as Replace deletes one.
 	UpdateOptions();
-	if (!m_replaceText.Content())
-		return false;
 	const Bool inSelection = msg.GetBool(BFM_ACTION_VALUE);
 	m_options.findText = Utf8Of(m_findText);
 	m_options.replaceText = Utf8Of(m_replaceText);
@@ -767,22 +762,27 @@ Int32 SearchReplaceDialog::Message(const BaseContainer& msg, BaseContainer& resu
 	Bool handled = false;
 	Guarded("Message", [this, &msg, &result, &answer, &handled] {
 		const Int32 id = msg.GetId();
-		// The fields' own reports (typing, clicks, focus lost) may be a change of the find
-		// text: that drives the incremental search. Other gadgets' actions are not.
+		// The find field's own reports (typing, clicks, focus lost) may be a change of the find
+		// text: that drives the incremental search. The replace field's reports, and other
+		// gadgets' actions, are not. Both fields report with the same action id.
 		const Bool fieldAction = id == BFM_ACTION && msg.GetInt32(BFM_ACTION_ID) == SRD_FIELD_ACTION;
+		const Int32 sender = fieldAction ? msg.GetInt32(SCIREPORT_ACTION_GADGET) : 0;
+		const Bool findFocusLost = id == BFM_LOSTFOCUS && m_findHadFocus;
+		const Bool replaceFocusLost = id == BFM_LOSTFOCUS && !m_findHadFocus;
+		m_findHadFocus = m_findEdit.m_area.HasFocus() ? 1 : 0;
 		Bool edited = false;
 		if ((answer = m_findEdit.Message(msg, result, edited)) != 0) {
 			handled = true;
 			return;
 		}
-		if (edited || fieldAction)
+		if (sender == SRD_FIND_FIELD || (edited && findFocusLost))
 			Command(SRD_FIND_FIELD, msg);
 		edited = false;
 		if ((answer = m_replaceEdit.Message(msg, result, edited)) != 0) {
 			handled = true;
 			return;
 		}
-		if (edited || fieldAction)
+		if (sender == SRD_REPLACE_FIELD || (edited && replaceFocusLost))
 			Command(SRD_REPLACE_FIELD, msg);
 		switch (id) {
 		case BFM_INPUT:

@@ -73,11 +73,6 @@ extern const RegexHelpEntry RegexFindHelp[];
 extern const RegexHelpEntry RegexReplaceHelp[];
 
 constexpr Int32 SEARCH_HISTORY_SIZE = 32;
-constexpr Int32 SEARCH_BUFFER_SIZE = 2048;
-
-// Copies `text` in `encoding` with its terminating zero into `buffer` (SEARCH_BUFFER_SIZE
-// bytes); answers its byte length, or -1 when it is empty or does not fit with room to spare.
-Int32 CopyStringToBuffer(const String& text, char* buffer, STRINGENCODING encoding);
 
 class SearchReplaceDialog : public GeDialog {
 public:
@@ -112,7 +107,6 @@ public:
 	// The target editor; null while the dialog has no target.
 	CScintillaImpl* m_parent = nullptr;
 	SearchOptions m_options;
-	char m_buffer[SEARCH_BUFFER_SIZE] = {};
 	String m_findText;
 	String m_lastIncrementalText;
 	String m_replaceText;
@@ -130,6 +124,9 @@ public:
 	Int32 m_incrementalStep = 0;
 	Int32 m_isOpen = 0;
 	Int32 m_interactionPending = 0;
+	// The find field held the keyboard focus when the last message arrived: a focus lost
+	// reaches the dialog without naming the gadget that lost it.
+	Int32 m_findHadFocus = 0;
 
 private:
 	void LoadState();
