@@ -76,6 +76,9 @@ public:
 	Int32 m_created = 0;
 };
 
+// The pop-up's list is 100 pixels high, room for five whole rows of the interface font.
+constexpr Int32 LIST_VISIBLE_ROWS = 5;
+
 class ListBoxC4D : public Scintilla::ListBox {
 public:
 	ListBoxC4D();
@@ -112,7 +115,8 @@ public:
 private:
 	ListItemStore m_items;
 	ListBoxDialog m_popup;
-	Int32 m_visibleRows = 0;
+	// What Page Up and Page Down move by: the whole rows the pop-up's list shows at once.
+	Int32 m_visibleRows = LIST_VISIBLE_ROWS;
 	Int32 m_x = 0;
 	Int32 m_y = 0;
 };

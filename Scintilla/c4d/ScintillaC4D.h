@@ -266,8 +266,17 @@ protected:
 	sptr_t DefWndProc(unsigned int message, uptr_t wParam, sptr_t lParam) override;
 	void CreateCallTipWindow(Scintilla::PRectangle rc) override;
 	void AddToPopUp(const char* label, int command = 0, bool enabled = true) override;
+	// Enter with a completion list that has nothing to complete breaks the line; the keys that
+	// build indentation follow the tabs or blanks the text already uses.
+	int KeyCommand(unsigned int iMessage) override;
 
 private:
+	// Whether Enter should end the completion list and break the line instead of choosing:
+	// in a comment or a string, or when the chosen word would replace the typed one unchanged.
+	bool EnterEndsCompletionList();
+	// Tabs or blanks for new indentation: those of the nearest indented line to the caret's,
+	// or `languageDefault` in a text without indented lines.
+	bool IndentsWithTabs(bool languageDefault);
 	// One message through the wrapper (so that it sees it), straight to the component
 	// without one.
 	sptr_t SendThroughWrapper(unsigned int message, uptr_t wParam, sptr_t lParam);

@@ -38,6 +38,8 @@ constexpr Int32 SHORTCUT_FIND = 'F';
 constexpr Int32 SHORTCUT_GO_TO_LINE = 'G';
 constexpr Int32 SHORTCUT_REPLACE = 'H';
 constexpr Int32 SHORTCUT_COLOUR_REPORT = 'Q';
+// The component's own buffer for the chosen completion word.
+constexpr int COMPLETION_WORD_BUFFER = 1000;
 // Room the selected text's buffer gets beyond its terminating zero.
 constexpr Int32 SELECTION_BUFFER_SLACK = 4;
 
@@ -345,6 +347,79 @@ Bool ScintillaC4D::ApplyTypingAid(char typed) {
 		break;
 	}
 	return false;
+}
+
+int ScintillaC4D::KeyCommand(unsigned int iMessage) {
+	switch (iMessage) {
+	case SCI_NEWLINE:
+		if (ac.Active() && EnterEndsCompletionList())
+			AutoCompleteCancel();
+		return ScintillaBase::KeyCommand(iMessage);
+	case SCI_TAB:
+	case SCI_BACKTAB:
+	case SCI_DELETEBACK: {
+		// The language's choice is the default for a text that shows none yet; it comes back
+		// after the key, also when the key fails.
+		struct UseTabsFor {
+			Scintilla::Document* document;
+			bool languageDefault;
+			~UseTabsFor() { document->useTabs = languageDefault; }
+		} restore{pdoc, pdoc->useTabs};
+		pdoc->useTabs = IndentsWithTabs(restore.languageDefault);
+		return ScintillaBase::KeyCommand(iMessage);
+	}
+	default:
+		return ScintillaBase::KeyCommand(iMessage);
+	}
+}
+
+bool ScintillaC4D::EnterEndsCompletionList() {
+	const int caret = sel.MainCaret();
+	if (m_wrapper && m_wrapper->IsProseBefore(caret))
+		return true;
+	const int item = ac.lb->GetSelection();
+	if (item < 0)
+		return true;
+	// The range the component would replace with the chosen word, and that word.
+	char chosen[COMPLETION_WORD_BUFFER];
+	ac.lb->GetValue(item, chosen, sizeof chosen);
+	const int first = ac.posStart - ac.startLen;
+	const int end = ac.dropRestOfWord ? pdoc->ExtendWordSelect(caret, 1, true) : caret;
+	const int length = static_cast<int>(std::strlen(chosen));
+	if (first < 0 || end - first != length)
+		return false;
+	for (int i = 0; i < length; ++i) {
+		if (pdoc->CharAt(first + i) != chosen[i])
+			return false;
+	}
+	return true;
+}
+
+bool ScintillaC4D::IndentsWithTabs(bool languageDefault) {
+	// A line tells only when its indentation is code: the blanks that open the lines of a
+	// block comment or a multi-line string say nothing.
+	auto lineIndentsWith = [this](int line, bool& tabs) {
+		const int start = pdoc->LineStart(line);
+		const char first = pdoc->CharAt(start);
+		if (first != '\t' && first != ' ')
+			return false;
+		if (m_wrapper && m_wrapper->IsProseBefore(start + 1))
+			return false;
+		tabs = first == '\t';
+		return true;
+	};
+	const int caretLine = pdoc->LineFromPosition(sel.MainCaret());
+	bool tabs = languageDefault;
+	for (int line = caretLine; line >= 0; --line) {
+		if (lineIndentsWith(line, tabs))
+			return tabs;
+	}
+	const int lines = pdoc->LinesTotal();
+	for (int line = caretLine + 1; line < lines; ++line) {
+		if (lineIndentsWith(line, tabs))
+			return tabs;
+	}
+	return languageDefault;
 }
 
 Int32 ScintillaC4D::HandleShortcut(Int32 key, const BaseContainer&) {

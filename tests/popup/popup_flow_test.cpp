@@ -83,6 +83,27 @@ TEST_F(PopupTest, ALongListScrollsToKeepTheSelectionInView) {
 	EXPECT_LT(33, first + visible);  // three rows ahead of the selection show as well
 }
 
+TEST_F(PopupTest, PageKeysMoveByTheRowsThePopUpShows) {
+	std::string words;
+	for (int i = 10; i < 60; ++i)
+		words += "item" + std::to_string(i) + " ";
+	words.pop_back();
+	ShowList(0, words.c_str());
+	ASSERT_EQ(editor.AutoCGetCurrent(), 0);
+	const Int32 page = (ListArea().h - 2) / RowHeight();
+	ASSERT_GT(page, 1);
+	EXPECT_EQ(editor.SendEditorMessage(SCI_AUTOCGETMAXHEIGHT, 0, 0), page);
+
+	Key(KEY_PGDOWN);
+	EXPECT_EQ(editor.AutoCGetCurrent(), page);
+	Key(KEY_PGDOWN);
+	EXPECT_EQ(editor.AutoCGetCurrent(), 2 * page);
+	Key(KEY_PGUP);
+	EXPECT_EQ(editor.AutoCGetCurrent(), page);
+	EXPECT_TRUE(editor.AutoCActive());
+	EXPECT_EQ(EditorText(editor), "");
+}
+
 enum class Choice { DoubleClick, Ok, Tab };
 
 class PopupChoiceTest : public PopupTest, public ::testing::WithParamInterface<Choice> {};

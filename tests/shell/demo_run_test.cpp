@@ -92,7 +92,8 @@ void PrintTo(const TypedIndentCase& c, std::ostream* out) {
 class TypedIndentation : public ShellTest, public ::testing::WithParamInterface<TypedIndentCase> {};
 
 // The text arrives through the custom GUI's SetData, as a file loaded by the demo does; Enter
-// then indents the new line with the bytes of the line before when they are blanks.
+// then indents the new line with the bytes of the line before, and Tab with the text's own
+// tabs or blanks.
 TEST_P(TypedIndentation, EnterIndentsWithTheLineBeforesBytes) {
 	const TypedIndentCase& c = GetParam();
 	demo::Options options;
@@ -107,21 +108,29 @@ TEST_P(TypedIndentation, EnterIndentsWithTheLineBeforesBytes) {
 INSTANTIATE_TEST_SUITE_P(Files, TypedIndentation, ::testing::Values(
 	TypedIndentCase{"python_without_import", "r.py", "def f():\n    x = 1", "\nreturn x\n",
 		"def f():\n    x = 1\n    return x\n    "},
+	TypedIndentCase{"python_tabs", "p.py", "def f():\n\tx = 1", "\nreturn x\n", "def f():\n\tx = 1\n\treturn x\n\t"},
+	TypedIndentCase{"python_nested_tabs", "p.py", "def f():\n\tif 1:\n\t\tx = 1", "\nreturn x\n",
+		"def f():\n\tif 1:\n\t\tx = 1\n\t\treturn x\n\t\t"},
+	TypedIndentCase{"python_tab_key_under_tabs", "p.py", "def f():\n\tx = 1\n", "\treturn x\n",
+		"def f():\n\tx = 1\n\treturn x\n\t"},
 	TypedIndentCase{"cpp_blanks", "r.cpp", "{\n    int x;", "\ny", "{\n    int x;\n    y"},
 	TypedIndentCase{"cpp_tab", "r.cpp", "{\n\tint x;", "\ny", "{\n\tint x;\n\ty"},
 	TypedIndentCase{"cpp_tab_then_blanks", "r.cpp", "{\n\t  int x;", "\ny", "{\n\t  int x;\n\t  y"}),
 	[](const ::testing::TestParamInfo<TypedIndentCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ShellTest, APythonBlockTypedUnderBlanksRuns) {
-	demo::Options options;
-	ASSERT_EQ(demo::ParseArguments({"--type", "\nreturn x\n", "--run", "r.py", "unused.png"}, options), "");
-	host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options),
-		String("def f():\n    x = 1"));
-	ASSERT_TRUE(demo::ShowInDialog(dialog, options));
-	host::ClearConsole();
-	EXPECT_EQ(demo::RunSelection(dialog, options), "");
-	EXPECT_EQ(host::ConsoleLines(), (std::vector<std::string>{"calling function  f ( )", "result= < 1 >"}));
-	CloseParameter(dialog);
+TEST_F(ShellTest, APythonBlockTypedUnderItsIndentationRuns) {
+	for (const char* text : {"def f():\n    x = 1", "def f():\n\tx = 1", "def f():\n\tif 1:\n\t\tx = 1"}) {
+		SCOPED_TRACE(text);
+		demo::Options options;
+		ASSERT_EQ(demo::ParseArguments({"--type", "\nreturn x\n", "--run", "r.py", "unused.png"}, options), "");
+		host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options),
+			String(text));
+		ASSERT_TRUE(demo::ShowInDialog(dialog, options));
+		host::ClearConsole();
+		EXPECT_EQ(demo::RunSelection(dialog, options), "");
+		EXPECT_EQ(host::ConsoleLines(), (std::vector<std::string>{"calling function  f ( )", "result= < 1 >"}));
+		CloseParameter(dialog);
+	}
 }
 
 }  // namespace

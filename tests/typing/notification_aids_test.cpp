@@ -2,6 +2,7 @@
 // selection kept in place, completion lists opened and closed by typing, the bracket highlight
 // after a paint, and the line-number margin's width.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "TypingFixture.h"
@@ -26,6 +27,74 @@ TEST_F(TypingTest, EnterKeepsTheIndentationOfTheLineBefore) {
 	Show("    x  y", 5, 5);
 	Type("\n");
 	EXPECT_EQ(Text(), "    x\n  y");
+}
+
+// A key that makes indentation uses the tabs or blanks the text already has: a Python block
+// indented with tabs must not get blanks, or it stops running.
+struct IndentKeyCase {
+	const char* name;
+	Int32 language;
+	const char* text;
+	Int32 caret;  // -1: the end
+	Int32 key;
+	Int32 qualifiers;
+	const char* textAfter;
+};
+
+std::ostream& operator<<(std::ostream& os, const IndentKeyCase& c) {
+	return os << c.name;
+}
+
+class IndentKeys : public TypingTest, public ::testing::WithParamInterface<IndentKeyCase> {};
+
+TEST_P(IndentKeys, FollowTheTextsIndentation) {
+	const IndentKeyCase& c = GetParam();
+	OpenEditor(c.language);
+	const Int32 caret = c.caret < 0 ? static_cast<Int32>(std::strlen(c.text)) : c.caret;
+	Show(c.text, caret, caret);
+	Key(c.key, c.qualifiers, c.key == KEY_TAB ? "\t" : "");
+	EXPECT_EQ(Text(), c.textAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, IndentKeys, ::testing::Values(
+	IndentKeyCase{"EnterCopiesTabs", LANGUAGE_INDEX_PYTHON, "def f():\n\tx = 1", -1, KEY_ENTER, 0,
+		"def f():\n\tx = 1\n\t"},
+	IndentKeyCase{"EnterCopiesNestedTabs", LANGUAGE_INDEX_PYTHON, "def f():\n\tif 1:\n\t\tx = 1", -1, KEY_ENTER, 0,
+		"def f():\n\tif 1:\n\t\tx = 1\n\t\t"},
+	IndentKeyCase{"EnterCopiesBlanksWhereTheEditorUsesTabs", LANGUAGE_INDEX_CPP, "{\n  x;", -1, KEY_ENTER, 0,
+		"{\n  x;\n  "},
+	IndentKeyCase{"TabUnderTabs", LANGUAGE_INDEX_PYTHON, "def f():\n\tx = 1\n", -1, KEY_TAB, 0,
+		"def f():\n\tx = 1\n\t"},
+	IndentKeyCase{"TabUnderBlanks", LANGUAGE_INDEX_PYTHON, "def f():\n    x = 1\n", -1, KEY_TAB, 0,
+		"def f():\n    x = 1\n    "},
+	IndentKeyCase{"TabInPythonWithoutIndentedLines", LANGUAGE_INDEX_PYTHON, "x = 1\n", -1, KEY_TAB, 0,
+		"x = 1\n    "},
+	IndentKeyCase{"TabUnderBlanksInCpp", LANGUAGE_INDEX_CPP, "{\n    x;\n", -1, KEY_TAB, 0, "{\n    x;\n    "},
+	IndentKeyCase{"TabInCppWithoutIndentedLines", LANGUAGE_INDEX_CPP, "x;\n", -1, KEY_TAB, 0, "x;\n\t"},
+	IndentKeyCase{"TabSeesTheTabsBelowTheCaret", LANGUAGE_INDEX_PYTHON, "x = 1\ndef f():\n\ty = 2", 0, KEY_TAB, 0,
+		"\tx = 1\ndef f():\n\ty = 2"},
+	IndentKeyCase{"TabPassesOverCommentLines", LANGUAGE_INDEX_CPP, "{\n\tint x;\n/*\n * a\n */\n", -1, KEY_TAB, 0,
+		"{\n\tint x;\n/*\n * a\n */\n\t"},
+	IndentKeyCase{"TabPassesOverStringLines", LANGUAGE_INDEX_PYTHON, "def f():\n\tx = \"\"\"\n  a\"\"\"\n", -1,
+		KEY_TAB, 0, "def f():\n\tx = \"\"\"\n  a\"\"\"\n\t"},
+	IndentKeyCase{"ShiftTabUnindentsTabs", LANGUAGE_INDEX_PYTHON, "if 1:\n\tif 2:\n\t\tx", 15, KEY_TAB,
+		host::QUALIFIER_SHIFT, "if 1:\n\tif 2:\n\tx"},
+	IndentKeyCase{"BackspaceUnindentsTabs", LANGUAGE_INDEX_PYTHON, "if 1:\n\tif 2:\n\t\tx", 15, KEY_BACKSPACE, 0,
+		"if 1:\n\tif 2:\n\tx"}),
+	[](const ::testing::TestParamInfo<IndentKeyCase>& info) { return std::string(info.param.name); });
+
+// A character of another script is never a line end for the aids, whatever its code point's
+// low byte: these end in 0x0A or 0x0D.
+TEST_F(TypingTest, LettersOfOtherScriptsAreNoLineEnds) {
+	for (Int32 language : {LANGUAGE_INDEX_PYTHON, LANGUAGE_INDEX_TEXT}) {
+		OpenEditor(language);
+		for (const char* letter : {"\u4E0A", "\u010D", "\u4E0D", "\u0E0A", "\u300D", "\u040A"}) {
+			SCOPED_TRACE(testing::Message() << language << " " << letter);
+			Show("    a\n", 6, 6);
+			Type(std::string("x") + letter);
+			EXPECT_EQ(Text(), std::string("    a\nx") + letter);
+		}
+	}
 }
 
 struct ShiftCase {
@@ -79,22 +148,91 @@ TEST_F(TypingTest, TypingOpensTheCompletionListFromTheThresholdAndABlankClosesIt
 	EXPECT_EQ(Text(), "pri ");
 }
 
-TEST_F(TypingTest, NoListOpensInsideAComment) {
-	OpenEditor(LANGUAGE_INDEX_CPP, 2);
-	Show("/* ", 3, 3);
-	Type("pri");
-	EXPECT_FALSE(Editor().AutoCActive());
+// Words in comments and strings are prose: a list there would rewrite what was typed.
+struct ProseCase {
+	const char* name;
+	Int32 language;
+	const char* before;
+	const char* typed;
+	bool listOpens;
+};
 
+std::ostream& operator<<(std::ostream& os, const ProseCase& c) {
+	return os << c.name;
+}
+
+class CompletionInProse : public TypingTest, public ::testing::WithParamInterface<ProseCase> {};
+
+TEST_P(CompletionInProse, OpensNoListByItself) {
+	const ProseCase& c = GetParam();
+	OpenEditor(c.language, 2);
+	const Int32 end = static_cast<Int32>(std::strlen(c.before));
+	Show(c.before, end, end);
+	Type(c.typed);
+	EXPECT_EQ(Editor().AutoCActive(), c.listOpens);
+	EXPECT_EQ(Text(), std::string(c.before) + c.typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CompletionInProse, ::testing::Values(
+	ProseCase{"CppCode", LANGUAGE_INDEX_CPP, "x = ", "pri", true},
+	ProseCase{"CppBlockComment", LANGUAGE_INDEX_CPP, "/* ", "pri", false},
+	ProseCase{"CppLineComment", LANGUAGE_INDEX_CPP, "// returns the ", "typ", false},
+	ProseCase{"CppDocComment", LANGUAGE_INDEX_CPP, "/// ", "pri", false},
+	ProseCase{"CppString", LANGUAGE_INDEX_CPP, "s = \"", "pri", false},
+	ProseCase{"CppCharacter", LANGUAGE_INDEX_CPP, "c = '", "pri", false},
+	ProseCase{"CppCodeAfterAString", LANGUAGE_INDEX_CPP, "s = \"a\"; ", "pri", true},
+	ProseCase{"PythonCode", LANGUAGE_INDEX_PYTHON, "", "imp", true},
+	ProseCase{"PythonComment", LANGUAGE_INDEX_PYTHON, "# ", "imp", false},
+	ProseCase{"PythonString", LANGUAGE_INDEX_PYTHON, "msg = \"Press Tab to ", "com", false},
+	ProseCase{"PythonCharacter", LANGUAGE_INDEX_PYTHON, "msg = 'to ", "com", false},
+	ProseCase{"PythonDocString", LANGUAGE_INDEX_PYTHON, "\"\"\"Return the ", "lo", false},
+	ProseCase{"CoffeeCode", LANGUAGE_INDEX_COFFEE, "class A ", "ext", true},
+	ProseCase{"CoffeeLineComment", LANGUAGE_INDEX_COFFEE, "// see the ", "ext", false},
+	ProseCase{"CoffeeString", LANGUAGE_INDEX_COFFEE, "s = \"", "ext", false}),
+	[](const ::testing::TestParamInfo<ProseCase>& info) { return std::string(info.param.name); });
+
+// Enter takes the list's word only when that completes what was typed; otherwise, and in
+// comments and strings, it breaks the line.
+TEST_F(TypingTest, EnterBreaksTheLineWhenTheListHasNothingToComplete) {
 	OpenEditor(LANGUAGE_INDEX_PYTHON, 2);
-	Show("# ", 2, 2);
-	Type("imp");
-	EXPECT_FALSE(Editor().AutoCActive());
+	const struct {
+		const char* typed;
+		const char* textAfterEnter;
+	} cases[] = {{"return", "return\n"}, {"pass", "pass\n"}, {"pri", "print"}};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.typed);
+		Show("");
+		Type(c.typed);
+		ASSERT_TRUE(Editor().AutoCActive());
+		Type("\n");
+		EXPECT_FALSE(Editor().AutoCActive());
+		EXPECT_EQ(Text(), c.textAfterEnter);
+	}
+	Show("");
+	Type("pass\nx = 1");
+	EXPECT_EQ(Text(), "pass\nx = 1");
 
-	// A C++ line comment has a style of its own: completion goes on there.
+	// A list asked for in a comment or a string still ends at Enter; Tab would choose.
+	for (const char* text : {"# pri", "x = 'pri"}) {
+		SCOPED_TRACE(text);
+		const Int32 end = static_cast<Int32>(std::strlen(text));
+		Show(text, end, end);
+		Ctrl(KEY_SPACE, " ");
+		ASSERT_TRUE(Editor().AutoCActive());
+		Type("\n");
+		EXPECT_FALSE(Editor().AutoCActive());
+		EXPECT_EQ(Text(), std::string(text) + "\n");
+	}
+}
+
+// The whole code point decides: this letter's low byte is '('.
+TEST_F(TypingTest, LettersOfOtherScriptsTrackNoCallTip) {
 	OpenEditor(LANGUAGE_INDEX_CPP, 2);
-	Show("// ", 3, 3);
-	Type("pri");
-	EXPECT_TRUE(Editor().AutoCActive());
+	Show("");
+	Type("foo\u0128");
+	EXPECT_EQ(Editor().callTipDepth, 0);
+	Type("(");
+	EXPECT_EQ(Editor().callTipDepth, 1);
 }
 
 TEST_F(TypingTest, WithoutAThresholdTypingOpensNoList) {

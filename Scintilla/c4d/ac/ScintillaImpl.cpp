@@ -53,7 +53,7 @@ Int32 CScintillaImpl::HandleNotification(const SCNotification& notification) {
 	const Int32 code = CScintilla::HandleNotification(notification);
 	switch (code) {
 	case SCN_CHARADDED:
-		CharacterAdded(static_cast<char>(notification.ch));
+		CharacterAdded(notification.ch);
 		break;
 	case SCN_UPDATEUI:
 		UpdateBraceHighlight();

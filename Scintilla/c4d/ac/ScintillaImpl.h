@@ -112,6 +112,9 @@ public:
 	// too short for a list that opens by itself (force false); true when the words were asked for.
 	bool ShowAutoComplete(bool force);
 	bool ShowCompletionList();
+	// Whether the character before `position` lies in a comment or a string, where words are
+	// not code: no completion list opens there by itself, and Enter breaks the line.
+	bool IsProseBefore(Int32 position);
 	// The whole text of `line` (the caret's line when negative), line end included.
 	void GetCaretLineText(std::string& out, Int32 line);
 	void ShowCallTip();
@@ -243,9 +246,9 @@ private:
 	// Whether a match starting at `position` counts under `searchIn`, by IsCommentStyle.
 	bool PassesSearchIn(Int32 position, Int32 searchIn);
 
-	// The aids of SCN_CHARADDED: auto-indent after a line end, then call-tip tracking and the
-	// completion triggers.
-	void CharacterAdded(char typed);
+	// The aids of SCN_CHARADDED for the typed code point: auto-indent after a line end, then
+	// call-tip tracking and the completion triggers.
+	void CharacterAdded(int typed);
 	// Puts the selection `range` read before a line's indentation changed where the text it
 	// held now is: positions from the old text start (`before`) move with it to `after`.
 	void KeepSelectionAcrossIndent(const SelectionRange& range, Int32 before, Int32 after);

@@ -4,7 +4,10 @@
 // Beside them the bracket and fold operations the class offers.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
+#include "ProgramLexerStyles.h"
+#include "SciLexer.h"
 #include "ScintillaImpl.h"
 #include "WindowAccessor.h"
 
@@ -18,8 +21,6 @@ constexpr Int32 BRACKET_SCAN_FORWARD = 25000;
 constexpr Int32 BRACKET_SCAN_BACKWARD = 25001;
 // The dwell word's buffer: at most 199 bytes and the terminating zero.
 constexpr Int32 DWELL_WORD_BUFFER = 200;
-// The style the program's lexers give block comments (C++) and comments (Python).
-constexpr Int32 COMMENT_STYLE = 1;
 constexpr Int32 CALLTIP_ARROW_UP = 1;
 constexpr Int32 CALLTIP_ARROW_DOWN = 2;
 
@@ -30,6 +31,56 @@ bool InSet(const std::string& set, char c) {
 
 bool InSet(const char* set, char c) {
 	return c != '\0' && std::strchr(set, c) != nullptr;
+}
+
+// A typed character as the notification reports it, a whole code point: the sets hold
+// ASCII only, so a letter of another script is in none of them.
+bool InSet(const std::string& set, int codePoint) {
+	return codePoint > 0 && codePoint < 0x80 && InSet(set, static_cast<char>(codePoint));
+}
+
+bool IsOneOf(Int32 style, std::initializer_list<Int32> styles) {
+	return std::find(styles.begin(), styles.end(), style) != styles.end();
+}
+
+bool IsLexerStringStyle(Int32 lexer, Int32 style) {
+	switch (lexer) {
+	case SCLEX_CPP:
+		return IsOneOf(style, {SCE_C_STRING, SCE_C_CHARACTER, SCE_C_STRINGEOL, SCE_C_VERBATIM, SCE_C_REGEX,
+			SCE_C_STRINGRAW, SCE_C_TRIPLEVERBATIM, SCE_C_HASHQUOTEDSTRING});
+	case SCLEX_PYTHON:
+		return IsOneOf(style, {SCE_P_STRING, SCE_P_CHARACTER, SCE_P_TRIPLE, SCE_P_TRIPLEDOUBLE, SCE_P_STRINGEOL});
+	case SCLEX_HTML:
+		return IsOneOf(style, {SCE_H_DOUBLESTRING, SCE_H_SINGLESTRING, SCE_HJ_DOUBLESTRING, SCE_HJ_SINGLESTRING,
+			SCE_HJ_STRINGEOL, SCE_HJ_REGEX, SCE_HJA_DOUBLESTRING, SCE_HJA_SINGLESTRING, SCE_HJA_STRINGEOL,
+			SCE_HJA_REGEX, SCE_HB_STRING, SCE_HB_STRINGEOL, SCE_HBA_STRING, SCE_HBA_STRINGEOL, SCE_HP_STRING,
+			SCE_HP_CHARACTER, SCE_HP_TRIPLE, SCE_HP_TRIPLEDOUBLE, SCE_HPA_STRING, SCE_HPA_CHARACTER,
+			SCE_HPA_TRIPLE, SCE_HPA_TRIPLEDOUBLE, SCE_HPHP_HSTRING, SCE_HPHP_SIMPLESTRING,
+			SCE_HPHP_HSTRING_VARIABLE});
+	case SCLEX_LUA:
+		return IsOneOf(style, {SCE_LUA_STRING, SCE_LUA_CHARACTER, SCE_LUA_LITERALSTRING, SCE_LUA_STRINGEOL});
+	case SCLEX_PERL:
+		return IsOneOf(style, {SCE_PL_STRING, SCE_PL_CHARACTER, SCE_PL_LONGQUOTE, SCE_PL_HERE_Q, SCE_PL_HERE_QQ,
+			SCE_PL_HERE_QX, SCE_PL_STRING_Q, SCE_PL_STRING_QQ, SCE_PL_STRING_QX, SCE_PL_STRING_QR,
+			SCE_PL_STRING_QW, SCE_PL_STRING_VAR, SCE_PL_HERE_QQ_VAR, SCE_PL_HERE_QX_VAR, SCE_PL_STRING_QQ_VAR,
+			SCE_PL_STRING_QX_VAR, SCE_PL_STRING_QR_VAR});
+	default:
+		return false;
+	}
+}
+
+// Text where a word is prose or data, not code: a comment or a string. Plain text is prose
+// throughout and still completes; the C/C++ default style (the blanks between tokens) counts
+// as a comment for the spell check only.
+bool IsProseStyle(Int32 lexer, Int32 style) {
+	if (lexer == SCLEX_CONTAINER)
+		return false;
+	if (lexer == SCLEX_CPP) {
+		style &= ~SCE_C_INACTIVEFLAG;
+		if (style == SCE_C_DEFAULT)
+			return false;
+	}
+	return IsLexerCommentStyle(lexer, style) || IsLexerStringStyle(lexer, style);
 }
 
 bool IsBlank(char c) {
@@ -55,20 +106,24 @@ bool IsDwellWordChar(char character) {
 	return !((c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126));
 }
 
-void CScintillaImpl::CharacterAdded(char typed) {
+bool CScintillaImpl::IsProseBefore(Int32 position) {
+	if (position <= 0)
+		return false;
+	// A character just typed has no style until the lexer has seen it: the text up to it is
+	// styled first, so that the test reads what the next paint will show.
+	const Int32 endStyled = GetEndStyled();
+	if (endStyled < position)
+		Colourise(PositionFromLine(LineFromPosition(endStyled)), position);
+	return IsProseStyle(GetLexer(), GetStyleAt(position - 1));
+}
+
+void CScintillaImpl::CharacterAdded(int typed) {
 	if (typed == '\n' || typed == '\r')
-		AutoIndent(typed);
+		AutoIndent(static_cast<char>(typed));
 	SelectionRange range;
 	GetSelectionRange(range);
 	const Int32 caret = range.start;
-	if (range.start != range.end || caret <= 0)
-		return;
-	// The typed character has no style until the lexer has seen it: the text up to it is
-	// styled first, so that the comment test reads what the next paint will show.
-	const Int32 endStyled = GetEndStyled();
-	if (endStyled < caret)
-		Colourise(PositionFromLine(LineFromPosition(endStyled)), caret);
-	if (GetStyleAt(caret - 1) == COMMENT_STYLE)
+	if (range.start != range.end || caret <= 0 || IsProseBefore(caret))
 		return;
 	if (CallTipActive()) {
 		if (InSet(callTipCloseChars, typed)) {
@@ -247,14 +302,9 @@ void CScintillaImpl::AutoIndent(char character) {
 	const Int32 previous = GetLineIndentation(line - 1);
 	if (previous <= 0 || GetLineIndentation(line) != 0)
 		return;
-	// An indentation of blanks is copied byte for byte: rebuilt from its width it would take
-	// tabs where the editor uses them, and a Python block would mix both.
-	const Int32 previousStart = PositionFromLine(line - 1);
-	const std::string indentation = GetTextRangeString(previousStart, GetLineIndentPosition(line - 1));
-	if (indentation.find(' ') == std::string::npos) {
-		SetLineIndentKeepSelection(line, previous);
-		return;
-	}
+	// The indentation is copied byte for byte: rebuilt from its width it would take the
+	// editor's choice of tabs or blanks, and a Python block would mix both.
+	const std::string indentation = GetTextRangeString(PositionFromLine(line - 1), GetLineIndentPosition(line - 1));
 	SelectionRange range;
 	GetSelectionRange(range);
 	const Int32 before = GetLineIndentPosition(line);
