@@ -128,8 +128,13 @@ public:
 	void SCI_METHOD Fold(unsigned int startPos, int length, int initStyle, Scintilla::IDocument *pAccess) override;
 	void *SCI_METHOD PrivateCall(int operation, void *pointer) override;
 
-	// The value of an "#if" condition under the given definitions.
-	bool EvaluateExpression(const std::string &expr, const PPDefinitionMap &definitions) const;
+	// The value of an "#if" condition under the given definitions; work, when given, receives
+	// the bytes that expanding its macros scanned, copied and made.
+	bool EvaluateExpression(const std::string &expr, const PPDefinitionMap &definitions, size_t *work = nullptr) const;
+	// How many bytes expanding the macros of one condition may scan, copy and make.
+	static constexpr size_t maxExpansionWork = 1 << 20;
+	// The bytes that expanding macros in conditions took over the last Lex call.
+	size_t ExpansionWork() const { return expansionWork; }
 	// Reduces a condition's token list in place, in time linear in its length.
 	void EvaluateTokens(std::vector<std::string> &tokens) const;
 
@@ -142,6 +147,7 @@ private:
 	void PrepareDefinitions(LexPass &pass);
 	void TrackDirective(LexPass &pass);
 	void Define(LexPass &pass, const std::string &key, const PPSymbol &symbol);
+	bool ConditionValue(LexPass &pass, const std::string &condition);
 	void ClassifyIdentifier(LexPass &pass);
 	void SkipPlainText(LexPass &pass);
 	void EndState(LexPass &pass);
@@ -174,6 +180,7 @@ private:
 	Scintilla::WordList keywords4;
 	Scintilla::WordList ppDefinitions;
 	PPDefinitionMap preprocessorDefinitionsStart;
+	size_t expansionWork = 0;
 	OptionsCPP options;
 	OptionSetCPP osCPP;
 	Scintilla::SparseState<std::string> rawStringTerminators;

@@ -103,6 +103,7 @@ void LexerCPP::PrepareDefinitions(LexPass &pass) {
 	for (const PPDefinition &definition : ppDefineHistory)
 		pass.definitions[definition.key] = definition.symbol;
 	pass.preproc = vlls.ForLine(pass.lineCurrent);
+	expansionWork = 0;
 	pass.activitySet = pass.preproc.IsInactive() ? SCE_C_INACTIVEFLAG : 0;
 }
 
@@ -198,14 +199,14 @@ void LexerCPP::TrackDirective(LexPass &pass) {
 		preproc.StartSection(isIfDef == found);
 	} else if (sc.Match("if")) {
 		const std::string condition = GetRestOfLine(pass.styler, sc.currentPos + 2, true);
-		preproc.StartSection(EvaluateExpression(condition, pass.definitions));
+		preproc.StartSection(ConditionValue(pass, condition));
 	} else if (sc.Match("else")) {
 		if (!preproc.CurrentIfTaken() || !preproc.IsInactive())
 			invertBranch();
 	} else if (sc.Match("elif")) {
 		if (!preproc.CurrentIfTaken()) {
 			const std::string condition = GetRestOfLine(pass.styler, sc.currentPos + 4, true);
-			if (EvaluateExpression(condition, pass.definitions))
+			if (ConditionValue(pass, condition))
 				invertBranch();
 		} else if (!preproc.IsInactive()) {
 			invertBranch();
@@ -228,6 +229,13 @@ void LexerCPP::TrackDirective(LexPass &pass) {
 			}
 		}
 	}
+}
+
+bool LexerCPP::ConditionValue(LexPass &pass, const std::string &condition) {
+	size_t work = 0;
+	const bool value = EvaluateExpression(condition, pass.definitions, &work);
+	expansionWork += work;
+	return value;
 }
 
 void LexerCPP::Define(LexPass &pass, const std::string &key, const PPSymbol &symbol) {
@@ -478,10 +486,11 @@ void LexerCPP::EvaluateTokens(std::vector<std::string> &tokens) const {
 // use ends; uses beyond the limits read as names that are not defined.
 struct LexerCPP::MacroExpansion {
 	static constexpr int maxDepth = 64;
-	static constexpr size_t maxText = 1 << 20;
+	static constexpr size_t maxText = maxExpansionWork;
 	std::vector<std::string> expanding;  // a macro is not expanded inside its own expansion
 	size_t textLeft = maxText;
 	int depth = 0;
+	size_t work = 0;  // bytes scanned, copied and made
 };
 
 namespace {
@@ -545,9 +554,12 @@ std::string LexerCPP::ExpandMacroUse(const std::string &name, const PPSymbol &ma
 	// As C does: the arguments are expanded first, then the body made from them is read again
 	// with the macro itself left alone.
 	std::vector<std::string> arguments = MacroArguments(text, open, close);
-	for (std::string &argument : arguments)
+	for (std::string &argument : arguments) {
+		expansion.work += argument.size();
 		argument = ExpandMacros(argument, definitions, expansion);
+	}
 	const std::string body = SubstituteArguments(macro, arguments);
+	expansion.work += body.size();
 	if (body.size() > expansion.textLeft)
 		return "0";
 	expansion.textLeft -= body.size();
@@ -562,6 +574,7 @@ std::string LexerCPP::ExpandMacros(const std::string &text, const PPDefinitionMa
 	if (expansion.depth >= MacroExpansion::maxDepth || text.find('(') == std::string::npos)
 		return text;
 	expansion.depth++;
+	expansion.work += text.size();
 	const std::vector<size_t> partner = MatchingBrackets(text);
 	std::string result;
 	bool afterDefined = false;  // the name that "defined" tests is no use of a macro
@@ -594,9 +607,11 @@ std::string LexerCPP::ExpandMacros(const std::string &text, const PPDefinitionMa
 	return result;
 }
 
-bool LexerCPP::EvaluateExpression(const std::string &expr, const PPDefinitionMap &definitions) const {
+bool LexerCPP::EvaluateExpression(const std::string &expr, const PPDefinitionMap &definitions, size_t *work) const {
 	MacroExpansion expansion;
 	const std::string text = ExpandMacros(WithoutComments(expr), definitions, expansion);
+	if (work)
+		*work = expansion.work;
 	const std::vector<size_t> partner = MatchingBrackets(text);
 	auto isWordCharacter = [this](unsigned char ch) { return ch && ch < 0x80 && IsWordCharacter(ch); };
 	auto wordEnd = [&](size_t start) {
