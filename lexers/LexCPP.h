@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <memory>
+#include <string_view>
 
 #include "LexerFramework.h"
 
@@ -157,10 +158,13 @@ private:
 	bool IsWordCharacter(int ch) const { return setWord->Contains(ch); }
 	size_t ReduceGroup(std::vector<std::string> &tokens, size_t from, size_t to) const;
 	struct MacroExpansion;
-	// The text with every use of a function-like macro replaced by its expansion.
-	std::string ExpandMacros(const std::string &text, const PPDefinitionMap &definitions, MacroExpansion &expansion) const;
-	std::string ExpandMacroUse(const std::string &name, const PPSymbol &macro, const std::string &text, size_t open,
-		size_t close, const PPDefinitionMap &definitions, MacroExpansion &expansion) const;
+	bool Evaluate(const std::string &expr, const PPDefinitionMap &definitions, MacroExpansion &expansion) const;
+	// Appends the text with every use of a macro replaced by its expansion.
+	void ExpandMacros(std::string_view text, const PPDefinitionMap &definitions, MacroExpansion &expansion,
+		std::string &out) const;
+	// Appends the expansion of one use; use is its bracketed arguments.
+	void ExpandMacroUse(const std::string &name, const PPSymbol &macro, std::string_view use,
+		const PPDefinitionMap &definitions, MacroExpansion &expansion, std::string &out) const;
 
 	const bool caseSensitive;
 	std::unique_ptr<Scintilla::CharacterSet> setWord;
@@ -181,6 +185,7 @@ private:
 	Scintilla::WordList ppDefinitions;
 	PPDefinitionMap preprocessorDefinitionsStart;
 	size_t expansionWork = 0;
+	std::map<std::string, bool> overLimitConditions;  // in the definitions in force
 	OptionsCPP options;
 	OptionSetCPP osCPP;
 	Scintilla::SparseState<std::string> rawStringTerminators;
