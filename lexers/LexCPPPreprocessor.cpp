@@ -468,9 +468,9 @@ void LexerCPP::EvaluateTokens(std::vector<std::string> &tokens) const {
 // names that are not defined.
 struct LexerCPP::MacroExpansion {
 	static constexpr int maxDepth = 64;
-	// What a use costs besides its text, so that many small uses count too.
-	static constexpr size_t useCost = 8;
-	std::vector<std::string> expanding;  // a macro is not expanded inside its own expansion
+	// What a use costs besides its text (lookups and copies), so that many small uses count too.
+	static constexpr size_t useCost = 32;
+	std::vector<const std::string *> expanding;  // a macro is not expanded inside its own expansion
 	size_t work = 0;
 	int depth = 0;
 	bool overLimit = false;
@@ -485,8 +485,9 @@ struct LexerCPP::MacroExpansion {
 		return false;
 	}
 	size_t WorkLeft() const { return overLimit ? 0 : maxExpansionWork - work; }
+	// Names are compared as the definitions' own keys.
 	bool Expanding(const std::string &name) const {
-		return std::find(expanding.begin(), expanding.end(), name) != expanding.end();
+		return std::find(expanding.begin(), expanding.end(), &name) != expanding.end();
 	}
 	// The ')' that closes the '(' at open, scanning no further than the work left allows;
 	// npos when there is none or the limit stops the scan.
@@ -524,17 +525,23 @@ bool IsIdentifier(const std::string &text) {
 // the limit.
 bool SubstituteArguments(const PPSymbol &macro, const std::vector<std::string> &arguments, size_t limit,
 	std::string &result) {
-	std::map<std::string, std::string> replacements;
-	for (size_t p = 0; p < macro.parameters.size(); p++) {
-		if (macro.parameters[p] == "..." && p + 1 == macro.parameters.size()) {
-			std::string rest;
-			for (size_t a = p; a < arguments.size() && rest.size() <= limit; a++)
-				rest += (a > p ? "," : "") + arguments[a];
-			replacements["__VA_ARGS__"] = rest;
-		} else {
-			replacements[macro.parameters[p]] = p < arguments.size() ? arguments[p] : std::string();
-		}
+	const std::vector<std::string> &parameters = macro.parameters;
+	const bool variadic = !parameters.empty() && parameters.back() == "...";
+	std::string rest;
+	if (variadic) {
+		for (size_t a = parameters.size() - 1; a < arguments.size() && rest.size() <= limit; a++)
+			rest += (a + 1 > parameters.size() ? "," : "") + arguments[a];
 	}
+	const std::string none;
+	auto replacementOf = [&](std::string_view word) -> const std::string * {
+		if (variadic && word == "__VA_ARGS__")
+			return &rest;
+		for (size_t p = 0; p < parameters.size() - (variadic ? 1 : 0); p++) {
+			if (parameters[p] == word)
+				return p < arguments.size() ? &arguments[p] : &none;
+		}
+		return nullptr;
+	};
 	const std::string &body = macro.value;
 	for (size_t i = 0; i < body.size();) {
 		if (!IsIdentifierChar(body[i])) {
@@ -544,16 +551,16 @@ bool SubstituteArguments(const PPSymbol &macro, const std::vector<std::string> &
 		const size_t start = i;
 		while (i < body.size() && IsIdentifierChar(body[i]))
 			i++;
-		const std::string word = body.substr(start, i - start);
-		const auto replacement = replacements.find(word);
-		if (replacement == replacements.end()) {
+		const std::string_view word = std::string_view(body).substr(start, i - start);
+		const std::string *replacement = replacementOf(word);
+		if (!replacement) {
 			result += word;
 		} else {
 			// Blanks around an argument keep it from joining the words beside it.
-			if (result.size() + replacement->second.size() + 2 > limit)
+			if (result.size() + replacement->size() + 2 > limit)
 				return false;
 			result += ' ';
-			result += replacement->second;
+			result += *replacement;
 			result += ' ';
 		}
 	}
@@ -591,7 +598,7 @@ void LexerCPP::ExpandMacroUse(const std::string &name, const PPSymbol &macro, st
 		return;
 	}
 	arguments.clear();
-	expansion.expanding.push_back(name);
+	expansion.expanding.push_back(&name);
 	ExpandMacros(body, definitions, expansion, out);
 	expansion.expanding.pop_back();
 }
@@ -621,14 +628,15 @@ void LexerCPP::ExpandMacros(std::string_view text, const PPDefinitionMap &defini
 		afterDefined = name == "defined";
 		auto definition = isTested ? definitions.end() : definitions.find(name);
 		// A value that names another definition stands for it, as C reads a value again.
-		std::vector<std::string> named;
+		std::vector<const std::string *> named;
 		while (definition != definitions.end() && !definition->second.isMacro && IsIdentifier(definition->second.value) &&
-			definition->second.value != name && !expansion.Expanding(definition->second.value) &&
-			std::find(named.begin(), named.end(), definition->second.value) == named.end()) {
+			definition->second.value != name) {
 			const auto next = definitions.find(definition->second.value);
-			if (next == definitions.end() || !expansion.Take(next->first.size() + MacroExpansion::useCost))
+			if (next == definitions.end() || expansion.Expanding(next->first) ||
+				std::find(named.begin(), named.end(), &next->first) != named.end() ||
+				!expansion.Take(next->first.size() + MacroExpansion::useCost))
 				break;
-			named.push_back(name);
+			named.push_back(&definition->first);
 			name = next->first;
 			definition = next;
 		}
@@ -636,7 +644,7 @@ void LexerCPP::ExpandMacros(std::string_view text, const PPDefinitionMap &defini
 		while (bracket < text.size() && (text[bracket] == ' ' || text[bracket] == '\t'))
 			bracket++;
 		const bool used = definition != definitions.end() && definition->second.isMacro && bracket < text.size() &&
-			text[bracket] == '(' && !expansion.Expanding(name);
+			text[bracket] == '(' && !expansion.Expanding(definition->first);
 		const size_t close = used ? expansion.ClosingBracket(text, bracket) : std::string_view::npos;
 		if (close == std::string_view::npos) {
 			out += name;
@@ -644,7 +652,7 @@ void LexerCPP::ExpandMacros(std::string_view text, const PPDefinitionMap &defini
 		}
 		// Blanks keep the expansion from joining the text around it: a use's tokens stay apart.
 		out += ' ';
-		ExpandMacroUse(name, definition->second, text.substr(bracket, close + 1 - bracket), definitions, expansion, out);
+		ExpandMacroUse(definition->first, definition->second, text.substr(bracket, close + 1 - bracket), definitions, expansion, out);
 		out += ' ';
 		i = close + 1;
 	}
