@@ -623,6 +623,11 @@ void LexerCPP::ExpandMacros(std::string_view text, const PPDefinitionMap &defini
 		const size_t start = i;
 		while (i < text.size() && IsIdentifierChar(text[i]))
 			i++;
+		if (text[start] >= '0' && text[start] <= '9') {  // a number, no name
+			out += text.substr(start, i - start);
+			afterDefined = false;
+			continue;
+		}
 		std::string name(text.substr(start, i - start));
 		const bool isTested = afterDefined;
 		afterDefined = name == "defined";
