@@ -133,7 +133,7 @@ public:
 	// the bytes that expanding its macros scanned, copied and made.
 	bool EvaluateExpression(const std::string &expr, const PPDefinitionMap &definitions, size_t *work = nullptr) const;
 	// How many bytes expanding the macros of one condition may scan, copy and make.
-	static constexpr size_t maxExpansionWork = 1 << 20;
+	static constexpr size_t maxExpansionWork = 1 << 16;
 	// The bytes that expanding macros in conditions took over the last Lex call.
 	size_t ExpansionWork() const { return expansionWork; }
 	// Reduces a condition's token list in place, in time linear in its length.
