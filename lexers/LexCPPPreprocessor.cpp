@@ -657,7 +657,8 @@ void LexerCPP::ExpandMacros(std::string_view text, const PPDefinitionMap &defini
 		}
 		// Blanks keep the expansion from joining the text around it: a use's tokens stay apart.
 		out += ' ';
-		ExpandMacroUse(definition->first, definition->second, text.substr(bracket, close + 1 - bracket), definitions, expansion, out);
+		ExpandMacroUse(definition->first, definition->second, text.substr(bracket, close + 1 - bracket), definitions,
+			expansion, out);
 		out += ' ';
 		i = close + 1;
 	}
