@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <memory>
+#include <string_view>
 
 #include "LexerFramework.h"
 
@@ -128,8 +129,13 @@ public:
 	void SCI_METHOD Fold(unsigned int startPos, int length, int initStyle, Scintilla::IDocument *pAccess) override;
 	void *SCI_METHOD PrivateCall(int operation, void *pointer) override;
 
-	// The value of an "#if" condition under the given definitions.
-	bool EvaluateExpression(const std::string &expr, const PPDefinitionMap &definitions) const;
+	// The value of an "#if" condition under the given definitions; work, when given, receives
+	// the bytes that expanding its macros scanned, copied and made.
+	bool EvaluateExpression(const std::string &expr, const PPDefinitionMap &definitions, size_t *work = nullptr) const;
+	// How many bytes expanding the macros of one condition may scan, copy and make.
+	static constexpr size_t maxExpansionWork = 1 << 16;
+	// The bytes that expanding macros in conditions took over the last Lex call.
+	size_t ExpansionWork() const { return expansionWork; }
 	// Reduces a condition's token list in place, in time linear in its length.
 	void EvaluateTokens(std::vector<std::string> &tokens) const;
 
@@ -142,6 +148,7 @@ private:
 	void PrepareDefinitions(LexPass &pass);
 	void TrackDirective(LexPass &pass);
 	void Define(LexPass &pass, const std::string &key, const PPSymbol &symbol);
+	bool ConditionValue(LexPass &pass, const std::string &condition);
 	void ClassifyIdentifier(LexPass &pass);
 	void SkipPlainText(LexPass &pass);
 	void EndState(LexPass &pass);
@@ -151,10 +158,13 @@ private:
 	bool IsWordCharacter(int ch) const { return setWord->Contains(ch); }
 	size_t ReduceGroup(std::vector<std::string> &tokens, size_t from, size_t to) const;
 	struct MacroExpansion;
-	// The text with every use of a function-like macro replaced by its expansion.
-	std::string ExpandMacros(const std::string &text, const PPDefinitionMap &definitions, MacroExpansion &expansion) const;
-	std::string ExpandMacroUse(const std::string &name, const PPSymbol &macro, const std::string &text, size_t open,
-		size_t close, const PPDefinitionMap &definitions, MacroExpansion &expansion) const;
+	bool Evaluate(const std::string &expr, const PPDefinitionMap &definitions, MacroExpansion &expansion) const;
+	// Appends the text with every use of a macro replaced by its expansion.
+	void ExpandMacros(std::string_view text, const PPDefinitionMap &definitions, MacroExpansion &expansion,
+		std::string &out) const;
+	// Appends the expansion of one use; use is its bracketed arguments.
+	void ExpandMacroUse(const std::string &name, const PPSymbol &macro, std::string_view use,
+		const PPDefinitionMap &definitions, MacroExpansion &expansion, std::string &out) const;
 
 	const bool caseSensitive;
 	std::unique_ptr<Scintilla::CharacterSet> setWord;
@@ -174,6 +184,8 @@ private:
 	Scintilla::WordList keywords4;
 	Scintilla::WordList ppDefinitions;
 	PPDefinitionMap preprocessorDefinitionsStart;
+	size_t expansionWork = 0;
+	std::map<std::string, bool> overLimitConditions;  // in the definitions in force
 	OptionsCPP options;
 	OptionSetCPP osCPP;
 	Scintilla::SparseState<std::string> rawStringTerminators;

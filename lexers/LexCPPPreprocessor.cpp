@@ -103,6 +103,8 @@ void LexerCPP::PrepareDefinitions(LexPass &pass) {
 	for (const PPDefinition &definition : ppDefineHistory)
 		pass.definitions[definition.key] = definition.symbol;
 	pass.preproc = vlls.ForLine(pass.lineCurrent);
+	expansionWork = 0;
+	overLimitConditions.clear();
 	pass.activitySet = pass.preproc.IsInactive() ? SCE_C_INACTIVEFLAG : 0;
 }
 
@@ -198,14 +200,14 @@ void LexerCPP::TrackDirective(LexPass &pass) {
 		preproc.StartSection(isIfDef == found);
 	} else if (sc.Match("if")) {
 		const std::string condition = GetRestOfLine(pass.styler, sc.currentPos + 2, true);
-		preproc.StartSection(EvaluateExpression(condition, pass.definitions));
+		preproc.StartSection(ConditionValue(pass, condition));
 	} else if (sc.Match("else")) {
 		if (!preproc.CurrentIfTaken() || !preproc.IsInactive())
 			invertBranch();
 	} else if (sc.Match("elif")) {
 		if (!preproc.CurrentIfTaken()) {
 			const std::string condition = GetRestOfLine(pass.styler, sc.currentPos + 4, true);
-			if (EvaluateExpression(condition, pass.definitions))
+			if (ConditionValue(pass, condition))
 				invertBranch();
 		} else if (!preproc.IsInactive()) {
 			invertBranch();
@@ -232,6 +234,7 @@ void LexerCPP::TrackDirective(LexPass &pass) {
 
 void LexerCPP::Define(LexPass &pass, const std::string &key, const PPSymbol &symbol) {
 	pass.definitions[key] = symbol;
+	overLimitConditions.clear();
 	ppDefineHistory.push_back(PPDefinition{pass.lineCurrent, key, symbol});
 	pass.definitionsChanged = true;
 }
@@ -327,21 +330,6 @@ size_t SkipBlanks(const std::string &text, size_t i) {
 	while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
 		i++;
 	return i;
-}
-
-// For each '(' of a text the position of its partner ')', npos for one without.
-std::vector<size_t> MatchingBrackets(const std::string &text) {
-	std::vector<size_t> partner(text.size(), std::string::npos);
-	std::vector<size_t> open;
-	for (size_t i = 0; i < text.size(); i++) {
-		if (text[i] == '(') {
-			open.push_back(i);
-		} else if (text[i] == ')' && !open.empty()) {
-			partner[open.back()] = i;
-			open.pop_back();
-		}
-	}
-	return partner;
 }
 
 bool IsConditionalMark(const std::string &token) {
@@ -473,54 +461,87 @@ void LexerCPP::EvaluateTokens(std::vector<std::string> &tokens) const {
 	tokens.resize(ReduceGroup(tokens, 0, end));
 }
 
-// Limits of the expansion of one condition's macros: how deep uses nest, and how much text
-// all expansions together may make, so that a macro that refers to itself or grows with each
-// use ends; uses beyond the limits read as names that are not defined.
+// Limits of the expansion of one condition's macros: how deep uses nest, and how many bytes
+// all expansions together may scan, copy and make, so that a macro that refers to itself or
+// grows with each use ends, and a line nested as deep as it is long is read without a copy of
+// it for every level. Once over the limit nothing more is expanded: the uses left read as
+// names that are not defined.
 struct LexerCPP::MacroExpansion {
 	static constexpr int maxDepth = 64;
-	static constexpr size_t maxText = 1 << 20;
-	std::vector<std::string> expanding;  // a macro is not expanded inside its own expansion
-	size_t textLeft = maxText;
+	// What a use costs besides its text (lookups and copies), so that many small uses count too.
+	static constexpr size_t useCost = 32;
+	std::vector<const std::string *> expanding;  // a macro is not expanded inside its own expansion
+	size_t work = 0;
 	int depth = 0;
+	bool overLimit = false;
+
+	// Takes bytes of work; false, and over the limit from then on, when they do not fit.
+	bool Take(size_t bytes) {
+		if (!overLimit && bytes <= maxExpansionWork - work) {
+			work += bytes;
+			return true;
+		}
+		overLimit = true;
+		return false;
+	}
+	size_t WorkLeft() const { return overLimit ? 0 : maxExpansionWork - work; }
+	// Names are compared as the definitions' own keys.
+	bool Expanding(const std::string &name) const {
+		return std::find(expanding.begin(), expanding.end(), &name) != expanding.end();
+	}
+	// The ')' that closes the '(' at open, scanning no further than the work left allows;
+	// npos when there is none or the limit stops the scan.
+	size_t ClosingBracket(std::string_view text, size_t open) {
+		const size_t end = open + std::min(text.size() - open, WorkLeft());
+		size_t nesting = 0;
+		for (size_t i = open; i < end; i++) {
+			if (text[i] == '(') {
+				nesting++;
+			} else if (text[i] == ')' && --nesting == 0) {
+				Take(i + 1 - open);
+				return i;
+			}
+		}
+		Take(text.size() - open);
+		return std::string_view::npos;
+	}
 };
 
 namespace {
 
-// The arguments of a macro use: the text between its brackets split at the commas outside
-// inner brackets, blanks around each trimmed.
-std::vector<std::string> MacroArguments(const std::string &text, size_t open, size_t close) {
-	std::vector<std::string> arguments;
-	int depth = 0;
-	size_t start = open + 1;
-	for (size_t i = open + 1; i < close; i++) {
-		if (text[i] == '(') {
-			depth++;
-		} else if (text[i] == ')') {
-			depth--;
-		} else if (text[i] == ',' && depth == 0) {
-			arguments.push_back(Trimmed(text.substr(start, i - start)));
-			start = i + 1;
-		}
-	}
-	arguments.push_back(Trimmed(text.substr(start, close - start)));
-	return arguments;
+std::string_view TrimmedView(std::string_view text) {
+	const size_t first = text.find_first_not_of(" \t");
+	if (first == std::string_view::npos)
+		return std::string_view();
+	return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool IsIdentifier(const std::string &text) {
+	return !text.empty() && !(text[0] >= '0' && text[0] <= '9') && std::all_of(text.begin(), text.end(), IsIdentifierChar);
 }
 
 // A macro's body with each parameter replaced by its argument ("__VA_ARGS__" by the arguments
-// after the named ones when the last parameter is "...").
-std::string SubstituteArguments(const PPSymbol &macro, const std::vector<std::string> &arguments) {
-	std::map<std::string, std::string> replacements;
-	for (size_t p = 0; p < macro.parameters.size(); p++) {
-		if (macro.parameters[p] == "..." && p + 1 == macro.parameters.size()) {
-			std::string rest;
-			for (size_t a = p; a < arguments.size(); a++)
-				rest += (a > p ? "," : "") + arguments[a];
-			replacements["__VA_ARGS__"] = rest;
-		} else {
-			replacements[macro.parameters[p]] = p < arguments.size() ? arguments[p] : std::string();
-		}
+// after the named ones when the last parameter is "..."); false when it would be longer than
+// the limit.
+bool SubstituteArguments(const PPSymbol &macro, const std::vector<std::string> &arguments, size_t limit,
+	std::string &result) {
+	const std::vector<std::string> &parameters = macro.parameters;
+	const bool variadic = !parameters.empty() && parameters.back() == "...";
+	std::string rest;
+	if (variadic) {
+		for (size_t a = parameters.size() - 1; a < arguments.size() && rest.size() <= limit; a++)
+			rest += (a + 1 > parameters.size() ? "," : "") + arguments[a];
 	}
-	std::string result;
+	const std::string none;
+	auto replacementOf = [&](std::string_view word) -> const std::string * {
+		if (variadic && word == "__VA_ARGS__")
+			return &rest;
+		for (size_t p = 0; p < parameters.size() - (variadic ? 1 : 0); p++) {
+			if (parameters[p] == word)
+				return p < arguments.size() ? &arguments[p] : &none;
+		}
+		return nullptr;
+	};
 	const std::string &body = macro.value;
 	for (size_t i = 0; i < body.size();) {
 		if (!IsIdentifierChar(body[i])) {
@@ -530,74 +551,150 @@ std::string SubstituteArguments(const PPSymbol &macro, const std::vector<std::st
 		const size_t start = i;
 		while (i < body.size() && IsIdentifierChar(body[i]))
 			i++;
-		const std::string word = body.substr(start, i - start);
-		const auto replacement = replacements.find(word);
-		// Blanks around an argument keep it from joining the words beside it.
-		result += replacement == replacements.end() ? word : " " + replacement->second + " ";
+		const std::string_view word = std::string_view(body).substr(start, i - start);
+		const std::string *replacement = replacementOf(word);
+		if (!replacement) {
+			result += word;
+		} else {
+			// Blanks around an argument keep it from joining the words beside it.
+			if (result.size() + replacement->size() + 2 > limit)
+				return false;
+			result += ' ';
+			result += *replacement;
+			result += ' ';
+		}
 	}
-	return result;
+	return result.size() <= limit;
 }
 
 }  // namespace
 
-std::string LexerCPP::ExpandMacroUse(const std::string &name, const PPSymbol &macro, const std::string &text,
-	size_t open, size_t close, const PPDefinitionMap &definitions, MacroExpansion &expansion) const {
-	// As C does: the arguments are expanded first, then the body made from them is read again
-	// with the macro itself left alone.
-	std::vector<std::string> arguments = MacroArguments(text, open, close);
-	for (std::string &argument : arguments)
-		argument = ExpandMacros(argument, definitions, expansion);
-	const std::string body = SubstituteArguments(macro, arguments);
-	if (body.size() > expansion.textLeft)
-		return "0";
-	expansion.textLeft -= body.size();
-	expansion.expanding.push_back(name);
-	std::string expanded = ExpandMacros(body, definitions, expansion);
+void LexerCPP::ExpandMacroUse(const std::string &name, const PPSymbol &macro, std::string_view use,
+	const PPDefinitionMap &definitions, MacroExpansion &expansion, std::string &out) const {
+	// As C does: the arguments (split at the commas outside inner brackets) are expanded
+	// first, then the body made from them is read again with the macro itself left alone.
+	std::vector<std::string> arguments;
+	size_t nesting = 0;
+	size_t start = 1;
+	for (size_t i = 1; i < use.size() && !expansion.overLimit; i++) {
+		const char ch = use[i];
+		if (ch == '(') {
+			nesting++;
+		} else if (ch == ')' && nesting > 0) {
+			nesting--;
+		} else if ((ch == ',' && nesting == 0) || i + 1 == use.size()) {
+			const std::string_view argument = TrimmedView(use.substr(start, i - start));
+			start = i + 1;
+			if (expansion.Take(argument.size() + MacroExpansion::useCost)) {
+				arguments.emplace_back();
+				ExpandMacros(argument, definitions, expansion, arguments.back());
+			}
+		}
+	}
+	std::string body;
+	if (expansion.overLimit || !SubstituteArguments(macro, arguments, expansion.WorkLeft(), body) ||
+		!expansion.Take(body.size())) {
+		out += '0';  // a use beyond the limit reads as a name that is not defined
+		return;
+	}
+	arguments.clear();
+	expansion.expanding.push_back(&name);
+	ExpandMacros(body, definitions, expansion, out);
 	expansion.expanding.pop_back();
-	return expanded;
 }
 
-std::string LexerCPP::ExpandMacros(const std::string &text, const PPDefinitionMap &definitions,
-	MacroExpansion &expansion) const {
-	if (expansion.depth >= MacroExpansion::maxDepth || text.find('(') == std::string::npos)
-		return text;
+void LexerCPP::ExpandMacros(std::string_view text, const PPDefinitionMap &definitions, MacroExpansion &expansion,
+	std::string &out) const {
+	if (expansion.depth >= MacroExpansion::maxDepth) {
+		out += text;
+		return;
+	}
 	expansion.depth++;
-	const std::vector<size_t> partner = MatchingBrackets(text);
-	std::string result;
 	bool afterDefined = false;  // the name that "defined" tests is no use of a macro
 	for (size_t i = 0; i < text.size();) {
+		if (expansion.overLimit) {
+			out += text.substr(i);
+			break;
+		}
 		if (!IsIdentifierChar(text[i])) {
-			result += text[i++];
+			out += text[i++];
 			continue;
 		}
 		const size_t start = i;
 		while (i < text.size() && IsIdentifierChar(text[i]))
 			i++;
-		const std::string word = text.substr(start, i - start);
-		const auto definition = definitions.find(word);
-		const size_t open = SkipBlanks(text, i);
-		const bool used = !afterDefined && definition != definitions.end() && definition->second.isMacro &&
-			open < text.size() && text[open] == '(' && partner[open] != std::string::npos &&
-			std::find(expansion.expanding.begin(), expansion.expanding.end(), word) == expansion.expanding.end();
-		afterDefined = word == "defined";
-		if (!used) {
-			result += word;
+		if (text[start] >= '0' && text[start] <= '9') {  // a number, no name
+			out += text.substr(start, i - start);
+			afterDefined = false;
 			continue;
 		}
-		const std::string expanded = ExpandMacroUse(word, definition->second, text, open, partner[open], definitions,
-			expansion);
+		std::string name(text.substr(start, i - start));
+		const bool isTested = afterDefined;
+		afterDefined = name == "defined";
+		auto definition = isTested ? definitions.end() : definitions.find(name);
+		// A value that names another definition stands for it, as C reads a value again.
+		std::vector<const std::string *> named;
+		while (definition != definitions.end() && !definition->second.isMacro && IsIdentifier(definition->second.value) &&
+			definition->second.value != name) {
+			const auto next = definitions.find(definition->second.value);
+			if (next == definitions.end() || expansion.Expanding(next->first) ||
+				std::find(named.begin(), named.end(), &next->first) != named.end() ||
+				!expansion.Take(next->first.size() + MacroExpansion::useCost))
+				break;
+			named.push_back(&definition->first);
+			name = next->first;
+			definition = next;
+		}
+		size_t bracket = i;
+		while (bracket < text.size() && (text[bracket] == ' ' || text[bracket] == '\t'))
+			bracket++;
+		const bool used = definition != definitions.end() && definition->second.isMacro && bracket < text.size() &&
+			text[bracket] == '(' && !expansion.Expanding(definition->first);
+		const size_t close = used ? expansion.ClosingBracket(text, bracket) : std::string_view::npos;
+		if (close == std::string_view::npos) {
+			out += name;
+			continue;
+		}
 		// Blanks keep the expansion from joining the text around it: a use's tokens stay apart.
-		result += " " + expanded + " ";
-		i = partner[open] + 1;
+		out += ' ';
+		ExpandMacroUse(definition->first, definition->second, text.substr(bracket, close + 1 - bracket), definitions,
+			expansion, out);
+		out += ' ';
+		i = close + 1;
 	}
 	expansion.depth--;
-	return result;
 }
 
-bool LexerCPP::EvaluateExpression(const std::string &expr, const PPDefinitionMap &definitions) const {
+bool LexerCPP::EvaluateExpression(const std::string &expr, const PPDefinitionMap &definitions, size_t *work) const {
 	MacroExpansion expansion;
-	const std::string text = ExpandMacros(WithoutComments(expr), definitions, expansion);
-	const std::vector<size_t> partner = MatchingBrackets(text);
+	const bool value = Evaluate(expr, definitions, expansion);
+	if (work)
+		*work = expansion.work;
+	return value;
+}
+
+bool LexerCPP::Evaluate(const std::string &expr, const PPDefinitionMap &definitions, MacroExpansion &expansion) const {
+	std::string text;
+	ExpandMacros(WithoutComments(expr), definitions, expansion, text);
+	// For each '(' the position of its partner ')', made when a use that was not expanded
+	// needs it: four bytes a character, once for the whole condition.
+	constexpr uint32_t noPartner = UINT32_MAX;
+	std::vector<uint32_t> partner;
+	auto partnerOf = [&](size_t open) -> size_t {
+		if (partner.empty()) {
+			partner.assign(text.size(), noPartner);
+			std::vector<uint32_t> opened;
+			for (size_t i = 0; i < text.size(); i++) {
+				if (text[i] == '(') {
+					opened.push_back(static_cast<uint32_t>(i));
+				} else if (text[i] == ')' && !opened.empty()) {
+					partner[opened.back()] = static_cast<uint32_t>(i);
+					opened.pop_back();
+				}
+			}
+		}
+		return partner[open] == noPartner ? std::string::npos : partner[open];
+	};
 	auto isWordCharacter = [this](unsigned char ch) { return ch && ch < 0x80 && IsWordCharacter(ch); };
 	auto wordEnd = [&](size_t start) {
 		while (start < text.size() && isWordCharacter(static_cast<unsigned char>(text[start])))
@@ -605,7 +702,6 @@ bool LexerCPP::EvaluateExpression(const std::string &expr, const PPDefinitionMap
 		return start;
 	};
 	std::vector<std::string> tokens;
-	tokens.reserve(text.size() / 2 + 1);
 	std::string word;
 	for (size_t i = 0; i <= text.size(); i++) {
 		const unsigned char ch = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
@@ -644,9 +740,9 @@ bool LexerCPP::EvaluateExpression(const std::string &expr, const PPDefinitionMap
 				// macro, arguments and all (as does a macro's use that was not expanded).
 				tokens.push_back("0");
 				const size_t open = SkipBlanks(text, i);
-				if (open < text.size() && text[open] == '(' && partner[open] != std::string::npos) {
+				if (open < text.size() && text[open] == '(' && partnerOf(open) != std::string::npos) {
 					word.clear();
-					i = partner[open];
+					i = partnerOf(open);
 					continue;
 				}
 			}
@@ -670,4 +766,18 @@ bool LexerCPP::EvaluateExpression(const std::string &expr, const PPDefinitionMap
 
 	// One token left is the value; two or more that did not reduce count as true.
 	return tokens.size() > 1 || (tokens.size() == 1 && TokenValue(tokens[0]) != 0);
+}
+
+// A condition whose expansion went over the limit is remembered until a definition changes,
+// so that conditions like it cost nothing more: the work of a pass stays bounded.
+bool LexerCPP::ConditionValue(LexPass &pass, const std::string &condition) {
+	const auto known = overLimitConditions.find(condition);
+	if (known != overLimitConditions.end())
+		return known->second;
+	MacroExpansion expansion;
+	const bool value = Evaluate(condition, pass.definitions, expansion);
+	expansionWork += expansion.work;
+	if (expansion.overLimit)
+		overLimitConditions.emplace(condition, value);
+	return value;
 }

@@ -107,6 +107,63 @@ TEST(CppConditionLength, LongSumsAndDeepBracketsEvaluate) {
 	EXPECT_TRUE(lexer->EvaluateExpression(depth + "1" + closing + " && !" + depth + "0" + closing, {}));
 }
 
+// "#define A0(x) x" and each A<n>(x) two uses of A<n-1>(x): A<levels>(1) expands to 2^levels ones.
+std::string DoublingMacros(int levels) {
+	std::string text = "#define A0(x) x\n";
+	for (int i = 1; i <= levels; i++) {
+		const std::string previous = "A" + std::to_string(i - 1) + "(x)";
+		text += "#define A" + std::to_string(i) + "(x) " + previous + " " + previous + "\n";
+	}
+	return text;
+}
+
+size_t ExpansionWork(const LexedText &t) {
+	return static_cast<const LexerCPP *>(t.lexer.get())->ExpansionWork();
+}
+
+// A condition whose expansion runs over the limit reads as it always has (the ones that fit
+// and more: true); conditions like it later in the pass cost nothing more, until a definition
+// changes what they mean.
+TEST(CppConditionLength, ConditionOverTheExpansionLimitIsExpandedOncePerPass) {
+	const std::string chain = DoublingMacros(24);
+	const std::string condition = "#if A24(1)\nint a;\n#endif\n";
+	const LexedText once(chain + condition);
+	std::string repeated = chain;
+	for (int i = 0; i < 40; i++)
+		repeated += condition;
+	const LexedText many(repeated + "#define A24(x) 0\n#if A24(1)\nint off;\n#endif\n");
+	EXPECT_EQ(once.StyleOf("int a"), SCE_C_IDENTIFIER);
+	for (size_t at = many.doc.Text().find("int a;"); at != std::string::npos; at = many.doc.Text().find("int a;", at + 1))
+		EXPECT_EQ(many.StyleOf("int a", at), SCE_C_IDENTIFIER) << at;
+	EXPECT_EQ(many.StyleOf("int off"), SCE_C_IDENTIFIER | SCE_C_INACTIVEFLAG);
+	EXPECT_GT(ExpansionWork(once), 0u);
+	EXPECT_LE(ExpansionWork(many), ExpansionWork(once) + 100);
+}
+
+// A use nested as deep as the line is long is read without a bracket table or a copy of its
+// arguments for every level: the work stays within the limit of one condition.
+TEST(CppConditionLength, DeeplyNestedMacroUsesStayWithinTheExpansionLimit) {
+	LexerPtr holder(LexerCPP::LexerFactoryCPP());
+	const LexerCPP *lexer = static_cast<const LexerCPP *>(holder.get());
+	const PPDefinitionMap definitions{{"F", PPSymbol("(x)", {"x"})}, {"ONE", "1"}};
+	auto nested = [](int depth, const std::string &inner) {
+		std::string text;
+		for (int i = 0; i < depth; i++)
+			text += "F(";
+		return text + inner + std::string(depth, ')');
+	};
+	EXPECT_TRUE(lexer->EvaluateExpression(nested(40, "1"), definitions));
+	EXPECT_FALSE(lexer->EvaluateExpression(nested(40, "0"), definitions));
+	EXPECT_TRUE(lexer->EvaluateExpression(nested(40, "ONE") + " == 1", definitions));
+	// Beyond the limits a use reads as a name that is not defined: 0.
+	const std::string deep = nested(100000, "1");
+	size_t work = 0;
+	EXPECT_FALSE(lexer->EvaluateExpression(deep, definitions, &work));
+	EXPECT_LE(work, LexerCPP::maxExpansionWork);
+	EXPECT_TRUE(lexer->EvaluateExpression(deep + " || 1", definitions, &work));
+	EXPECT_LE(work, LexerCPP::maxExpansionWork);
+}
+
 TEST(CppLinePPState, TracksLevelsUpToThirtyTwo) {
 	LinePPState state;
 	EXPECT_FALSE(state.IsInactive());
@@ -215,12 +272,32 @@ INSTANTIATE_TEST_SUITE_P(Table, CppSections,
 		SectionCase{"macro_without_parameters", "#define G() 0\n#if G()\na\n#endif\n", {}, "", {false, false, true, false}},
 		SectionCase{"macro_variadic", "#define REST(a, ...) __VA_ARGS__\n#if REST(1, 0)\na\n#endif\n", {}, "",
 			{false, false, true, false}},
+		// Rows that read true only when "__VA_ARGS__" takes the arguments.
+		SectionCase{"macro_variadic_only", "#define V(...) __VA_ARGS__\n#if V(1)\na\n#endif\n", {}, "",
+			{false, false, false, false}},
+		SectionCase{"macro_variadic_rest", "#define REST(a, ...) __VA_ARGS__\n#if REST(0, 1)\na\n#endif\n", {}, "",
+			{false, false, false, false}},
+		SectionCase{"macro_variadic_several", "#define SUM(...) (__VA_ARGS__ + 0)\n#if SUM(1 + 1) == 2\na\n#endif\n", {},
+			"", {false, false, false, false}},
 		SectionCase{"macro_name_alone_reads_0", "#define F(x) 1\n#if F\na\n#endif\n", {}, "", {false, false, true, false}},
 		// Expansion ends: a use that grows eightfold at each level is cut off, and reads as more than one token.
 		SectionCase{"macro_growing", "#define D(x) x x x x x x x x\n#if D(D(D(D(D(D(D(D(D(1)))))))))\na\n#endif\n", {}, "",
 			{false, false, false, false}},
 		SectionCase{"macro_refers_to_itself", "#define F(x) F(x) + x\n#if F(2) == 2\na\n#endif\n", {}, "",
 			{false, false, false, false}},
+		// A value that names another macro is read again, as C reads it.
+		SectionCase{"define_names_definition", "#define A1 B1\n#define B1 1\n#if A1\na\n#endif\n", {}, "",
+			{false, false, false, false, false}},
+		SectionCase{"define_names_zero", "#define A1 B1\n#define B1 0\n#if A1\na\n#endif\n", {}, "",
+			{false, false, false, true, false}},
+		SectionCase{"define_chain_from_word_list", "#if A == 2\na\n#endif\n", {}, "A=B B=C C=2", {false, false, false}},
+		SectionCase{"define_names_function_macro", "#define F(x) (x) - 1\n#define G F\n#if G(1)\na\n#endif\n", {},
+			"", {false, false, false, true, false}},
+		SectionCase{"define_names_itself", "#define A B\n#define B A\n#if A || B\na\n#endif\n", {}, "",
+			{false, false, false, true, false}},
+		SectionCase{"define_names_in_macro_body",
+			"#define ON 1\n#define YES ON\n#define F(x) (x && YES)\n#if F(1)\na\n#endif\n", {}, "",
+			{false, false, false, false, false, false}},
 		SectionCase{"define_first_token", "#define X 1 + 2\n#if X == 1\na\n#endif\n", {}, "", {false, false, false, false}},
 		SectionCase{"define_in_inactive_text", "#if 0\n#define Q\n#endif\n#ifdef Q\na\n#endif\n", {}, "",
 			{false, true, false, false, true, false}},
