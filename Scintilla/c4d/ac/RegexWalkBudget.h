@@ -7,10 +7,8 @@
 struct RegexWalkBudget {
 	// About a second of matching: steps of the matcher counted once the walk counts them.
 	static constexpr uint64_t kSteps = 60000000;
-	// What a new budget holds (a test may make it small).
-	static inline uint64_t startingSteps = kSteps;
 
-	uint64_t stepsLeft = startingSteps;
+	uint64_t stepsLeft = kSteps;
 	bool counting = false;
 	// Written by each search: whether the pattern's newline convention takes CR LF as one
 	// line end, so that the walk steps over it as one character.
