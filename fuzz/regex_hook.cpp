@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "PCRERegexSearch.h"
@@ -116,6 +117,9 @@ Reference ReferenceSearch(Document& doc, int minPos, int maxPos, const std::stri
 	return reference;
 }
 
+// Searches made as part of a walk, whose budget may run out first: then they answer too complex.
+bool g_inWalk = false;
+
 void CheckSearch(Document& doc, int minPos, int maxPos, const std::string& pattern, int flags)
 {
 	const bool caseSensitive = (flags & SCFIND_MATCHCASE) != 0;
@@ -125,6 +129,9 @@ void CheckSearch(Document& doc, int minPos, int maxPos, const std::string& patte
 	int start = 0;
 	int end = 0;
 	const Reference expected = ReferenceSearch(doc, minPos, maxPos, pattern, caseSensitive, &start, &end);
+	// The matcher that counts its steps backtracks otherwise, so only a limit tells them apart.
+	if (g_inWalk && (found == PCRERegexSearch::kTooComplex || expected.position == PCRERegexSearch::kTooComplex))
+		return;
 	if (expected.validText) {
 		if (found != expected.position || (found >= 0 && length != expected.length))
 			abort();
@@ -181,6 +188,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		flags |= SCFIND_MATCHCASE;
 	if (flagBits & 2)
 		flags |= SCFIND_WHOLEWORD;
+
+	// As part of a walk, one that may already count every step of the matcher.
+	RegexWalkBudget budget;
+	budget.counting = (flagBits & 32) != 0;
+	std::optional<PCRERegexSearch::SearchWalk> walk;
+	if (flagBits & 16)
+		walk.emplace(budget);
+	g_inWalk = walk.has_value();
 
 	Document* doc = new Document();
 	doc->AddRef();

@@ -106,6 +106,13 @@ TEST_F(MarksTest, MarkAllClearsEveryOldMarkFirst) {
 	EXPECT_TRUE(Marks(INDICATOR_MARK_B).empty());
 }
 
+std::string Repeated(const std::string& text, int times) {
+	std::string repeated;
+	for (int i = 0; i < times; ++i)
+		repeated += text;
+	return repeated;
+}
+
 // A pattern the engine cannot use would give a partial set of marks: it leaves the old ones,
 // and says why through the walk's end.
 TEST_F(MarksTest, APatternThatCannotBeUsedLeavesTheMarksAndTheSelection) {
@@ -120,6 +127,9 @@ TEST_F(MarksTest, APatternThatCannotBeUsedLeavesTheMarksAndTheSelection) {
 		{"Invalid", "a (a b a", "(", WalkStep::InvalidPattern},
 		{"TooComplexEverywhere", std::string(40, 'a') + "b", "(a+)+$", WalkStep::TooComplex},
 		{"TooComplexBetweenTwoMatches", complexText, "(a+)+c", WalkStep::TooComplex},
+		// Each start stays under the limit of one start, the walk as a whole does not.
+		{"TooComplexOverTheWholeWalk", Repeated(std::string(22, 'a') + "b\n", 20), "(a+)+$", WalkStep::TooComplex},
+		{"TooComplexAfterAMatch", "aa\n" + Repeated(std::string(22, 'a') + "b\n", 20), "(a+)+$", WalkStep::TooComplex},
 	};
 	for (const Case& c : cases) {
 		SetText(c.text);

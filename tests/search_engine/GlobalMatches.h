@@ -1,7 +1,7 @@
 // The reference every walk over regular-expression matches is held against: PCRE2's own
 // global matching over a whole text, written as PCRE2's documentation writes it (after an
 // empty match, retry at the same place with "not empty at start" and anchored, else move on
-// one character, CR LF as one), with the editor's compile options (UTF-8, Unicode properties,
+// one character, CR LF as one when the pattern's newline convention takes it as one line end), with the editor's compile options (UTF-8, Unicode properties,
 // multiline, CR, LF and CR LF line ends) and PCRE2's default limits, its compiled matcher
 // with a stack large enough for the long texts of the tests. Bytes that are not UTF-8 split
 // the text into fragments matched one by one, whose edges are neither line starts nor line ends.
@@ -43,6 +43,10 @@ inline bool GlobalMatches(const std::string& text, const std::string& pattern, b
 	pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
 	uint32_t captures = 0;
 	pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
+	uint32_t newline = 0;
+	pcre2_pattern_info(code, PCRE2_INFO_NEWLINE, &newline);
+	const bool crlfIsNewline
+		= newline == PCRE2_NEWLINE_ANY || newline == PCRE2_NEWLINE_CRLF || newline == PCRE2_NEWLINE_ANYCRLF;
 	const auto exec = [&](const char* subject, int size, int from, uint32_t options) {
 		return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject), static_cast<PCRE2_SIZE>(size),
 			static_cast<PCRE2_SIZE>(from), options, data, matchContext);
@@ -67,7 +71,7 @@ inline bool GlobalMatches(const std::string& text, const std::string& pattern, b
 			if (result == PCRE2_ERROR_NOMATCH && options != 0) {
 				// No non-empty match where the empty one was: on by one character.
 				from = from + 1;
-				if (subject[from - 1] == '\r' && from < size && subject[from] == '\n')
+				if (crlfIsNewline && subject[from - 1] == '\r' && from < size && subject[from] == '\n')
 					++from;
 				while (from < size && (static_cast<unsigned char>(subject[from]) & 0xC0) == 0x80)
 					++from;

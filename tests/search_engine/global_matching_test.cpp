@@ -39,6 +39,8 @@ const std::vector<const char*>& Patterns() {
 		"^a", "a$", "b$", "(?<=a)b", "(?<!a)b", "a(?=\\r?\\n)", "(?<=\\n)", "\\Aa",
 		// Line ends.
 		"\\n", "\\r\\n", "\\r?\\n", "\\R", "\\n\\n",
+		// A newline convention of the pattern's own: CR and LF are separate characters to step over.
+		"(*LF)(?=\\r)|$", "(*LF)^", "(*CR)$", "(*LF)\\n*",
 		// Classes.
 		"[ab]+", "\\w+", "[^\\n]+", ".", "\\s+", "[^a]", "\\W",
 	};
@@ -408,6 +410,22 @@ TEST_F(SearchEngineTest, LongMatchesAreFoundAndExplodingPatternsSaySo) {
 	EXPECT_FALSE(editor.CanUndo());
 	ASSERT_EQ(Console().size(), 1u);
 	EXPECT_NE(Console()[0].find("too complex"), std::string::npos) << Console()[0];
+
+	// Every start stays under the limit of one start, but together they go past the budget of
+	// the whole search, downwards (wrapping to the start) and upwards.
+	std::string lines;
+	for (int i = 0; i < 20; ++i)
+		lines += std::string(22, 'a') + "b\n";
+	SetText(lines, 2);
+	for (const bool down : {true, false}) {
+		ClearConsole();
+		SearchOptions costly = Regex("(a+)+$");
+		costly.searchDown = down;
+		EXPECT_EQ(editor.FindNext(costly), FindTooComplex) << down;
+		EXPECT_EQ(Selection(), (Selected{2, 2})) << down;
+		ASSERT_EQ(Console().size(), 1u) << down;
+		EXPECT_NE(Console()[0].find("too complex"), std::string::npos) << Console()[0];
+	}
 }
 
 }  // namespace

@@ -311,6 +311,14 @@ TEST_F(SearchEngineTest, ReplaceAllReportsGroupsItCouldNotSubstitute) {
 }
 
 // Where the replacements ended up (for marking them), and why a replace all changed nothing.
+// `times` lines of `line`, each ended by LF.
+std::string Lines(const std::string& line, int times) {
+	std::string lines;
+	for (int i = 0; i < times; ++i)
+		lines += line + "\n";
+	return lines;
+}
+
 TEST_F(SearchEngineTest, ReplaceAllSaysWhereItsReplacementsAreAndWhyItChangedNothing) {
 	using Ranges = std::vector<std::pair<Int32, Int32>>;
 	struct Case {
@@ -327,6 +335,12 @@ TEST_F(SearchEngineTest, ReplaceAllSaysWhereItsReplacementsAreAndWhyItChangedNot
 		{"ByNothing", "xaxa", All("a", ""), {{1, 1}, {2, 2}}, WalkStep::End},
 		{"Invalid", "a(b", All("(", "x", true), {}, WalkStep::InvalidPattern},
 		{"TooComplex", std::string(40, 'a') + "b", All("(a+)+$", "x", true), {}, WalkStep::TooComplex},
+		// Starts that each backtrack a lot but stay under the limit of one start, on lines of
+		// a's and a b: a few are within the walk's budget, many are not.
+		{"CostlyStartsWithinTheBudget", "aa\n" + Lines(std::string(18, 'a') + "b", 3) + "aa", All("(a+)+$", "x", true),
+			{{0, 1}, {62, 63}}, WalkStep::End},
+		{"TooComplexOverTheWholeWalk", "aa\n" + Lines(std::string(22, 'a') + "b", 20), All("(a+)+$", "x", true), {},
+			WalkStep::TooComplex},
 	};
 	for (const Case& c : cases) {
 		SetText(c.text);

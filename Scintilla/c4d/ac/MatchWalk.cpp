@@ -145,7 +145,12 @@ bool FindCaseless(Scintilla::Document* doc, CaselessLiteral& literal, const char
 }  // namespace
 
 MatchWalk::MatchWalk(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 start, Int32 end)
-	: m_editor(editor),
+	: MatchWalk(editor, findText, flags, start, end, m_ownBudget) {}
+
+MatchWalk::MatchWalk(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 start, Int32 end,
+	RegexWalkBudget& budget)
+	: m_budget(budget),
+	  m_editor(editor),
 	  m_document(DocumentOf(editor)),
 	  m_findText(findText),
 	  m_flags(flags),
@@ -227,6 +232,7 @@ WalkStep MatchWalk::SearchRegex(Int32 from, bool notEmptyAtStart, Int32& matchSt
 		return WalkStep::End;
 	int length = static_cast<int>(m_findText.size());
 	const int flags = notEmptyAtStart ? m_flags | PCRERegexSearch::kNotEmptyAtStart : m_flags;
+	PCRERegexSearch::SearchWalk walk(m_budget);
 	const long position = m_document->FindText(from, m_end, m_findText.c_str(), (m_flags & SCFIND_MATCHCASE) != 0,
 		(m_flags & SCFIND_WHOLEWORD) != 0, (m_flags & SCFIND_WORDSTART) != 0, true, flags, &length, nullptr);
 	if (position >= 0) {
@@ -266,11 +272,12 @@ WalkStep MatchWalk::SearchPlain(Int32 from, Int32& matchStart, Int32& matchEnd) 
 	return WalkStep::End;
 }
 
-// One character on, as PCRE's global matching moves after an empty match: CR LF is one, and
-// so is a whole UTF-8 character; a byte that starts none is one alone.
+// One character on, as PCRE's global matching moves after an empty match: CR LF is one when
+// the pattern's newline convention takes it as one line end, and so is a whole UTF-8
+// character; a byte that starts none is one alone.
 Int32 MatchWalk::CharacterAfter(Int32 position) {
 	const unsigned char lead = static_cast<unsigned char>(m_editor.GetCharAt(position));
-	if (lead == '\r' && position + 1 < m_end && m_editor.GetCharAt(position + 1) == '\n')
+	if (lead == '\r' && m_budget.crlfIsNewline && position + 1 < m_end && m_editor.GetCharAt(position + 1) == '\n')
 		return position + 2;
 	const Int32 size = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 	Int32 next = position + 1;
@@ -434,8 +441,8 @@ WalkMemory g_walkMemory;
 
 // The walk of the whole text from its start, up to its first match that starts after `limit`.
 WalkStep WalkFromTheStart(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 limit,
-	std::vector<WalkMemory::Step>& steps, Int32& coveredUpTo) {
-	MatchWalk walk(editor, findText, flags, 0, editor.GetLength());
+	std::vector<WalkMemory::Step>& steps, Int32& coveredUpTo, RegexWalkBudget& budget) {
+	MatchWalk walk(editor, findText, flags, 0, editor.GetLength(), budget);
 	MatchWalk::Resume before = walk.Position();
 	Int32 start = 0;
 	Int32 end = 0;
@@ -452,7 +459,7 @@ WalkStep WalkFromTheStart(CScintillaImpl& editor, const std::string& findText, I
 }  // namespace
 
 WalkStep FindLastMatch(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 limit,
-	bool emptyAtLimit, Int32& matchStart, Int32& matchEnd) {
+	bool emptyAtLimit, Int32& matchStart, Int32& matchEnd, RegexWalkBudget& budget) {
 	if (findText.empty())
 		return WalkStep::End;
 	if (!(flags & SCFIND_REGEXP))
@@ -465,7 +472,7 @@ WalkStep FindLastMatch(CScintillaImpl& editor, const std::string& findText, Int3
 	const std::vector<WalkMemory::Step>* steps = g_walkMemory.Recall(document, findText, flags, limit);
 	if (!steps) {
 		Int32 coveredUpTo = 0;
-		const WalkStep step = WalkFromTheStart(editor, findText, flags, limit, walked, coveredUpTo);
+		const WalkStep step = WalkFromTheStart(editor, findText, flags, limit, walked, coveredUpTo, budget);
 		if (step != WalkStep::Match && step != WalkStep::End)
 			return step;
 		steps = g_walkMemory.Keep(document, findText, flags, coveredUpTo, walked);
@@ -479,7 +486,7 @@ WalkStep FindLastMatch(CScintillaImpl& editor, const std::string& findText, Int3
 		--candidate;
 		if (candidate->end <= limit && (candidate->start < limit || (emptyAtLimit && candidate->start == limit))) {
 			// The one search that finds it again, so that the hook's groups are those of that match.
-			MatchWalk again(editor, findText, flags, 0, editor.GetLength());
+			MatchWalk again(editor, findText, flags, 0, editor.GetLength(), budget);
 			again.ResumeAt(candidate->before);
 			return again.Next(matchStart, matchEnd);
 		}

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "c4d.h"
+#include "RegexWalkBudget.h"
 
 class CScintillaImpl;
 
@@ -29,7 +30,8 @@ enum class WalkStep {
 	End,
 	// The regular expression does not compile (the hook has printed why).
 	InvalidPattern,
-	// The regular expression backtracks beyond the match limit on this text.
+	// The regular expression backtracks beyond the match limit on this text, or the walk's
+	// searches together took more than its budget.
 	TooComplex,
 };
 
@@ -38,6 +40,10 @@ public:
 	// Walks [start, end] of the editor's text for the prepared find text with the component's
 	// search flags (BuildSearchFlags).
 	MatchWalk(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 start, Int32 end);
+	// The same, taking its regular-expression searches from `budget`, which walks of the same
+	// command share.
+	MatchWalk(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 start, Int32 end,
+		RegexWalkBudget& budget);
 
 	// Goes on as if [matchStart, matchEnd) had just been found.
 	void ResumeAfter(Int32 matchStart, Int32 matchEnd);
@@ -69,6 +75,8 @@ private:
 	WalkStep SearchPlain(Int32 from, Int32& matchStart, Int32& matchEnd);
 	Int32 CharacterAfter(Int32 position);
 
+	RegexWalkBudget m_ownBudget;
+	RegexWalkBudget& m_budget;
 	CScintillaImpl& m_editor;
 	Scintilla::Document* m_document;
 	const std::string& m_findText;
@@ -90,6 +98,6 @@ private:
 // so that stepping up through a document stays linear; a plain text is searched backwards
 // from the limit.
 WalkStep FindLastMatch(CScintillaImpl& editor, const std::string& findText, Int32 flags, Int32 limit,
-	bool emptyAtLimit, Int32& matchStart, Int32& matchEnd);
+	bool emptyAtLimit, Int32& matchStart, Int32& matchEnd, RegexWalkBudget& budget);
 
 #endif

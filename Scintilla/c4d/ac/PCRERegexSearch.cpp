@@ -32,6 +32,8 @@ struct PCRERegexSearch::CompiledPattern
 {
 	pcre2_code* code = nullptr;
 	pcre2_code* anchored = nullptr; // made on the first retry after an empty match
+	pcre2_code* counted[2] = {}; // unanchored and anchored, with auto callouts
+	bool crlfIsNewline = true;
 	pcre2_match_data* matchData = nullptr;
 	std::string error; // PCRE2's message when compiling failed
 	uint32_t options = 0;
@@ -40,6 +42,8 @@ struct PCRERegexSearch::CompiledPattern
 	~CompiledPattern()
 	{
 		pcre2_match_data_free(matchData);
+		pcre2_code_free(counted[0]);
+		pcre2_code_free(counted[1]);
 		pcre2_code_free(anchored);
 		pcre2_code_free(code);
 	}
@@ -250,6 +254,11 @@ void PCRERegexSearch::Recompile(const std::string& pattern, int flags, bool case
 	uint32_t captures = 0;
 	pcre2_pattern_info(m_compiled->code, PCRE2_INFO_CAPTURECOUNT, &captures);
 	m_compiled->captureCount = static_cast<int>(captures);
+	// A "(*LF)" or "(*CR)" at the pattern's start sets its own convention.
+	uint32_t newline = PCRE2_NEWLINE_ANYCRLF;
+	pcre2_pattern_info(m_compiled->code, PCRE2_INFO_NEWLINE, &newline);
+	m_compiled->crlfIsNewline
+		= newline == PCRE2_NEWLINE_ANY || newline == PCRE2_NEWLINE_ANYCRLF || newline == PCRE2_NEWLINE_CRLF;
 	m_compiled->matchData = pcre2_match_data_create_from_pattern(m_compiled->code, nullptr);
 	if (!m_compiled->matchData) {
 		pcre2_code_free(m_compiled->code);
@@ -269,7 +278,46 @@ pcre2_code* PCRERegexSearch::AnchoredCode()
 	return m_compiled->anchored;
 }
 
-int PCRERegexSearch::Exec(pcre2_code* code, const char* text, int length, int from, uint32_t options)
+pcre2_code* PCRERegexSearch::CountedCode(bool anchored)
+{
+	pcre2_code*& code = m_compiled->counted[anchored ? 1 : 0];
+	if (!code) {
+		int errorCode = 0;
+		PCRE2_SIZE errorOffset = 0;
+		code = CompileWithLineEnds(m_cachedPattern,
+			m_compiled->options | PCRE2_AUTO_CALLOUT | (anchored ? PCRE2_ANCHORED : 0), &errorCode, &errorOffset);
+	}
+	return code;
+}
+
+int PCRERegexSearch::CountStep(pcre2_callout_block*, void* data)
+{
+	RegexWalkBudget* budget = static_cast<RegexWalkBudget*>(data);
+	if (budget->stepsLeft == 0)
+		return PCRE2_ERROR_MATCHLIMIT;
+	--budget->stepsLeft;
+	return 0;
+}
+
+int PCRERegexSearch::Exec(bool anchored, const char* text, int length, int from, uint32_t options)
+{
+	RegexWalkBudget* walk = s_walk;
+	if (!walk)
+		return ExecOnce(anchored ? AnchoredCode() : m_compiled->code, text, length, from, options, kMatchLimit, nullptr);
+	if (!walk->counting) {
+		const int result
+			= ExecOnce(anchored ? AnchoredCode() : m_compiled->code, text, length, from, options, kQuickLimit, nullptr);
+		if (result != PCRE2_ERROR_MATCHLIMIT)
+			return result;
+		walk->counting = true;
+	}
+	if (walk->stepsLeft == 0)
+		return PCRE2_ERROR_MATCHLIMIT;
+	return ExecOnce(CountedCode(anchored), text, length, from, options, kMatchLimit, walk);
+}
+
+int PCRERegexSearch::ExecOnce(pcre2_code* code, const char* text, int length, int from, uint32_t options,
+	uint32_t limit, RegexWalkBudget* counted)
 {
 	if (!code)
 		return PCRE2_ERROR_NOMEMORY;
@@ -277,12 +325,14 @@ int PCRERegexSearch::Exec(pcre2_code* code, const char* text, int length, int fr
 		m_matchContext = pcre2_match_context_create(nullptr);
 		if (!m_matchContext)
 			return PCRE2_ERROR_NOMEMORY;
-		pcre2_set_match_limit(m_matchContext, kMatchLimit);
 		pcre2_set_heap_limit(m_matchContext, kLargestHeapKiB);
 		m_matchStack = pcre2_jit_stack_create(kSmallestMatchStack, kLargestMatchStack, nullptr);
 		if (m_matchStack)
 			pcre2_jit_stack_assign(m_matchContext, nullptr, m_matchStack);
 	}
+	pcre2_set_match_limit(m_matchContext, limit);
+	// A callout the pattern holds itself is only counted.
+	pcre2_set_callout(m_matchContext, counted ? CountStep : nullptr, counted);
 	const int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(length),
 		static_cast<PCRE2_SIZE>(from), options | PCRE2_NO_UTF_CHECK, m_compiled->matchData, m_matchContext);
 	if (result < 0)
@@ -340,8 +390,10 @@ long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char
 	m_subjectLength = end;
 	const char* text = doc->BufferPointer();
 
+	if (s_walk)
+		s_walk->crlfIsNewline = m_compiled->crlfIsNewline;
 	const int result = ValidUpTo(text, start, end)
-		? Exec(retry ? AnchoredCode() : m_compiled->code, text, end, start, execOptions)
+		? Exec(retry, text, end, start, execOptions)
 		: ExecInFragments(doc, text, start, end, execOptions, retry);
 	if (ExceedsLimits(result))
 		return kTooComplex;
@@ -396,7 +448,6 @@ int PCRERegexSearch::ExecInFragments(Document* doc, const char* text, int start,
 	const std::vector<int>& invalid = InvalidBytes(doc, text);
 	const uint32_t rangeNotEol = options & PCRE2_NOTEOL;
 	options &= ~PCRE2_NOTEOL;
-	pcre2_code* code = anchored ? AnchoredCode() : m_compiled->code;
 	// The fragment that holds the start. A start on a byte that is not UTF-8 is the end of the
 	// fragment before it, unless that byte follows another such byte: then the search moves
 	// on to the next fragment.
@@ -430,7 +481,7 @@ int PCRERegexSearch::ExecInFragments(Document* doc, const char* text, int start,
 			fragmentOptions |= PCRE2_NOTBOL;
 		fragmentOptions |= fragmentEnd < end ? PCRE2_NOTEOL : rangeNotEol;
 		const int result
-			= Exec(code, text + fragmentStart, fragmentEnd - fragmentStart, from - fragmentStart, fragmentOptions);
+			= Exec(anchored, text + fragmentStart, fragmentEnd - fragmentStart, from - fragmentStart, fragmentOptions);
 		if (result >= 0) {
 			for (int i = 0; i < 2 * result; ++i) {
 				if (m_offsets[i] >= 0)

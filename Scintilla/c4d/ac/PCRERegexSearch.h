@@ -26,6 +26,8 @@
 #include "Decoration.h"
 #include "Document.h"
 
+#include "RegexWalkBudget.h"
+
 // printf-style output to the process's standard output (not the host console).
 void PrintToStdout(const char* format, ...);
 
@@ -41,6 +43,24 @@ public:
 	static constexpr size_t kSmallestMatchStack = 32 * 1024;
 	static constexpr size_t kLargestMatchStack = 64 * 1024 * 1024;
 	static constexpr uint32_t kLargestHeapKiB = 64 * 1024;
+	// A walk over many matches is bounded as a whole, as many start positions each under the
+	// limit above can still add up to minutes. Its searches first run with a small limit per
+	// start (kQuickLimit), which ordinary patterns never reach; once one does, the walk's
+	// searches count every step of the matcher (a callout at each pattern item), and the walk
+	// is too complex when they use up its budget.
+	static constexpr uint32_t kQuickLimit = 100;
+
+	// Makes the searches (FindText) made during its lifetime part of a walk with `budget`.
+	class SearchWalk {
+	public:
+		explicit SearchWalk(RegexWalkBudget& budget) : m_previous(s_walk) { s_walk = &budget; }
+		~SearchWalk() { s_walk = m_previous; }
+		SearchWalk(const SearchWalk&) = delete;
+		SearchWalk& operator=(const SearchWalk&) = delete;
+
+	private:
+		RegexWalkBudget* m_previous;
+	};
 	// PCRE's offset vector: pairs of start and end offsets (pair 0 the whole match).
 	static constexpr int kOffsetVectorSize = 51;
 	// Results of FindText besides a position.
@@ -89,8 +109,14 @@ private:
 	// the first retry, so that the compiled matcher (which takes no anchoring at match time)
 	// runs it too.
 	pcre2_code* AnchoredCode();
-	// One match of `code` over text[0, length) from `from`, into m_offsets.
-	int Exec(pcre2_code* code, const char* text, int length, int from, uint32_t options);
+	// The pattern, anchored or not, with a callout at each item: made when a walk first counts.
+	pcre2_code* CountedCode(bool anchored);
+	// One match of the pattern (anchored or not) over text[0, length) from `from`, into
+	// m_offsets; within a walk's budget while one is going on.
+	int Exec(bool anchored, const char* text, int length, int from, uint32_t options);
+	int ExecOnce(pcre2_code* code, const char* text, int length, int from, uint32_t options, uint32_t limit,
+		RegexWalkBudget* counted);
+	static int CountStep(pcre2_callout_block*, void* budget);
 	// Whether [0, end) is known to be valid UTF-8 (checking what is not known yet) and a
 	// search of it may begin at `start`.
 	bool ValidUpTo(const char* text, int start, int end);
@@ -144,6 +170,7 @@ private:
 	// Every byte that is not UTF-8, while m_invalidBytesKnown (an edit forgets them).
 	std::vector<int> m_invalidBytes;
 	bool m_invalidBytesKnown = false;
+	static inline RegexWalkBudget* s_walk = nullptr;
 	pcre2_match_context* m_matchContext = nullptr;
 	pcre2_jit_stack* m_matchStack = nullptr;
 };

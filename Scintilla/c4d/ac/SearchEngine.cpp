@@ -473,8 +473,10 @@ FindResult CScintillaImpl::FindNext(SearchOptions& options) {
 	// A non-empty match where the empty one just found was is another match, even at the
 	// position the cycle began with.
 	bool retried = false;
+	// One budget for the search and its wrap to the other end.
+	RegexWalkBudget budget;
 	if (options.searchDown) {
-		MatchWalk walk(*this, findText, flags, selection.end, GetLength());
+		MatchWalk walk(*this, findText, flags, selection.end, GetLength(), budget);
 		// After the return to the first match was reported with an empty match selected, the
 		// next step goes on behind that match, as it does behind a non-empty one.
 		const bool behindReachedStart = lastResult == FindReachedStart && selection.start == selection.end
@@ -484,13 +486,13 @@ FindResult CScintillaImpl::FindNext(SearchOptions& options) {
 		step = walk.Next(matchStart, matchEnd);
 		retried = walk.Retried();
 		if (step == WalkStep::End && options.wrap) {
-			MatchWalk fromStart(*this, findText, flags, 0, GetLength());
+			MatchWalk fromStart(*this, findText, flags, 0, GetLength(), budget);
 			step = fromStart.Next(matchStart, matchEnd);
 		}
 	} else {
-		step = FindLastMatch(*this, findText, flags, selection.start, false, matchStart, matchEnd);
+		step = FindLastMatch(*this, findText, flags, selection.start, false, matchStart, matchEnd, budget);
 		if (step == WalkStep::End && options.wrap)
-			step = FindLastMatch(*this, findText, flags, GetLength(), true, matchStart, matchEnd);
+			step = FindLastMatch(*this, findText, flags, GetLength(), true, matchStart, matchEnd, budget);
 	}
 
 	FindResult result = FindNotFound;
