@@ -234,9 +234,10 @@ Bool CodeEditC4D::SetText(const String& text, Bool multipleValues, Bool fillWith
 		}
 	}
 
-	const Int32 lengthBefore = m_scintilla.GetLength();
 	m_scintilla.SetReadOnly(false);
-	const Bool withoutUndo = lengthBefore == 0 && fillWithoutUndo;
+	// A value from the host starts a fresh history, also over an earlier value: undo must never
+	// bring back another object's text, nor the read-only multiple-values text as editable text.
+	const Bool withoutUndo = fillWithoutUndo;
 	if (withoutUndo)
 		m_scintilla.SetUndoCollection(false);
 	const Int32 bytes = m_text.GetCStringLen(STRINGENCODING_UTF8);
@@ -260,8 +261,10 @@ Bool CodeEditC4D::SetText(const String& text, Bool multipleValues, Bool fillWith
 
 	const Int32 length = m_scintilla.GetLength();
 	if ((m_state & CODEEDIT_KEEP_SELECTION) == 0) {
-		m_savedSelStart = std::min(m_savedSelStart, length);
-		m_savedSelEnd = std::min(m_savedSelEnd, length);
+		// A selection saved for another text may fall inside a character of this one: the next
+		// key would split it.
+		m_savedSelStart = CharacterStart(std::min(m_savedSelStart, length));
+		m_savedSelEnd = CharacterStart(std::min(m_savedSelEnd, length));
 		if (m_savedSelStart < 0 || m_savedSelEnd < 0) {
 			m_scintilla.SetSelection(length, length);
 			m_scintilla.EnsureRangeVisible(length, length, true);
@@ -277,6 +280,13 @@ Bool CodeEditC4D::SetText(const String& text, Bool multipleValues, Bool fillWith
 	m_scintilla.Colourise(0, -1);
 	m_area.Redraw(false);
 	return true;
+}
+
+Int32 CodeEditC4D::CharacterStart(Int32 position) {
+	if (position <= 0)
+		return position;
+	// The position before the next one: the component's own idea of where characters start.
+	return m_scintilla.PositionBefore(position + 1);
 }
 
 Bool CodeEditC4D::ReadEditorText(String& out) {

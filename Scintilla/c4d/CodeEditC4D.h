@@ -86,6 +86,8 @@ private:
 	void ApplySettingKeys(const BaseContainer& settings, Bool onlyPresent);
 	// The editor's text as a String (empty for an empty editor); false when no buffer was had.
 	Bool ReadEditorText(String& out);
+	// The start of the character that holds byte `position`; negative positions stay.
+	Int32 CharacterStart(Int32 position);
 };
 
 #endif

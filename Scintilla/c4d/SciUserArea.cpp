@@ -4,6 +4,9 @@
 #include "SurfaceC4D.h"
 #include "WindowData.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr Int32 MSG_CORE_REACHED_AREA = FourCC("MciM");
@@ -90,7 +93,20 @@ Int32 SciUserArea::Message(const BaseContainer& msg, BaseContainer& result) {
 
 Bool ScrolUserArea::GetMinSize(Int32& w, Int32& h) {
 	w = 0;
-	h = m_wrapper ? m_wrapper->GetLineCount() * m_wrapper->TextHeight(0) : 0;
+	if (!m_wrapper) {
+		h = 0;
+		return true;
+	}
+	// The rows the editor shows, wrapped rows included and folded lines left out: the rows its
+	// scroll position counts. The view is rarely a whole number of rows high: its pixels below
+	// the last whole row are added, so that the bar's last position shows the last row.
+	const Int32 rowHeight = m_wrapper->TextHeight(0);
+	const Int32 rows = m_wrapper->VisibleFromDocLine(m_wrapper->GetLineCount());
+	const Scintilla::PRectangle client = m_wrapper->editor.ClientRectangle();
+	const Int32 viewHeight = std::max(0, static_cast<Int32>(client.bottom - client.top));
+	const Int32 belowLastRow = rowHeight > 0 ? viewHeight % rowHeight : 0;
+	const Int64 height = static_cast<Int64>(rows) * rowHeight + belowLastRow;
+	h = static_cast<Int32>(std::min<Int64>(height, std::numeric_limits<Int32>::max()));
 	return true;
 }
 

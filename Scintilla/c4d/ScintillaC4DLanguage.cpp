@@ -78,14 +78,17 @@ constexpr StyleColour REGEXP_COLOURS[] = {
 // Colour read when the host has no interface colour of an id.
 constexpr UInt32 MISSING_HOST_COLOUR = 0xC8C8C8;
 
-// A host interface colour as 0xBBGGRR, each component shifted and wrapped to 8 bits.
+// A host interface colour as 0xBBGGRR, each component shifted and held to 0..255: a shift
+// that wrapped round would turn a light text's highlight dark against its background.
 template <typename Source>
 UInt32 HostColour(Source* source, Int32 id, Int32 dr = 0, Int32 dg = 0, Int32 db = 0) {
 	Int32 r = 0, g = 0, b = 0;
 	if (!source->GetColorRGB(id, r, g, b))
 		return MISSING_HOST_COLOUR;
-	return static_cast<UInt32>((r + dr) & 0xFF) | (static_cast<UInt32>((g + dg) & 0xFF) << 8) |
-		(static_cast<UInt32>((b + db) & 0xFF) << 16);
+	const auto channel = [](Int32 value, Int32 shift) {
+		return static_cast<UInt32>(std::clamp<Int64>(static_cast<Int64>(value) + shift, 0, 255));
+	};
+	return channel(r, dr) | channel(g, dg) << 8 | channel(b, db) << 16;
 }
 
 // The colour halfway between two 0xBBGGRR colours.

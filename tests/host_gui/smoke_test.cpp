@@ -11,6 +11,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
 #include <string>
 #include <vector>
 
@@ -99,3 +102,28 @@ TEST(SmokeProgram, PictureShowsBothFontsLinesRectanglesAndBlending)
 }
 
 }  // namespace
+
+// Help and mistyped options print the usage and write no picture named after them.
+TEST(SmokeProgram, HelpAndUnknownOptionsWriteNoPicture)
+{
+  const std::string program = std::string(QUENZIL_BINARY_DIR) + "/tools/quenzil-smoke";
+  const std::string folder = std::string(QUENZIL_BINARY_DIR) + "/smoke_help_test";
+  const struct {
+    const char* argument;
+    int status;
+  } cases[] = {{"--help", 0}, {"-h", 0}, {"--bogus", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
+    const std::string command = "cd '" + folder + "' && '" + program + "' " + c.argument + " > out.txt 2>&1";
+    const int result = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(result));
+    EXPECT_EQ(WEXITSTATUS(result), c.status);
+    std::ifstream output(folder + "/out.txt");
+    const std::string printed((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+    EXPECT_NE(printed.find("usage: quenzil-smoke"), std::string::npos) << printed;
+    std::ifstream picture(folder + "/" + c.argument);
+    EXPECT_FALSE(picture.good()) << "a picture named " << c.argument;
+  }
+  std::system(("rm -rf '" + folder + "'").c_str());
+}

@@ -3,6 +3,7 @@
 // and the pixels of a text range's character cells.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -60,12 +61,12 @@ inline std::string LanguageIndex(Int32 language) {
 	return "-1";
 }
 
-// A host interface colour as 0xBBGGRR, each component moved by an offset and wrapped.
+// A host interface colour as 0xBBGGRR, each component moved by an offset and held to 0..255.
 inline UInt32 HostColour(Int32 id, Int32 dr = 0, Int32 dg = 0, Int32 db = 0) {
 	Int32 r = 0, g = 0, b = 0;
 	EXPECT_TRUE(GetInterfaceColor(id, r, g, b)) << "host colour " << id;
-	return static_cast<UInt32>((r + dr) & 0xFF) | static_cast<UInt32>((g + dg) & 0xFF) << 8 |
-		static_cast<UInt32>((b + db) & 0xFF) << 16;
+	const auto channel = [](Int32 value, Int32 offset) { return static_cast<UInt32>(std::clamp(value + offset, 0, 255)); };
+	return channel(r, dr) | channel(g, dg) << 8 | channel(b, db) << 16;
 }
 
 inline sptr_t Send(CScintillaImpl& editor, UInt32 message, uptr_t wParam = 0, sptr_t lParam = 0) {

@@ -136,6 +136,48 @@ TEST_F(ShellTest, TheDemosTypedTextReachesTheParameter) {
 	CloseParameter(dialog);
 }
 
+// The demo's picture is what a user sees: an open completion list lies over the editor, below
+// the caret.
+TEST_F(ShellTest, TheDemosPictureShowsTheOpenCompletionList) {
+	demo::Options options;
+	ASSERT_EQ(demo::ParseArguments({"--type", "\nwhi", "empty.py", "unused.png"}, options), "");
+	host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options), String());
+	ASSERT_TRUE(demo::ShowInDialog(dialog, options));
+	iScintillaGui* gui = GuiOf(dialog);
+	ASSERT_NE(gui, nullptr);
+	ASSERT_TRUE(gui->m_edit.m_scintilla.AutoCActive());
+	const GeDialog* popup = nullptr;
+	for (const GeDialog* window : host::OpenWindows())
+		if (window != &dialog)
+			popup = window;
+	ASSERT_NE(popup, nullptr) << "the list's pop-up is open";
+
+	host::Canvas seen;
+	ASSERT_TRUE(host::WindowAsSeen(dialog, seen));
+	const host::Canvas& editorOnly = *host::WindowCanvas(dialog);
+	const host::Canvas& list = *host::WindowCanvas(*popup);
+	const host::Box window = host::WindowBox(dialog), place = host::WindowBox(*popup);
+	const Int32 dx = place.x - window.x, dy = place.y - window.y;
+	// Below the caret's line, inside the editor.
+	const Int32 caretY = gui->m_edit.m_scintilla.PointYFromPosition(gui->m_edit.m_scintilla.GetCurrentPos());
+	EXPECT_GT(dy, host::AreaBox(gui->m_edit.m_area).y + caretY);
+	int listPixels = 0, changed = 0;
+	for (Int32 y = 0; y < list.Height(); ++y)
+		for (Int32 x = 0; x < list.Width(); ++x) {
+			if (dx + x >= seen.Width() || dy + y >= seen.Height())
+				continue;
+			++listPixels;
+			EXPECT_EQ(seen.PixelAt(dx + x, dy + y), list.PixelAt(x, y)) << x << "," << y;
+			if (editorOnly.PixelAt(dx + x, dy + y) != list.PixelAt(x, y))
+				++changed;
+			if (HasFailure())
+				return;
+		}
+	EXPECT_GT(listPixels, 0);
+	EXPECT_GT(changed, 0) << "the list differs from the editor under it";
+	CloseParameter(dialog);
+}
+
 // A key typed over the demo's selection acts as a user's would: "/" comments the selected lines,
 // a bracket wraps, Enter keeps the indentation.
 TEST_F(ShellTest, TheDemosSelectionMeetsTheTypingAids) {

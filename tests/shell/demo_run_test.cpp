@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, DemoRunTest, ::testing::Values(
 	[](const ::testing::TestParamInfo<DemoRunCase>& info) { return std::string(info.param.name); });
 
 using DemoRunCoffeeTest = ShellTest;
+using DemoRunSampleTest = ShellTest;
 
 TEST_F(DemoRunCoffeeTest, CoffeeTextRunsThroughTheCoffeeCommand) {
 	demo::Options options;
@@ -63,6 +64,29 @@ TEST_F(DemoRunCoffeeTest, CoffeeTextRunsThroughTheCoffeeCommand) {
 	const std::vector<std::string> console = host::ConsoleLines();
 	EXPECT_NE(std::find(console.begin(), console.end(), "result = < 6 >"), console.end())
 		<< ::testing::PrintToString(console);
+	CloseParameter(dialog);
+}
+
+// The README's example: the bundled Python sample runs and prints its report.
+TEST_F(DemoRunSampleTest, TheBundledPythonSampleRuns) {
+	const std::string file = std::string(QUENZIL_SOURCE_DIR) + "/tools/samples/sample.py";
+	std::string content;
+	ASSERT_TRUE(demo::ReadFile(file, content));
+	demo::Options options;
+	ASSERT_EQ(demo::ParseArguments({"--run", file, "unused.png"}, options), "");
+	host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options),
+		demo::TextOf(content));
+	ASSERT_TRUE(demo::ShowInDialog(dialog, options));
+	host::ClearConsole();
+	EXPECT_EQ(demo::RunSelection(dialog, options), "");
+	const std::vector<std::string> console = host::ConsoleLines();
+	const auto has = [&console](const std::string& line) {
+		return std::find(console.begin(), console.end(), line) != console.end();
+	};
+	EXPECT_TRUE(has("== words ==")) << ::testing::PrintToString(console);
+	EXPECT_TRUE(has("the          3")) << ::testing::PrintToString(console);
+	for (const std::string& line : console)
+		EXPECT_EQ(line.find("Error"), std::string::npos) << line;
 	CloseParameter(dialog);
 }
 

@@ -406,12 +406,46 @@ TEST_P(ShellColourTest, AFreshEditorHasTheLanguagesColours) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShellColourTest, ::testing::ValuesIn(LANGUAGES), CaseName);
 
-TEST_F(ShellLanguageTest, ThemeOffsetsWrapAndAMissingCaretColourFallsBack) {
+TEST_F(ShellLanguageTest, ThemeOffsetsStopAtTheChannelsEndsAndAMissingCaretColourFallsBack) {
 	host::SetInterfaceColor(1003, 30, 200, 40);
 	host::FailInterfaceColor(1134);
 	CScintillaImpl& editor = Open(3).m_scintilla;
-	EXPECT_EQ(editor.StyleGetFore(STYLE_BRACELIGHT), 209u | 14u << 8 | 226u << 16);
+	EXPECT_EQ(editor.StyleGetFore(STYLE_BRACELIGHT), 0u | 255u << 8 | 0u << 16);
 	EXPECT_EQ(editor.GetCaretFore(), 0xC8C8C8u);
+}
+
+// Contrast of two 0xBBGGRR colours as the ratio of their relative luminances (1 to 21).
+double Contrast(UInt32 a, UInt32 b) {
+	const auto luminance = [](UInt32 colour) {
+		double sum = 0.0;
+		const double weights[3] = {0.2126, 0.7152, 0.0722};
+		for (int c = 0; c < 3; ++c) {
+			const double v = static_cast<double>(colour >> (8 * c) & 0xFF) / 255.0;
+			sum += weights[c] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+		}
+		return sum;
+	};
+	const double la = luminance(a), lb = luminance(b);
+	return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The theme's text shifted for a matched brace must still stand out from the brace background.
+TEST_F(ShellLanguageTest, AMatchedBraceStandsOutFromItsBackground) {
+	const std::string text = "x = (a + [b, c])";
+	CodeEditC4D& edit = Open(2, text);
+	CScintillaImpl& editor = edit.m_scintilla;
+	editor.GotoPos(editor.GetLength());
+	Pump();
+	const UInt32 ink = editor.StyleGetFore(STYLE_BRACELIGHT);
+	const UInt32 background = static_cast<UInt32>(Send(editor, SCI_STYLEGETBACK, STYLE_BRACELIGHT));
+	EXPECT_GE(Contrast(ink, background), 3.0) << std::hex << ink << " on " << background;
+	const host::Canvas& canvas = Pixels();
+	for (const size_t brace : {text.find('('), text.rfind(')')}) {
+		const Int32 at = static_cast<Int32>(brace);
+		const CellBox cells = CellsOf(edit, at, at + 1);
+		EXPECT_GT(PixelsNear(canvas, cells, background), 0) << "brace at " << at;
+		EXPECT_GT(PixelsInked(canvas, cells, ink, background), 0) << "brace at " << at;
+	}
 }
 
 TEST_F(ShellLanguageTest, HtmlAndLuaRecolourFromTheDialogWhenSwitchedTo) {

@@ -14,6 +14,13 @@ std::string Lines(int count) {
 	return text;
 }
 
+// The editor's view is rarely a whole number of rows high: the scroll area adds the pixels
+// below the last whole row, so that the bar's travel is the editor's.
+Int32 BelowLastRow(CScintillaImpl& editor) {
+	const Scintilla::PRectangle client = editor.editor.ClientRectangle();
+	return static_cast<Int32>(client.bottom - client.top) % editor.TextHeight(0);
+}
+
 class ScrollTest : public OpenParameterTest {
 protected:
 	iScintillaGui& Open(const host::DescriptionKeywords& keywords) {
@@ -33,7 +40,7 @@ TEST_F(ScrollTest, TheScrollGroupFollowsTheEditorAndMovesIt) {
 	// The scroll area is as tall as the whole text (301 lines with the last, empty one).
 	const host::Gadget* area = host::FindGadget(gui, IDC_SCINTILLA_SCROLLAREA);
 	ASSERT_NE(area, nullptr);
-	EXPECT_EQ(area->box.h, 301 * lineHeight);
+	EXPECT_EQ(area->box.h, 301 * lineHeight + BelowLastRow(editor));
 	EXPECT_GE(group->contentH, area->box.h);
 
 	Send(editor, SCI_SETFIRSTVISIBLELINE, 40);
@@ -88,6 +95,49 @@ TEST_F(ScrollTest, WrappedLinesFitBesideTheGrownLineNumberMargin) {
 		EXPECT_TRUE(wrapped) << lines;
 		EXPECT_LE(rightmost, right) << lines << " lines, margin " << editor.GetMarginWidthN(0);
 		EXPECT_GT(rightmost, right - 60) << lines << ": the lines use the width they have";
+		CloseParameter(*dialog);
+		dialog.reset();
+	}
+}
+
+// With wrapping, the scroll area is as tall as the rows the editor shows, so the bar's thumb
+// is as long as the view's share of them and the bar reaches the last row.
+TEST_F(ScrollTest, WithWrappingTheBarCountsTheWrappedRows) {
+	std::string paragraphs;
+	for (int i = 0; i < 60; ++i) {
+		for (int word = 0; word < 40; ++word)
+			paragraphs += "word" + std::to_string((i + word) % 13) + " ";
+		paragraphs += "\n";
+	}
+	std::string oneLine;
+	while (oneLine.size() < 1000000)
+		oneLine += "lorem ipsum dolor sit amet ";
+	const struct {
+		const char* name;
+		const std::string& text;
+	} texts[] = {{"paragraphs", paragraphs}, {"one long line", oneLine}};
+	for (const auto& c : texts) {
+		SCOPED_TRACE(c.name);
+		dialog = OpenParameter({{"LINE_NUMBER", "1"}, {"WORD_WRAP", "1"}}, c.text);
+		ASSERT_NE(dialog, nullptr);
+		iScintillaGui& gui = *GuiOf(*dialog);
+		CScintillaImpl& editor = gui.m_edit.m_scintilla;
+		Send(editor, SCI_SETFIRSTVISIBLELINE, 0);
+		Pump();
+		const Int32 lineHeight = editor.TextHeight(0);
+		const Int32 rows = static_cast<Int32>(Send(editor, SCI_VISIBLEFROMDOCLINE, static_cast<uptr_t>(editor.GetLineCount())));
+		ASSERT_GT(rows, 2 * editor.GetLineCount()) << "the lines wrap";
+		const host::Gadget* group = host::FindGadget(gui, IDC_SCINTILLA_SCROLLGROUP);
+		const host::Gadget* area = host::FindGadget(gui, IDC_SCINTILLA_SCROLLAREA);
+		ASSERT_NE(group, nullptr);
+		ASSERT_NE(area, nullptr);
+		EXPECT_EQ(area->box.h, rows * lineHeight + BelowLastRow(editor));
+		EXPECT_LT(group->viewport.h, group->contentH / 2) << "the thumb covers less than half the track";
+
+		// The bar dragged to its end shows the last row.
+		ASSERT_TRUE(host::ScrollGroupTo(*dialog, IDC_SCINTILLA_SCROLLGROUP, 0, group->contentH - group->viewport.h));
+		Pump();
+		EXPECT_GE(editor.GetFirstVisibleLine() + editor.LinesOnScreen(), rows);
 		CloseParameter(*dialog);
 		dialog.reset();
 	}

@@ -121,4 +121,40 @@ TEST_F(ViewStateTest, AnotherParameterGetsNoViewState) {
 	CloseParameter(*dialog);
 }
 
+// A selection saved for a shorter text may fall inside a character of the next one: it moves to
+// the character's start, so the next key or Delete never splits the character.
+TEST_F(ViewStateTest, ARestoredSelectionNeverSplitsACharacter) {
+	const std::string emoji = "a\xF0\x9F\x98\x80" "b";
+	const struct {
+		const char* action;
+		std::string expected;
+	} actions[] = {{"type", "aZ\xF0\x9F\x98\x80" "b"}, {"menu Delete", emoji}};
+	for (const auto& action : actions) {
+		SCOPED_TRACE(action.action);
+		{
+			auto dialog = OpenParameter({}, "short", 600, 400, PARAMETER);
+			ASSERT_NE(dialog, nullptr);
+			GuiOf(*dialog)->m_edit.m_scintilla.SetSel(3, 2);
+			CloseParameter(*dialog);
+		}
+		auto dialog = OpenParameter({}, emoji, 600, 400, PARAMETER);
+		ASSERT_NE(dialog, nullptr);
+		iScintillaGui& gui = *GuiOf(*dialog);
+		CScintillaImpl& editor = gui.m_edit.m_scintilla;
+		EXPECT_EQ(editor.GetCurrentPos(), 1);
+		EXPECT_EQ(editor.GetAnchor(), 1);
+		if (std::string(action.action) == "type") {
+			ASSERT_TRUE(gui.Activate(CUSTOMGUI_SCINTILLA));
+			Type("Z");
+		} else {
+			// Delete needs a selection: with none left inside the character it cannot be picked.
+			const host::Box area = host::AreaBox(gui.m_edit.m_area);
+			host::QueuePopupAnswerByLabel(String("Delete"));
+			RightClick(area.x + area.w / 2, area.y + area.h / 2);
+		}
+		EXPECT_EQ(gui.m_edit.GetText().ToUtf8(), action.expected);
+		CloseParameter(*dialog);
+	}
+}
+
 }  // namespace

@@ -1,6 +1,12 @@
-# Counts the words of a text and prints the most frequent ones.
+# Counts the words of a text and prints the most frequent ones. "Python Execute" calls the
+# first function, main.
 import collections
 import sys
+
+
+def main():
+    sample = "the quick brown fox jumps over the lazy dog; the dog sleeps"
+    Report("words").show(most_common_words(sample))
 
 
 def most_common_words(text, limit=5):
@@ -21,6 +27,5 @@ class Report(object):
 
 
 if __name__ == "__main__":
-    sample = "the quick brown fox jumps over the lazy dog; the dog sleeps"
-    Report("words").show(most_common_words(sample))
+    main()
     sys.exit(0)

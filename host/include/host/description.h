@@ -46,6 +46,9 @@ public:
   // The parameter's value as the dialog holds it; SetValue also passes it to the GUI.
   const String& Value() const { return m_value; }
   Bool SetValue(const String& value);
+  // The values of several selected objects, passed to the GUI as one tri-state value (it marks
+  // differing values); the dialog keeps the first.
+  Bool SetValues(const std::vector<String>& values);
   // Reads the value back from the GUI (GetData).
   Bool FetchValue();
   // Switches the GUI's layout mode (LAYOUTMODE_*), as the host's fold control does; false

@@ -133,6 +133,10 @@ Box WindowBox(const GeDialog& dlg);
 bool ResizeWindow(GeDialog& dlg, Int32 w, Int32 h);
 // The window's pixels as of the last pump; null when it is not open.
 const Canvas* WindowCanvas(const GeDialog& dlg);
+// What a user sees of the window: its pixels with the pop-ups that are open over it (a
+// completion list) drawn at their places on the screen; false when it is not open.
+bool WindowAsSeen(const GeDialog& dlg, Canvas& out);
+// A PNG of what a user sees of the window (WindowAsSeen).
 bool WriteWindowPng(const GeDialog& dlg, const std::string& path);
 // Where `area` lies in its window (empty when it is not attached).
 Box AreaBox(const GeUserArea& area);

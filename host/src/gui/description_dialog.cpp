@@ -169,6 +169,15 @@ Bool DescriptionDialog::SetValue(const String& value)
   return m_gui && (m_gui->*m_library->SetData)(TriState<GeData>(GeData(value)));
 }
 
+Bool DescriptionDialog::SetValues(const std::vector<String>& values)
+{
+  if (values.empty()) return false;
+  m_value = values.front();
+  TriState<GeData> data;
+  for (const String& value : values) data.Add(GeData(value));
+  return m_gui && (m_gui->*m_library->SetData)(data);
+}
+
 Bool DescriptionDialog::FetchValue()
 {
   if (!m_gui) return false;

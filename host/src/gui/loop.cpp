@@ -192,8 +192,29 @@ const Canvas* WindowCanvas(const GeDialog& dlg)
 
 bool WriteWindowPng(const GeDialog& dlg, const std::string& path)
 {
+  Canvas seen;
+  return WindowAsSeen(dlg, seen) && WritePng(seen, path);
+}
+
+bool WindowAsSeen(const GeDialog& dlg, Canvas& out)
+{
   const Canvas* canvas = WindowCanvas(dlg);
-  return canvas && WritePng(*canvas, path);
+  if (!canvas) return false;
+  out = *canvas;
+  // Pop-ups opened after the window lie over it (a completion list below the caret); other
+  // windows are windows of their own, pictured on their own.
+  const std::vector<GeDialog*>& windows = World().windows;
+  auto above = std::find(windows.begin(), windows.end(), &dlg);
+  if (above == windows.end()) return true;
+  const Box place = WindowState(&dlg).window;
+  for (++above; above != windows.end(); ++above) {
+    const DialogState& popup = WindowState(*above);
+    const bool isPopup = popup.dlgType == DLG_TYPE_ASYNC_POPUP_RESIZEABLE || popup.dlgType == DLG_TYPE_ASYNC_POPUPEDIT;
+    if (!popup.open || !isPopup) continue;
+    out.Blit(popup.canvas, Rect::FromSize(0, 0, popup.canvas.Width(), popup.canvas.Height()), popup.window.x - place.x,
+             popup.window.y - place.y, BlitMode::Copy);
+  }
+  return true;
 }
 
 Int32 PaintCount(const GeUserArea& area) { return area.State().paintCount; }
