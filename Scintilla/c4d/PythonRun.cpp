@@ -1,5 +1,6 @@
 #include "PythonRun.h"
 
+#include <new>
 #include <string>
 
 #include "PythonCodeText.h"
@@ -48,10 +49,14 @@ String FunctionToCall(const String& code, const String& fallback) {
 		return fallback;
 	Int32 position = 0;
 	String name;
-	const std::string codeText = PythonCodeText(code.ToUtf8());
-	if (!definition.FindNext(String(codeText.data(), static_cast<Int32>(codeText.size()), STRINGENCODING_UTF8),
-			position, name))
+	try {
+		const std::string codeText = PythonCodeText(code.ToUtf8());
+		if (!definition.FindNext(String(codeText.data(), static_cast<Int32>(codeText.size()), STRINGENCODING_UTF8),
+				position, name))
+			return fallback;
+	} catch (const std::bad_alloc&) {
 		return fallback;
+	}
 	PrintString("calling function ", name, "(", ")");
 	return name;
 }
