@@ -56,11 +56,12 @@ Bool WriteText8Bit(BaseFile& file, const String& text)
 
 Bool AppendOrThrow(const Filename& name, const String& text)
 {
-	const FILEOPEN mode = GeFExist(name, false) ? FILEOPEN_APPEND : FILEOPEN_WRITE;
 	AutoAlloc<BaseFile> file;
 	if (file == nullptr)
 		return false;
-	if (!file->Open(name, mode, FILEDIALOG_NONE, BYTEORDER_MOTOROLA, kFileType, kFileCreator))
+	// One open that appends and creates: asking first whether the file exists and creating it
+	// when not would truncate the line another process wrote in between.
+	if (!file->Open(name, FILEOPEN_APPEND, FILEDIALOG_NONE, BYTEORDER_MOTOROLA, kFileType, kFileCreator))
 		return false;
 	const Bool written = WriteText8Bit(*file, text);
 	const Bool closed = file->Close();

@@ -1,7 +1,7 @@
 # The plugin: everything the host reaches through c4d_main. Built as a static library that
 # the demo program and every test link.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(PCRE REQUIRED IMPORTED_TARGET libpcre2-8 libpcre libpcrecpp)
+pkg_check_modules(PCRE REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
 
 quenzil_glob(PLUGIN_SOURCES

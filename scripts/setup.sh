@@ -13,7 +13,7 @@ STAMP="$DEST/.quenzil-ready"
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config dpkg-dev clang libclang-rt-14-dev
-  libpcre3-dev libpcre2-dev libhunspell-dev hunspell-en-us libpython3-dev duktape-dev
+  libpcre2-dev libhunspell-dev hunspell-en-us libpython3-dev duktape-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev hershey-fonts-data
 )

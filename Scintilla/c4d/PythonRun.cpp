@@ -1,7 +1,9 @@
 #include "PythonRun.h"
 
+#include <new>
 #include <string>
 
+#include "PythonCodeText.h"
 #include "RegExpC4D.h"
 #include "String4DHelper.h"
 
@@ -19,7 +21,15 @@ enum CallResult : Int32 {
 	CALL_NOT_CONVERTED = -4,
 };
 
-const char* const FUNCTION_DEFINITION_PATTERN = "\\bdef\\s+(\\w+)\\s*\\(";
+// "def", a name and "(". A name is what Python takes for one: a letter (of any script), a
+// letter number or "_" first, then also combining marks, digits and connectors, and the
+// few further characters Python's identifier rules name one by one.
+const char* const FUNCTION_DEFINITION_PATTERN =
+	"\\bdef\\s+("
+	"[\\p{L}\\p{Nl}_\\x{1885}\\x{1886}\\x{2118}\\x{212E}\\x{309B}\\x{309C}]"
+	"[\\p{L}\\p{Nl}\\p{Mn}\\p{Mc}\\p{Nd}\\p{Pc}\\x{1885}\\x{1886}\\x{2118}\\x{212E}\\x{309B}\\x{309C}"
+	"\\x{00B7}\\x{0387}\\x{1369}-\\x{1371}\\x{19DA}]*"
+	")\\s*\\(";
 
 // " Error: line column < message >" for the pending error, which is then dropped.
 void PrintAndFlushError() {
@@ -32,14 +42,21 @@ void PrintAndFlushError() {
 }
 
 // The name the first function definition in `code` gives, or `fallback` when there is none.
+// A "def" in a comment or a string is no definition.
 String FunctionToCall(const String& code, const String& fallback) {
 	RegExpC4D definition;
 	if (!definition.Compile(String(FUNCTION_DEFINITION_PATTERN), true, false))
 		return fallback;
 	Int32 position = 0;
 	String name;
-	if (!definition.FindNext(code, position, name))
+	try {
+		const std::string codeText = PythonCodeText(code.ToUtf8());
+		if (!definition.FindNext(String(codeText.data(), static_cast<Int32>(codeText.size()), STRINGENCODING_UTF8),
+				position, name))
+			return fallback;
+	} catch (const std::bad_alloc&) {
 		return fallback;
+	}
 	PrintString("calling function ", name, "(", ")");
 	return name;
 }

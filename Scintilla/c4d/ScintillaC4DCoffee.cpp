@@ -3,8 +3,6 @@
 // "coffeesymbols.h".
 #include "ScintillaC4D.h"
 
-#include <pcrecpp.h>
-
 #include "RegExpC4D.h"
 #include "ScintillaImpl.h"
 #include "StopWatch.h"
@@ -14,12 +12,15 @@ namespace {
 
 // A function definition: name, "(", up to three parameter names, and a look-ahead for ")",
 // text without ";" and a "{" ... "}" without a further "{" (so an `if (1) { }` can match).
+// The look-ahead's ")" and "{" lie before the next ";", so when it fails it fails from every
+// later start before that ";" too: the search skips there, and a long text of calls without
+// ";" is crossed once rather than once for each call.
 const char* const FUNCTION_PATTERN =
 	"(\\w+)\\s*\\("
 	"\\s*(\\w*)\\s*"
 	",?\\s*(\\w*)\\s*"
 	",?\\s*(\\w*)\\s*"
-	"(?=\\s*[^;\\)]*\\)[^;]*\\{[^\\{]*\\})";
+	"(?:(?=[^;\\)]*+\\)[^;]*\\{[^\\{]*\\})|[^;]*+(*SKIP)(*FAIL))";
 
 // One symbol line: name = number, (the class at the end holds a real CR and LF).
 const char* const SYMBOL_PATTERN = "(\\w++)\\s*+=\\s*+([0-9-]++)\\s*+,[\r\n]*+";
@@ -257,13 +258,14 @@ Bool ScintillaC4D::LoadCoffeeSymbols() {
 		Char line[SYMBOL_LINE_MAX + 1];
 		Int32 length = 0;
 		while (reader.Next(line, length)) {
-			if (length == 0 || !symbol.SetInput(String(line, length, STRINGENCODING_8BIT)))
+			if (length == 0)
 				continue;
-			std::string name;
-			std::string number;
+			String name;
+			String number;
+			Int32 position = 0;
 			// Only the first match of a line counts.
-			if (symbol.GetPattern()->FindAndConsume(symbol.GetInput(), &name, &number))
-				m_coffeeSymbols.push_back({String(name.c_str()), String(number.c_str()).ToInt32()});
+			if (symbol.FindNext(String(line, length, STRINGENCODING_8BIT), position, name, number))
+				m_coffeeSymbols.push_back({name, number.ToInt32()});
 		}
 		symbol.ReleaseBuffer();
 	}

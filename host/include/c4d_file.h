@@ -46,7 +46,7 @@ private:
 // Open modes.
 enum FILEOPEN
 {
-  FILEOPEN_APPEND = 0,     // write at the end; the file must exist
+  FILEOPEN_APPEND = 0,     // write at the end, creating a missing file
   FILEOPEN_READ = 1,
   FILEOPEN_WRITE = 2,      // create or truncate
   FILEOPEN_READWRITE = 3,  // read and write an existing file

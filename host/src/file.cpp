@@ -110,7 +110,7 @@ Bool BaseFile::Open(const Filename& name, FILEOPEN mode, FILEDIALOG, BYTEORDER, 
   switch (mode)
   {
   case FILEOPEN_APPEND:
-    flags = O_WRONLY | O_APPEND;
+    flags = O_WRONLY | O_APPEND | O_CREAT;
     break;
   case FILEOPEN_WRITE:
   case FILEOPEN_SHAREDWRITE:

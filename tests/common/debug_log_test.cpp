@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -132,6 +135,51 @@ TEST_F(DebugLog, FirstEntryCreatesTheFileLaterOnesAppend)
 	LogC4D(3, String("lost"));
 	LogC4D(LOGLEVEL_RAW, String("same line"));
 	EXPECT_EQ(Contents(LogPath()), "<<<iScintillaGui>>>\n{\n\n}\n\n" + kStamp + "same line\n");
+}
+
+TEST_F(DebugLog, FirstEntriesOfProcessesWritingAtOnceAreAllKept)
+{
+	// Six processes wait at one gate and write the first lines of a new log together; every
+	// line arrives, in any order.
+	constexpr int kWriters = 6;
+	for (int trial = 0; trial < 50; ++trial)
+	{
+		std::remove(LogPath().c_str());
+		int gate[2];
+		ASSERT_EQ(pipe(gate), 0);
+		std::vector<pid_t> writers;
+		for (int i = 0; i < kWriters; ++i)
+		{
+			const pid_t pid = fork();
+			ASSERT_GE(pid, 0);
+			if (pid == 0)
+			{
+				close(gate[1]);
+				char byte;
+				while (read(gate[0], &byte, 1) < 0)
+				{
+				}
+				const std::string line = "writer " + std::to_string(i);
+				_exit(AppendStringToFile(Filename(LogPath().c_str()), String((line + "\n").c_str())) ? 0 : 1);
+			}
+			writers.push_back(pid);
+		}
+		close(gate[0]);
+		close(gate[1]);
+		for (pid_t pid : writers)
+		{
+			int status = 0;
+			ASSERT_EQ(waitpid(pid, &status, 0), pid);
+			EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << trial;
+		}
+		std::vector<std::string> lines;
+		std::istringstream in(Contents(LogPath()));
+		for (std::string line; std::getline(in, line);)
+			lines.push_back(line);
+		std::sort(lines.begin(), lines.end());
+		ASSERT_EQ(lines, (std::vector<std::string>{"writer 0", "writer 1", "writer 2", "writer 3", "writer 4",
+			"writer 5"})) << "trial " << trial;
+	}
 }
 
 TEST_F(DebugLog, TextIsWrittenIn8Bit)

@@ -145,6 +145,23 @@ TEST_F(CoffeeEditorTest, AMegabyteSelectionRuns) {
 	EXPECT_EQ(Console(), (Lines{"calling function:  f (    )", "result = < " + std::to_string(additions) + " >"}));
 }
 
+TEST_F(CoffeeEditorTest, ALongTextOfCallsWithoutBracesIsCrossedOnce) {
+	std::string calls;
+	while (calls.size() < 80 * 1024)
+		calls += "f(a) ";
+	Select(calls);
+	const auto start = std::chrono::steady_clock::now();
+	EXPECT_FALSE(control.ExecuteCoffee());
+	// Generous: only to show the search ends; it used to take many seconds.
+	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+	EXPECT_EQ(Console(), Lines{"no function found ! "});
+
+	// A definition after such a text is still the one found.
+	Select("/* " + calls + "; */\nmain(doc) { return 5; }");
+	EXPECT_TRUE(control.ExecuteCoffee());
+	EXPECT_EQ(Console(), (Lines{"calling function:  main ( doc   )", "result = < 5 >"}));
+}
+
 TEST_F(CoffeeEditorTest, InvalidUtf8IsASyntaxError) {
 	Select("f() { return \xFF; }");
 	EXPECT_FALSE(control.ExecuteCoffee());

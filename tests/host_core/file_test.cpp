@@ -114,6 +114,11 @@ TEST_F(FileTest, WriteCreatesAppendAddsAndReadReads)
   file->Close();
   EXPECT_EQ(ReadAll("log.txt"), "z");
   EXPECT_EQ(file->GetError(), FILEERROR_NONE);
+
+  ASSERT_TRUE(file->Open(PathOf("new.txt"), FILEOPEN_APPEND));  // append creates a missing file
+  EXPECT_TRUE(file->WriteBytes("n", 1));
+  EXPECT_TRUE(file->Close());
+  EXPECT_EQ(ReadAll("new.txt"), "n");
 }
 
 TEST_F(FileTest, PartialReadAtEndAnswersTheCount)
@@ -151,7 +156,6 @@ TEST_F(FileTest, ErrorsAreReportedNotCrashed)
   EXPECT_EQ(file->GetError(), FILEERROR_OPEN);
   EXPECT_FALSE(file->WriteBytes("a", 1));
   EXPECT_FALSE(file->Open(PathOf("missing.txt"), FILEOPEN_READ));
-  EXPECT_FALSE(file->Open(PathOf("missing.txt"), FILEOPEN_APPEND));  // append needs the file
   EXPECT_FALSE(GeFExist(PathOf("missing.txt")));
   EXPECT_FALSE(file->Open(Filename(m_folder.c_str()), FILEOPEN_READ));  // a folder
   EXPECT_FALSE(file->Open(Filename(), FILEOPEN_READ));

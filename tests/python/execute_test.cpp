@@ -63,6 +63,25 @@ const ExecuteCase EXECUTE_CASES[] = {
 		{"calling function  f ( )", "from a thread", "result= < 1 >"}},
 	{"SystemExitAtTopLevel", "import sys\nsys.exit(4)",
 		{"Traceback (most recent call last):", "  File \"<string>\", line 2, in <module>", "SystemExit: 4"}},
+	// The function called is the first "def" in code: comments and string literals of every
+	// form are no code, and a name may use any of the letters Python allows.
+	{"CommentedOutDefinitionIsSkipped", "# def old(): was here\ndef main():\n    return 7\n",
+		{"calling function  main ( )", "result= < 7 >"}},
+	{"NonAsciiNameIsCalledFirst", "def gr\xC3\xBC\xC3\x9F" "e():\n    return 1\ndef helper():\n    return 2",
+		{"calling function  gr\xC3\xBC\xC3\x9F" "e ( )", "result= < 1 >"}},
+	{"OnlyANonAsciiName", "def caf\xC3\xA9():\n    return 3", {"calling function  caf\xC3\xA9 ( )", "result= < 3 >"}},
+	{"NameWithDigitsOfAnotherScriptAndAMark", "def x\xD9\xA3\xCC\x81_y():\n    return 4",
+		{"calling function  x\xD9\xA3\xCC\x81_y ( )", "result= < 4 >"}},
+	{"DefinitionsInStringsAreSkipped",
+		"s = 'def a(): '\nt = \"\"\"\ndef b():\n\"\"\"\nu = r'\\' def c('\nv = b\"def d(\" # it's\ndef main():\n    return 5",
+		{"calling function  main ( )", "result= < 5 >"}},
+	{"DefinitionsInFormattedStringsAreSkipped",
+		"w = 3\ns = f\"{'def a(':>{w}}\" + F'{{def b(}}' + rf'\\{w}def c('\ndef main():\n    return 6",
+		{"calling function  main ( )", "result= < 6 >"}},
+	// A keyword right before a quote is no string prefix, a named character's braces no field.
+	{"KeywordBeforeAQuote", "x = 1 if'{'else 2\ndef main():\n    return x", {"calling function  main ( )", "result= < 1 >"}},
+	{"NamedCharacterInAFormattedString", "s = f'\\N{LEFT CURLY BRACKET}'\ndef main():\n    return s",
+		{"calling function  main ( )", "result= < { >"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Python, ExecuteTable, ::testing::ValuesIn(EXECUTE_CASES),

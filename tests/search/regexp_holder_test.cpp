@@ -1,8 +1,11 @@
 // The regular-expression holder over host Strings.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
+
+#include <pthread.h>
 
 #include "RegExpC4D.h"
 #include "host/world.h"
@@ -66,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegExpHolderFind, ::testing::Values(
 	FindCase{"no match leaves the outputs", "(z)", false, false, "abc", false, -7, "unchanged"},
 	FindCase{"empty subject", "(x*)", false, false, "", false, -7, "unchanged"},
 	FindCase{"group that did not take part", "(z)?b", false, false, "ab", true, 2, ""},
-	FindCase{"step limit reached", "((a+)+)b", false, false, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false, -7, "unchanged"}
+	// No group at all: the capture is empty and the position is the match's end.
+	FindCase{"pattern without groups", "abc", false, false, "xabc", true, 4, ""},
+	FindCase{"letters of any script are word characters", "(\\w+)$", false, false, "x caf\xC3\xA9", true, 2, "caf\xC3\xA9"},
+	FindCase{"digits of any script are digits", "(\\d+)", false, false, "n=\xD9\xA3\xD9\xA4", true, 2, "\xD9\xA3\xD9\xA4"},
+	FindCase{"step limit reached", "((a+)+)b", false, false, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaacb", false, -7, "unchanged"}
 ), [](const ::testing::TestParamInfo<FindCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(RegExpHolder, MatchOverALongLineIsFound)
@@ -79,6 +86,79 @@ TEST_F(RegExpHolder, MatchOverALongLineIsFound)
 	EXPECT_TRUE(holder.FindNext(String(subject.c_str()), position, capture));
 	EXPECT_EQ(capture, String("foo"));
 	EXPECT_EQ(position, 6001);
+}
+
+// A repeated group over a long subject: the matcher's backtracking lives on the heap or on a
+// stack of its own, so neither a depth limit nor the thread's stack decides the answer.
+TEST_F(RegExpHolder, RepeatedGroupOverALongSubjectIsFound)
+{
+	std::string subject;
+	for (int i = 0; i < 5000; ++i)
+		subject += "ab";
+	subject += "c";
+	RegExpC4D holder;
+	ASSERT_TRUE(holder.Compile(String("(a|b)*c"), false, false));
+	Int32 position = -1;
+	String capture;
+	EXPECT_TRUE(holder.FindNext(String(subject.c_str()), position, capture));
+	EXPECT_EQ(capture, String("b"));
+	EXPECT_EQ(position, 10000);
+	EXPECT_FALSE(holder.WasTooComplex());
+}
+
+TEST_F(RegExpHolder, LongSubjectOnAThreadWithASmallStack)
+{
+	struct Run
+	{
+		std::string subject;
+		Bool found = false;
+		Int32 position = -1;
+		String capture;
+	} run;
+	for (int i = 0; i < 100000; ++i)
+		run.subject += "ab";
+	run.subject += "c";
+	pthread_attr_t attributes;
+	ASSERT_EQ(pthread_attr_init(&attributes), 0);
+	ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+	pthread_t thread;
+	ASSERT_EQ(pthread_create(&thread, &attributes, [](void* data) -> void* {
+		Run& run = *static_cast<Run*>(data);
+		RegExpC4D holder;
+		if (holder.Compile(String("(a|b)*c"), false, false))
+			run.found = holder.FindNext(String(run.subject.c_str()), run.position, run.capture);
+		return nullptr;
+	}, &run), 0);
+	pthread_join(thread, nullptr);
+	pthread_attr_destroy(&attributes);
+	EXPECT_TRUE(run.found);
+	EXPECT_EQ(run.capture, String("b"));
+	EXPECT_EQ(run.position, 200000);
+}
+
+// A pattern that backtracks over the rest of the text from every start position gives up
+// after a bounded amount of work for the whole search, not for each start.
+TEST_F(RegExpHolder, WholeSearchRunsOutOfSteps)
+{
+	std::string subject;
+	while (subject.size() < 80 * 1024)
+		subject += "f(a) ";
+	RegExpC4D holder;
+	ASSERT_TRUE(holder.Compile(String("(\\w+)\\((?=[^;]*\\{)"), false, false));
+	Int32 position = -7;
+	String capture("unchanged");
+	const auto start = std::chrono::steady_clock::now();
+	EXPECT_FALSE(holder.FindNext(String(subject.c_str()), position, capture));
+	// Generous: only to show the search ends; it used to take many seconds.
+	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+	EXPECT_TRUE(holder.WasTooComplex());
+	EXPECT_EQ(position, -7);
+	EXPECT_EQ(capture, String("unchanged"));
+
+	// The next find has the whole budget again.
+	EXPECT_TRUE(holder.FindNext(String("g(x) { }"), position, capture));
+	EXPECT_EQ(capture, String("g"));
+	EXPECT_FALSE(holder.WasTooComplex());
 }
 
 TEST_F(RegExpHolder, EveryFindStartsAtTheSubjectsBeginning)
@@ -132,9 +212,9 @@ TEST_F(RegExpHolder, BadPatternIsReportedOnTheConsole)
 {
 	RegExpC4D holder;
 	EXPECT_FALSE(holder.Compile(String("a("), false, false));
-	EXPECT_EQ(host::ConsoleLines(), (std::vector<std::string>{" RegExp-Error  missing )"}));
-	EXPECT_EQ(holder.GetError(), String("missing )"));
-	EXPECT_NE(holder.GetPattern(), nullptr);
+	EXPECT_EQ(host::ConsoleLines(), (std::vector<std::string>{" RegExp-Error  missing closing parenthesis"}));
+	EXPECT_EQ(holder.GetError(), String("missing closing parenthesis"));
+	EXPECT_FALSE(holder.IsCompiled());
 
 	Int32 position = -7;
 	String capture("unchanged");
@@ -143,13 +223,29 @@ TEST_F(RegExpHolder, BadPatternIsReportedOnTheConsole)
 	EXPECT_EQ(capture, String("unchanged"));
 }
 
+// A zero character is part of the pattern: the rest of the pattern counts too.
+TEST_F(RegExpHolder, ZeroCharacterInThePattern)
+{
+	RegExpC4D holder;
+	EXPECT_FALSE(holder.Compile(String("a\0(", 3, STRINGENCODING_UTF8), false, false));
+	EXPECT_EQ(host::ConsoleLines(), (std::vector<std::string>{" RegExp-Error  missing closing parenthesis"}));
+
+	ASSERT_TRUE(holder.Compile(String("(a\0b)", 5, STRINGENCODING_UTF8), false, false));
+	Int32 position = -7;
+	String capture;
+	EXPECT_FALSE(holder.FindNext(String("ab"), position, capture));
+	EXPECT_TRUE(holder.FindNext(String("xa\0b", 4, STRINGENCODING_UTF8), position, capture));
+	EXPECT_EQ(capture, String("a\0b", 3, STRINGENCODING_UTF8));
+	EXPECT_EQ(position, 1);
+}
+
 TEST_F(RegExpHolder, EmptyPatternFailsSilently)
 {
 	RegExpC4D holder;
 	ASSERT_TRUE(holder.Compile(String("(a)"), false, false));
 	EXPECT_FALSE(holder.Compile(String(), false, false));
 	EXPECT_TRUE(host::ConsoleLines().empty());
-	EXPECT_EQ(holder.GetPattern(), nullptr);
+	EXPECT_FALSE(holder.IsCompiled());
 	Int32 position = -7;
 	String capture;
 	EXPECT_FALSE(holder.FindNext(String("a"), position, capture));
@@ -163,39 +259,47 @@ TEST_F(RegExpHolder, PatternTextIsTheLastThatCompiled)
 	EXPECT_EQ(holder.GetPatternText(), String("(\xC3\xA9+)"));
 }
 
-TEST_F(RegExpHolder, UsersCanRunTheWrapperOnTheirOwnInput)
+TEST_F(RegExpHolder, TwoCapturesOfASymbolLine)
 {
-	// As the symbol-file loader does: the holder's pattern, the wrapper's find-and-consume.
 	RegExpC4D holder;
 	ASSERT_TRUE(holder.Compile(String("(\\w++)\\s*+=\\s*+([0-9-]++)\\s*+,[\r\n]*+"), false, false));
-	ASSERT_TRUE(holder.SetInput(String("  ID_OBJECT = -12 ,\r\n")));
-	pcrecpp::StringPiece name;
-	pcrecpp::StringPiece number;
-	ASSERT_TRUE(holder.GetPattern()->FindAndConsume(holder.GetInput(), &name, &number));
-	EXPECT_EQ(name.as_string(), "ID_OBJECT");
-	EXPECT_EQ(number.as_string(), "-12");
-	EXPECT_EQ(holder.GetInput()->size(), 0);
-
-	holder.ReleaseBuffer();
-	EXPECT_EQ(holder.GetInput()->data(), nullptr);
-	EXPECT_EQ(holder.GetInput()->size(), 0);
-	EXPECT_FALSE(holder.SetInput(String()));
+	Int32 position = -1;
+	String name;
+	String number;
+	ASSERT_TRUE(holder.FindNext(String("  ID_OBJECT = -12 ,\r\n"), position, name, number));
+	EXPECT_EQ(name, String("ID_OBJECT"));
+	EXPECT_EQ(number, String("-12"));
+	EXPECT_EQ(position, 12);
+	EXPECT_FALSE(holder.FindNext(String("ID_OBJECT = -12"), position, name, number));
+	EXPECT_EQ(name, String("ID_OBJECT"));
 }
 
 TEST_F(RegExpHolder, NoMemoryForThePatternAnswersFalse)
 {
+	// Fail each allocation of a compile in turn: no console line, and either no pattern or
+	// one that finds (the compiled matcher is optional: the interpreter gives the same
+	// answers); then a compile without failures succeeds.
 	const String pattern("(\\w+)\\s*\\(");
-	// The first allocation is the pattern's UTF-8 form, the second the pattern object.
-	for (Int64 failAt : {1, 2}) {
+	for (Int64 failAt = 1;; ++failAt) {
 		RegExpC4D holder;
 		const Int64 failuresBefore = host::GetAllocationStats().failedAllocations;
 		host::FailAllocationAfter(failAt);
-		EXPECT_FALSE(holder.Compile(pattern, false, false)) << failAt;
+		const Bool compiled = holder.Compile(pattern, false, false);
 		host::FailAllocationAfter(0);
-		EXPECT_EQ(host::GetAllocationStats().failedAllocations, failuresBefore + 1) << failAt;
-		EXPECT_EQ(holder.GetPattern(), nullptr);
-		EXPECT_TRUE(host::ConsoleLines().empty());
-		EXPECT_TRUE(holder.Compile(pattern, false, false));
+		const bool failureReached = host::GetAllocationStats().failedAllocations > failuresBefore;
+		EXPECT_EQ(host::ConsoleLines(), std::vector<std::string>{}) << failAt;
+		EXPECT_EQ(holder.IsCompiled(), compiled) << failAt;
+		if (compiled) {
+			Int32 position = -1;
+			String capture;
+			EXPECT_TRUE(holder.FindNext(String("  foo(x)"), position, capture)) << failAt;
+			EXPECT_EQ(capture, String("foo")) << failAt;
+		}
+		if (!failureReached) {
+			EXPECT_TRUE(compiled);
+			break;
+		}
+		EXPECT_TRUE(holder.Compile(pattern, false, false)) << failAt;
 	}
 }
 
