@@ -113,7 +113,8 @@ Int32 PythonRunText(PythonScript& script, const String& code, const String& func
 		return 1;
 	}
 	GePrint(String(" failed ") + String(" ") + String::IntToString(called));
-	if (called == CALL_FAILED) {
+	// A result that did not fit in memory leaves its error too.
+	if (called == CALL_FAILED || (called == CALL_NOT_CONVERTED && PythonGetLastError(nullptr, nullptr, nullptr))) {
 		PrintAndFlushError();
 		return 0;
 	}

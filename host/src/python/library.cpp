@@ -2,6 +2,7 @@
 #include "interpreter.h"
 
 #include <climits>
+#include <new>
 #include <string>
 
 #include "c4d_memory.h"
@@ -23,14 +24,40 @@ PyObject* ToPython(const String& text)
   return PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), "replace");
 }
 
+// Drops the pending error; throws when it was Python running out of memory.
+void ThrowForNoMemory()
+{
+  const bool noMemory = PyErr_ExceptionMatches(PyExc_MemoryError);
+  PyErr_Clear();
+  if (noMemory) throw std::bad_alloc();
+}
+
+// Python keeps the UTF-8 form of an ASCII str as the str itself: no copy beyond the String's.
 String FromPython(PyObject* text)
 {
+  Py_ssize_t size = 0;
+  if (const char* utf8 = PyUnicode_AsUTF8AndSize(text, &size)) {
+    if (size > INT_MAX) throw std::bad_alloc();  // a String counts its bytes in 32 bits
+    return String(utf8, static_cast<Int32>(size), STRINGENCODING_UTF8);
+  }
+  // Lone surrogates have no UTF-8 form: they become '?'.
+  ThrowForNoMemory();
   PyObject* bytes = PyUnicode_AsEncodedString(text, "utf-8", "replace");
   if (!bytes) {
-    PyErr_Clear();
+    ThrowForNoMemory();
     return String();
   }
-  String result(PyBytes_AS_STRING(bytes), static_cast<Int32>(PyBytes_GET_SIZE(bytes)), STRINGENCODING_UTF8);
+  if (PyBytes_GET_SIZE(bytes) > INT_MAX) {
+    Py_DECREF(bytes);
+    throw std::bad_alloc();
+  }
+  String result;
+  try {
+    result.SetCString(PyBytes_AS_STRING(bytes), static_cast<Int32>(PyBytes_GET_SIZE(bytes)), STRINGENCODING_UTF8);
+  } catch (const std::bad_alloc&) {
+    Py_DECREF(bytes);
+    throw;
+  }
   Py_DECREF(bytes);
   return result;
 }
@@ -100,7 +127,13 @@ String DescribeException(PyObject* type, PyObject* value)
   String text(name.c_str());
   PyObject* message = value ? PyObject_Str(value) : nullptr;
   if (message) {
-    const String body = FromPython(message);
+    String body;
+    try {
+      body = FromPython(message);
+    } catch (const std::bad_alloc&) {
+      Py_DECREF(message);
+      throw;
+    }
     Py_DECREF(message);
     if (body.Content()) text += String(": ") + body;
   } else {
@@ -357,7 +390,12 @@ Bool PythonObjectToGeData(PythonObject* handle, GeData& data)
   } else if (PyFloat_Check(object)) {
     data.SetFloat(PyFloat_AS_DOUBLE(object));
   } else if (PyUnicode_Check(object)) {
-    data.SetString(FromPython(object));
+    try {
+      data.SetString(FromPython(object));
+    } catch (const std::bad_alloc&) {
+      PyErr_Format(PyExc_MemoryError, "the result of %zd characters does not fit in memory", PyUnicode_GetLength(object));
+      return false;
+    }
   } else if (object == Py_None) {
     data.SetNil();
   } else {
