@@ -150,9 +150,9 @@ void PythonRunScriptWithExpr(PythonScript& script, const String& code, const Str
 	Int32 line = 0;
 	Int32 column = 0;
 	String message;
+	// The text is checked once for all the calls: its error is one, on the text's own line.
 	if (!PythonCheckSyntax(expression, &line, &column, &message)) {
-		for (size_t i = 0; i < calls.size(); ++i)
-			GePrint(String(" SyntaxError:") + String(" ") + MakeString(line - 1, column, "<", message, ">"));
+		GePrint(String(" SyntaxError:") + String(" ") + MakeString(line, column, "<", message, ">"));
 		return;
 	}
 	if (!script.CreateModule(String()) || !script.Execute(code)) {

@@ -33,6 +33,17 @@ const ExecuteCase EXECUTE_CASES[] = {
 		{"calling function  f ( )", " failed  -3", " Error: 3 0 < ValueError: bad value >"}},
 	{"ErrorLineIsWhereItWasRaised", "def main():\n    return helper()\ndef helper():\n    return {}['key']",
 		{"calling function  main ( )", " failed  -3", " Error: 4 0 < KeyError: 'key' >"}},
+	// The line is the innermost of the selection's own, not one of a library or of text the code
+	// compiled itself; the exception keeps its name and text.
+	{"ErrorInALibrary", "import json\ndef f():\n    return json.loads('{bad')",
+		{"calling function  f ( )", " failed  -3",
+			" Error: 3 0 < JSONDecodeError: Expecting property name enclosed in double quotes: line 1 column 2 (char 1) >"}},
+	{"SyntaxErrorOfEvaluatedText", "def f():\n    return eval('1 +')",
+		{"calling function  f ( )", " failed  -3", " Error: 2 0 < SyntaxError: invalid syntax >"}},
+	{"ErrorInExecutedText", "def f():\n    exec('x = 1\\ny = 2\\nz = 1/0')",
+		{"calling function  f ( )", " failed  -3", " Error: 2 0 < ZeroDivisionError: division by zero >"}},
+	{"ErrorInAFunctionOfTheTextThatALibraryCalls", "def f():\n    return sorted([1, 0],\n        key=lambda x: 1 / x)",
+		{"calling function  f ( )", " failed  -3", " Error: 3 0 < ZeroDivisionError: division by zero >"}},
 	{"MethodIsNoModuleFunction", "class A:\n    def m(self):\n        return 1",
 		{"calling function  m ( )", " no fn ", " failed  -2"}},
 	// Names the module object itself answers are no functions of the code either.
@@ -126,6 +137,9 @@ INSTANTIATE_TEST_SUITE_P(Python, DocumentLines, ::testing::Values(
 		{" SyntaxError: 11 12 < '(' was never closed >"}},
 	DocumentLineCase{"ExceptionInTheFunction", "def f():\n    x = 1\n    raise ValueError('bad')\n",
 		{"calling function  f ( )", " failed  -3", " Error: 12 0 < ValueError: bad >"}},
+	DocumentLineCase{"ErrorInALibrary", "import json\ndef f():\n    return json.loads('{bad')\n",
+		{"calling function  f ( )", " failed  -3",
+			" Error: 12 0 < JSONDecodeError: Expecting property name enclosed in double quotes: line 1 column 2 (char 1) >"}},
 	DocumentLineCase{"TracebackOfTheRun", "x = 1\ny = 2\nraise ValueError('bad')\n",
 		{"Traceback (most recent call last):", "  File \"<string>\", line 12, in <module>", "ValueError: bad"}}),
 	[](const ::testing::TestParamInfo<DocumentLineCase>& info) { return std::string(info.param.name); });
