@@ -8,6 +8,11 @@
 //   vs_two_runs   the build's time over running each list on its own, as two separate scripts
 //                 would: per list, the syntax check (a full compile) of the text, then one parse
 //                 and one NodeVisitor walk.
+// BM_BuildSymbolsManyNames does the same on a module of 100,000 small functions, in an order
+// that is not sorted, and reports
+//   beyond_parse_s  the build's seconds beyond Python's own work on that text, one syntax check
+//                   (compile) and one ast.parse and walk (goal: under 1 s: the names are sorted
+//                   and merged once, not inserted one at a time).
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -78,22 +83,38 @@ const char* const BASELINE_SCRIPT =
 	"def one_walk():\n"
 	"    c = Collect(); c.visit(ast.parse(expr))\n"
 	"    return ' '.join(c.classes) + ' ' + ' '.join(c.functions)\n"
+	"def checked_walk():\n"
+	"    compile(expr, '<string>', 'exec', 0, True)\n"
+	"    return one_walk()\n"
 	"def two_runs():\n"
 	"    compile(expr, '<string>', 'exec', 0, True); a = Collect(); a.visit(ast.parse(expr))\n"
 	"    compile(expr, '<string>', 'exec', 0, True); b = Collect(); b.visit(ast.parse(expr))\n"
 	"    return ' '.join(a.classes) + ' ' + ' '.join(b.functions)\n";
 
+// 100,000 one-line functions whose names do not come in sorted order.
+const std::string& ManyNamesSource() {
+	static const std::string text = [] {
+		std::string all;
+		for (int i = 0; i < 100000; ++i) {
+			const int n = (i * 7919) % 100000;
+			all += "def fn_" + std::to_string(n) + "_" + std::to_string(n % 97) + "(): return " + std::to_string(i) + "\n";
+		}
+		return all;
+	}();
+	return text;
+}
+
 class Fixture {
 public:
-	Fixture() {
+	explicit Fixture(const std::string& source) {
 		host::SetConsoleEcho(false);
 		m_editor.SetCodePage(SC_CP_UTF8);
 		m_editor.SetLexer(SCLEX_PYTHON);
 		m_editor.editor.m_language = 2;
-		m_editor.SetText(Source().c_str());
+		m_editor.SetText(source.c_str());
 		m_baseline.CreateModule(String());
 		m_baseline.Execute(String(BASELINE_SCRIPT));
-		m_baseline.SetStringVariable(String("expr"), String(Source().c_str()));
+		m_baseline.SetStringVariable(String("expr"), String(source.c_str()));
 	}
 
 	void Build(benchmark::State& state) {
@@ -115,7 +136,7 @@ private:
 };
 
 Fixture& Shared() {
-	static Fixture fixture;
+	static Fixture fixture(Source());
 	return fixture;
 }
 
@@ -162,6 +183,23 @@ void BM_BuildSymbolsAgainstAst(benchmark::State& state) {
 	state.counters["vs_two_runs"] = two > 0.0 ? build / two : 0.0;
 }
 BENCHMARK(BM_BuildSymbolsAgainstAst)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+void BM_BuildSymbolsManyNames(benchmark::State& state) {
+	static Fixture fixture(ManyNamesSource());
+	double build = 0.0, one = 0.0;
+	int64_t runs = 0;
+	for (auto _ : state) {
+		const double start = CpuSeconds();
+		fixture.Build(state);
+		const double built = CpuSeconds();
+		fixture.Baseline(state, "checked_walk");
+		build += built - start;
+		one += CpuSeconds() - built;
+		++runs;
+	}
+	state.counters["beyond_parse_s"] = runs > 0 ? (build - one) / static_cast<double>(runs) : 0.0;
+}
+BENCHMARK(BM_BuildSymbolsManyNames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

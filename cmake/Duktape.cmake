@@ -29,6 +29,14 @@ set(DUKTAPE_OVERRIDES [=[
 #define DUK_USE_EXEC_TIMEOUT_CHECK(udata) coffee_exec_timeout_check(udata)
 #if defined(DUK_COMPILING_DUKTAPE)
 extern int coffee_exec_timeout_check(void *udata);
+extern int coffee_property_timeout_check(void *udata);
+#define COFFEE_PROPERTY_TIMEOUT_CHECK(thr) do { \
+		if (coffee_property_timeout_check((thr)->heap->heap_udata) && !(thr)->heap->creating_error) { \
+			(thr)->interrupt_init = 0; \
+			(thr)->interrupt_counter = 0; \
+			DUK_ERROR_RANGE((thr), "execution timeout"); \
+		} \
+	} while (0)
 #endif
 ]=])
 file(READ ${DUKTAPE_SOURCE_DIR}/duk_config.h DUKTAPE_CONFIG)
@@ -38,13 +46,18 @@ configure_file(${DUKTAPE_BUILD_DIR}/duk_config.h.new ${DUKTAPE_BUILD_DIR}/duk_co
 
 # The executor asks the timeout check only every so many bytecode instructions, and time spent
 # inside one built-in function or inside the regular-expression matcher counts as none: a loop
-# around a slow built-in, or one catastrophic match, would run for minutes past the deadline.
-# Three places of the source change (none of them a configuration option):
+# around a slow built-in, one catastrophic match, or one call of a built-in that walks every
+# index of a huge or sparse array (join, sort, indexOf, reverse, splice...) would run for
+# minutes past the deadline. These places of the source change (none of them a configuration
+# option):
 # - the interval between two checks of the executor: 256 Ki instructions become 256 (a
 #   single instruction may copy a string of many megabytes);
 # - each return from a built-in function asks the check, and throws the executor's own
 #   timeout error;
-# - the matcher asks it every 64 Ki steps and throws that error too.
+# - the matcher asks it every 64 Ki steps and throws that error too;
+# - reading, writing, testing and deleting a property asks the engine's property check (which
+#   reads the clock once in so many accesses), and throws the same error: every walk of a
+#   built-in over an array's indices goes through these, one access per index at least.
 file(READ ${DUKTAPE_SOURCE_DIR}/duktape.c DUKTAPE_SOURCE)
 duktape_replace(DUKTAPE_SOURCE
   "#define DUK_HTHREAD_INTCTR_DEFAULT (256L * 1024L)"
@@ -69,6 +82,24 @@ duktape_replace(DUKTAPE_SOURCE
 			DUK_WO_NORETURN(return NULL;);
 		}
 		if (re_ctx->steps_count >= re_ctx->steps_limit) {\n")
+duktape_replace(DUKTAPE_SOURCE
+  "	DUK_STATS_INC(thr->heap, stats_getprop_all);\n"
+  "	COFFEE_PROPERTY_TIMEOUT_CHECK(thr);
+	DUK_STATS_INC(thr->heap, stats_getprop_all);\n")
+duktape_replace(DUKTAPE_SOURCE
+  "	DUK_STATS_INC(thr->heap, stats_putprop_all);\n"
+  "	COFFEE_PROPERTY_TIMEOUT_CHECK(thr);
+	DUK_STATS_INC(thr->heap, stats_putprop_all);\n")
+duktape_replace(DUKTAPE_SOURCE
+  "	/*\n	 *  The 'in' operator requires an object as its right hand side,\n"
+  "	COFFEE_PROPERTY_TIMEOUT_CHECK(thr);
+
+	/*\n	 *  The 'in' operator requires an object as its right hand side,\n")
+duktape_replace(DUKTAPE_SOURCE
+  "	/* Storing the entry top is cheaper here to ensure stack is correct at exit,\n"
+  "	COFFEE_PROPERTY_TIMEOUT_CHECK(thr);
+
+	/* Storing the entry top is cheaper here to ensure stack is correct at exit,\n")
 file(WRITE ${DUKTAPE_BUILD_DIR}/duktape.c.new "${DUKTAPE_SOURCE}")
 configure_file(${DUKTAPE_BUILD_DIR}/duktape.c.new ${DUKTAPE_BUILD_DIR}/duktape.c COPYONLY)
 file(REMOVE ${DUKTAPE_BUILD_DIR}/duktape.c.new ${DUKTAPE_BUILD_DIR}/duk_config.h.new)

@@ -130,7 +130,8 @@ Int32 PythonRunText(PythonScript& script, const String& code, const String& func
 		return 1;
 	}
 	GePrint(String(" failed ") + String(" ") + String::IntToString(called));
-	if (called == CALL_FAILED) {
+	// A result that did not fit in memory leaves its error too.
+	if (called == CALL_FAILED || (called == CALL_NOT_CONVERTED && PythonGetLastError(nullptr, nullptr, nullptr))) {
 		PrintAndFlushError();
 		return 0;
 	}
@@ -166,9 +167,9 @@ void PythonRunScriptWithExpr(PythonScript& script, const String& code, const Str
 	Int32 line = 0;
 	Int32 column = 0;
 	String message;
+	// The text is checked once for all the calls: its error is one, on the text's own line.
 	if (!PythonCheckSyntax(expression, &line, &column, &message)) {
-		for (size_t i = 0; i < calls.size(); ++i)
-			GePrint(String(" SyntaxError:") + String(" ") + MakeString(line - 1, column, "<", message, ">"));
+		GePrint(String(" SyntaxError:") + String(" ") + MakeString(line, column, "<", message, ">"));
 		return;
 	}
 	if (!script.CreateModule(String()) || !script.Execute(code)) {

@@ -2,6 +2,7 @@
 // for the host's c4d modules and for the classes and functions of the editor's text.
 #include "ScintillaC4D.h"
 
+#include <new>
 #include <vector>
 
 #include "HostBuffer.h"
@@ -96,6 +97,14 @@ private:
 	PythonScript* m_script;
 };
 
+// " Error:" as for an error without a place; nothing when even that line finds no memory.
+void PrintOutOfMemory() {
+	try {
+		GePrint(String(" Error: 0 0 < MemoryError: out of memory >"));
+	} catch (const std::bad_alloc&) {
+	}
+}
+
 }  // namespace
 
 Int32 ScintillaC4D::ExecutePython() {
@@ -105,23 +114,30 @@ Int32 ScintillaC4D::ExecutePython() {
 	if (start == end || !m_wrapper)
 		return 0;
 
-	// The first call answers the length with the terminating zero.
-	const Int32 length = m_wrapper->GetSelText(nullptr);
-	if (length <= 1)
-		return 0;
-	HostBuffer buffer(length + BUFFER_SLACK);
-	if (!buffer.Get())
-		return 0;
-	m_wrapper->GetSelText(buffer.Get());
-	const String code(buffer.Get(), length - 1, STRINGENCODING_UTF8);
-	if (!code.Content())
-		return 0;
+	// The script's output and result may take all the memory there is: the command then ends
+	// with an error line, and the host goes on.
+	try {
+		// The first call answers the length with the terminating zero.
+		const Int32 length = m_wrapper->GetSelText(nullptr);
+		if (length <= 1)
+			return 0;
+		HostBuffer buffer(length + BUFFER_SLACK);
+		if (!buffer.Get())
+			return 0;
+		m_wrapper->GetSelText(buffer.Get());
+		const String code(buffer.Get(), length - 1, STRINGENCODING_UTF8);
+		if (!code.Content())
+			return 0;
 
-	ScriptHolder script;
-	if (!script.Get())
-		return 0;
-	String result;
-	PythonRunText(*script.Get(), code, String(DEFAULT_FUNCTION_NAME), startLine + 1, 0, result);
+		ScriptHolder script;
+		if (!script.Get())
+			return 0;
+		String result;
+		PythonRunText(*script.Get(), code, String(DEFAULT_FUNCTION_NAME), startLine + 1, 0, result);
+	} catch (const std::bad_alloc&) {
+		PythonFlushError();
+		PrintOutOfMemory();
+	}
 	return 1;
 }
 

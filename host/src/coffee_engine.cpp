@@ -44,6 +44,8 @@ struct CoffeeEngineState
   bool deadlineSet = false;
   Int64 deadline = 0;  // nanoseconds of CoarseNow()
   bool timedOut = false;
+  bool ran = false;  // a function was called: `deadline` is that call's
+  UInt32 propertyAccesses = 0;
   // Each compiled definition: its first line and the text it was compiled from.
   struct Definition
   {
@@ -87,6 +89,19 @@ extern "C" int coffee_exec_timeout_check(void* udata)
   if (!state || !state->deadlineSet) return 0;
   if (!state->timedOut && CoarseNow() >= state->deadline) state->timedOut = true;
   return state->timedOut ? 1 : 0;
+}
+
+// Duktape asks this at every property read, write, test and deletion, also inside its built-in
+// functions: one call of Array.prototype.join, sort, indexOf or reverse walks every index of
+// an array of up to 2^32 - 1 elements, and the calls inside it are not bytecode. The clock is
+// read once in 1024 accesses.
+extern "C" int coffee_property_timeout_check(void* udata)
+{
+  auto* state = static_cast<CoffeeEngineState*>(udata);
+  if (!state || !state->deadlineSet) return 0;
+  if (state->timedOut) return 1;
+  if ((++state->propertyAccesses & 1023u) != 0) return 0;
+  return coffee_exec_timeout_check(udata);
 }
 
 namespace
@@ -522,10 +537,18 @@ void Coffee::Free(Coffee*& engine)
   engine = nullptr;
 }
 
+// Freeing the heap runs the finalizers that scripts set (Duktape.fin), outside any call: they
+// get what is left of the last call's time, or the whole limit when nothing was called, and
+// the timeout check cuts them off as it cuts off a call.
 Coffee::~Coffee()
 {
   if (!m_state) return;
-  if (m_state->context) duk_destroy_heap(m_state->context);
+  if (m_state->context) {
+    if (!m_state->ran) m_state->deadline = CoarseNow() + static_cast<Int64>(host::GetWorld().coffeeTimeLimitMs) * 1000000;
+    m_state->timedOut = false;
+    m_state->deadlineSet = true;
+    duk_destroy_heap(m_state->context);
+  }
   delete m_state;
 }
 
@@ -654,6 +677,7 @@ Bool Coffee::Execute(VALUE* function, GeData* result, const GeData* argument1, c
   m_state->timedOut = false;
   m_state->deadline = CoarseNow() + static_cast<Int64>(limit) * 1000000;
   m_state->deadlineSet = true;
+  m_state->ran = true;
   const bool ran = Protected(ctx, CallFunction, &job, 0, 3);
   m_state->deadlineSet = false;
   if (ran) {

@@ -2,21 +2,58 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include <ostream>
+#include <string>
 #include <utility>
 
 #include "world_state.h"
 
+namespace
+{
+// The start of a line too long for the console, and how much was cut. Only the UTF-8 form is
+// read: a line of hundreds of megabytes is never decoded into characters for this.
+String CutLine(const String& text)
+{
+  std::string start(static_cast<size_t>(host::CONSOLE_LINE_CHARACTERS) + 1, '\0');
+  const Int32 bytes = text.GetCString(start.data(), static_cast<Int32>(start.size()), STRINGENCODING_UTF8);
+  String line(start.data(), bytes, STRINGENCODING_UTF8);
+  const Int32 cut = text.GetLength() - line.GetLength();
+  line += String((" ... (" + std::to_string(cut) + " more characters)").c_str());
+  return line;
+}
+
+// Standard output mirrors the console; a line without memory for its bytes is not mirrored.
+void Echo(const String& line)
+{
+  try {
+    const std::string utf8 = line.ToUtf8();
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  } catch (const std::bad_alloc&) {
+  }
+}
+}  // namespace
+
+// Never throws: a line that finds no memory is counted as dropped.
 void GePrint(const String& text)
 {
   host::World& world = host::GetWorld();
-  world.console.push_back(text);
-  if (world.echo)
-  {
-    const std::string line = text.ToUtf8();
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+  try {
+    String line = text.GetLength() > host::CONSOLE_LINE_CHARACTERS ? CutLine(text) : text;
+    const Int64 characters = line.GetLength();
+    world.console.push_back(line);
+    world.consoleCharacters += characters;
+    while (world.console.size() > static_cast<size_t>(host::CONSOLE_LINES_KEPT) ||
+           world.consoleCharacters > host::CONSOLE_CHARACTERS_KEPT) {
+      world.consoleCharacters -= world.console.front().GetLength();
+      world.console.pop_front();
+      ++world.consoleDropped;
+    }
+    if (world.echo) Echo(line);
+  } catch (const std::bad_alloc&) {
+    ++world.consoleDropped;
   }
 }
 
@@ -134,13 +171,23 @@ namespace host
 {
 std::vector<std::string> ConsoleLines()
 {
+  const World& world = GetWorld();
   std::vector<std::string> lines;
-  for (const String& line : GetWorld().console)
+  lines.reserve(world.console.size() + 1);
+  if (world.consoleDropped > 0)
+    lines.push_back("(" + std::to_string(world.consoleDropped) + " earlier lines were dropped)");
+  for (const String& line : world.console)
     lines.push_back(line.ToUtf8());
   return lines;
 }
 
-void ClearConsole() { GetWorld().console.clear(); }
+void ClearConsole()
+{
+  World& world = GetWorld();
+  world.console.clear();
+  world.consoleCharacters = 0;
+  world.consoleDropped = 0;
+}
 
 void SetConsoleEcho(bool echo) { GetWorld().echo = echo; }
 

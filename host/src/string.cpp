@@ -889,6 +889,26 @@ String& String::operator+=(const String& o)
     return *this;
   if (!Content())
     return *this = o;
+  // Texts that came as UTF-8 join as UTF-8: a line built around a text of hundreds of
+  // megabytes then costs its bytes, not four bytes a character and a second copy.
+  if (HeldAsUtf8() && o.HeldAsUtf8())
+  {
+    const std::string& tail = o.m_shared->utf8;
+    const std::size_t tailLength = o.m_shared->utf8Length;
+    if (m_shared.use_count() > 1)
+    {
+      std::string joined;
+      joined.reserve(m_shared->utf8.size() + tail.size());
+      joined.append(m_shared->utf8).append(tail);
+      m_shared = Storage::FromUtf8(std::move(joined), m_shared->utf8Length + tailLength);
+    }
+    else
+    {
+      m_shared->utf8 += tail;
+      m_shared->utf8Length += tailLength;
+    }
+    return *this;
+  }
   Writable() += o.Text();
   return *this;
 }

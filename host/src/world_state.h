@@ -1,6 +1,7 @@
 // The stand-in's state shared by its source files. Internal to host/src.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,8 +31,10 @@ struct PreferencePage
 
 struct World
 {
-  // Console.
-  std::vector<String> console;
+  // Console: the newest lines, and how many older ones were dropped to keep it bounded.
+  std::deque<String> console;
+  Int64 consoleCharacters = 0;
+  Int64 consoleDropped = 0;
   bool echo = true;
   std::map<Int32, std::function<void()>> commands;
 

@@ -226,10 +226,13 @@ TEST_F(CoffeeEditorTest, CtrlQReportsTheSelectedIdsColour) {
 	EXPECT_EQ(EditorText(editor), "x warning y");
 }
 
-// The expression's match runs for hours unless the time limit (2 s) reaches into the
-// regular-expression engine: the request ends, silently, and the editor goes on working.
-TEST_F(CoffeeEditorTest, CtrlQOnAnEndlessExpressionIsStopped) {
-	const std::string expression = "/(a+)+b/.test(\"" + std::string(45, 'a') + "c\")";
+// Each expression runs for minutes or hours unless the time limit (2 s) reaches into the
+// regular-expression engine or into one call of a built-in: the request ends, silently, and
+// the editor goes on working.
+class CtrlQOnAnEndlessExpression : public CoffeeEditorTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CtrlQOnAnEndlessExpression, IsStopped) {
+	const std::string& expression = GetParam();
 	Select("x " + expression + " y", 2, 2 + static_cast<Int32>(expression.size()));
 	const auto started = std::chrono::steady_clock::now();
 	Key('Q', host::QUALIFIER_CTRL);
@@ -241,6 +244,10 @@ TEST_F(CoffeeEditorTest, CtrlQOnAnEndlessExpressionIsStopped) {
 	Key('Q', host::QUALIFIER_CTRL);
 	EXPECT_EQ(Console(), Lines{"  warning  =  0 ; RGB( 0 255 255 );"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Expressions, CtrlQOnAnEndlessExpression, ::testing::Values(
+	"/(a+)+b/.test(\"" + std::string(45, 'a') + "c\")",
+	std::string("new Array(4000000000).join(\"xy\").length")));
 
 TEST_F(CoffeeEditorTest, EmptySelectionReportsNothing) {
 	Select("warning", 3, 3);

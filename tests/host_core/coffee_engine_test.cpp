@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "c4d.h"
@@ -396,8 +397,48 @@ INSTANTIATE_TEST_SUITE_P(
         StoppedCase{"catastrophic_regular_expression", "f() { return " + CATASTROPHIC_TEST + "; }"},
         StoppedCase{"catastrophic_regular_expression_caught_in_a_loop",
                     "f() { var i;\n  for (i = 0; i < 3; i++) { try { " + CATASTROPHIC_TEST +
-                        "; } catch (e) { } }\n  return i; }"}),
+                        "; } catch (e) { } }\n  return i; }"},
+        // One call of a built-in that walks every index of a huge or sparse array.
+        StoppedCase{"join_of_a_huge_array", "f() { return new Array(4000000000).join(\"\").length; }"},
+        StoppedCase{"join_building_a_long_string", "f() { return new Array(30000000).join(\"xy\").length; }"},
+        StoppedCase{"sort_of_a_huge_length", "f() { var a = []; a.length = 2000000000; a.sort(); return 1; }"},
+        StoppedCase{"index_of_in_a_sparse_array", "f() { var a = []; a[2000000000] = 1; return a.indexOf(2); }"},
+        StoppedCase{"last_index_of_in_a_sparse_array",
+                    "f() { var a = []; a[2000000000] = 1; return a.lastIndexOf(2, -2); }"},
+        StoppedCase{"reverse_of_a_sparse_array", "f() { var a = []; a[4000000000] = 1; a.reverse(); return 1; }"},
+        StoppedCase{"splice_of_a_sparse_array", "f() { var a = []; a[2000000000] = 1; a.splice(0, 1); return 1; }"},
+        StoppedCase{"caught_and_walking_on",
+                    "f() { var a = []; a[2000000000] = 1; while (1) { try { a.indexOf(2); } catch (e) { } } }"}),
     [](const testing::TestParamInfo<StoppedCase>& info) { return std::string(info.param.name); });
+
+// Freeing the engine runs the finalizers scripts set: they have what is left of the last call's
+// time, none once it has run out.
+TEST_F(CoffeeEngineTest, FinalizersRunByFreeingTheEngineAreStopped)
+{
+  host::SetCoffeeTimeLimit(200);
+  const std::pair<const char*, bool> cases[] = {
+      // source, whether the call itself runs out of time
+      {"f() { var o = {}; Duktape.fin(o, function() { while (1) { } }); return 1; }", false},
+      {"f() { keep = {}; Duktape.fin(keep, function() { while (1) { } }); return 1; }", false},
+      {"f() { keep = {}; Duktape.fin(keep, function() { while (1) { } }); while (1) { } }", true},
+  };
+  for (const auto& [source, stopped] : cases) {
+    const GeData result = Run(source, "f");
+    if (stopped) {
+      ASSERT_EQ(errors.size(), 1u) << source;
+      EXPECT_EQ(errors[0].number, COFFEE_ERROR_STOPPED);
+    } else {
+      EXPECT_TRUE(errors.empty()) << source;
+      EXPECT_EQ(result.GetInt32(), 1) << source;
+    }
+    errors.clear();
+    Coffee::Free(engine);  // ends
+    engine = Coffee::Alloc();
+    ASSERT_NE(engine, nullptr);
+    engine->SetErrorHandler(RecordError, &errors);
+  }
+  EXPECT_EQ(Run("f() { return 3; }", "f").GetInt32(), 3);
+}
 
 TEST_F(CoffeeEngineTest, DeepRecursionIsARunTimeError)
 {

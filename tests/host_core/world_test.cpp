@@ -32,6 +32,43 @@ TEST_F(WorldTest, ConsoleKeepsLinesInOrderAndEchoes)
   EXPECT_THAT(host::ConsoleLines(), IsEmpty());
 }
 
+// However much is printed, the console holds the newest lines within its bounds and one line
+// for the rest; the echo writes what the console holds.
+TEST_F(WorldTest, ConsoleKeepsOnlyTheNewestLines)
+{
+  host::SetConsoleEcho(false);
+  for (Int32 i = 0; i < host::CONSOLE_LINES_KEPT + 5; ++i)
+    GePrint(String::IntToString(i));
+  std::vector<std::string> lines = host::ConsoleLines();
+  ASSERT_EQ(lines.size(), static_cast<size_t>(host::CONSOLE_LINES_KEPT) + 1);
+  EXPECT_EQ(lines[0], "(5 earlier lines were dropped)");
+  EXPECT_EQ(lines[1], "5");
+  EXPECT_EQ(lines.back(), std::to_string(host::CONSOLE_LINES_KEPT + 4));
+
+  // By size: lines of a quarter of the line bound, so that the characters run out first.
+  host::ClearConsole();
+  const Int32 quarter = host::CONSOLE_LINE_CHARACTERS / 4;
+  const Int64 fit = host::CONSOLE_CHARACTERS_KEPT / quarter;
+  for (Int64 i = 0; i < fit + 3; ++i)
+    GePrint(String(quarter, static_cast<Utf32Char>('a' + i % 26)));
+  lines = host::ConsoleLines();
+  ASSERT_EQ(lines.size(), static_cast<size_t>(fit) + 1);
+  EXPECT_EQ(lines[0], "(3 earlier lines were dropped)");
+  EXPECT_EQ(lines[1], std::string(static_cast<size_t>(quarter), static_cast<char>('a' + 3 % 26)));
+
+  // A line beyond the line bound keeps its start, whole characters only.
+  host::ClearConsole();
+  testing::internal::CaptureStdout();
+  host::SetConsoleEcho(true);
+  GePrint(String("\xC3\xA9") + String(host::CONSOLE_LINE_CHARACTERS + 10, 'x'));
+  host::SetConsoleEcho(false);
+  const std::string echoed = testing::internal::GetCapturedStdout();
+  const std::string kept = "\xC3\xA9" + std::string(static_cast<size_t>(host::CONSOLE_LINE_CHARACTERS) - 2, 'x') +
+                           " ... (12 more characters)";
+  EXPECT_THAT(host::ConsoleLines(), ElementsAre(kept));
+  EXPECT_EQ(echoed, kept + "\n");
+}
+
 TEST_F(WorldTest, ClearConsoleCommandAndRegisteredCommands)
 {
   host::SetConsoleEcho(false);

@@ -33,6 +33,17 @@ const ExecuteCase EXECUTE_CASES[] = {
 		{"calling function  f ( )", " failed  -3", " Error: 3 0 < ValueError: bad value >"}},
 	{"ErrorLineIsWhereItWasRaised", "def main():\n    return helper()\ndef helper():\n    return {}['key']",
 		{"calling function  main ( )", " failed  -3", " Error: 4 0 < KeyError: 'key' >"}},
+	// The line is the innermost of the selection's own, not one of a library or of text the code
+	// compiled itself; the exception keeps its name and text.
+	{"ErrorInALibrary", "import json\ndef f():\n    return json.loads('{bad')",
+		{"calling function  f ( )", " failed  -3",
+			" Error: 3 0 < JSONDecodeError: Expecting property name enclosed in double quotes: line 1 column 2 (char 1) >"}},
+	{"SyntaxErrorOfEvaluatedText", "def f():\n    return eval('1 +')",
+		{"calling function  f ( )", " failed  -3", " Error: 2 0 < SyntaxError: invalid syntax >"}},
+	{"ErrorInExecutedText", "def f():\n    exec('x = 1\\ny = 2\\nz = 1/0')",
+		{"calling function  f ( )", " failed  -3", " Error: 2 0 < ZeroDivisionError: division by zero >"}},
+	{"ErrorInAFunctionOfTheTextThatALibraryCalls", "def f():\n    return sorted([1, 0],\n        key=lambda x: 1 / x)",
+		{"calling function  f ( )", " failed  -3", " Error: 3 0 < ZeroDivisionError: division by zero >"}},
 	{"MethodIsNoModuleFunction", "class A:\n    def m(self):\n        return 1",
 		{"calling function  m ( )", " no fn ", " failed  -2"}},
 	// Names the module object itself answers are no functions of the code either.
@@ -145,6 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Python, DocumentLines, ::testing::Values(
 		{" SyntaxError: 11 12 < '(' was never closed >"}},
 	DocumentLineCase{"ExceptionInTheFunction", "def f():\n    x = 1\n    raise ValueError('bad')\n",
 		{"calling function  f ( )", " failed  -3", " Error: 12 0 < ValueError: bad >"}},
+	DocumentLineCase{"ErrorInALibrary", "import json\ndef f():\n    return json.loads('{bad')\n",
+		{"calling function  f ( )", " failed  -3",
+			" Error: 12 0 < JSONDecodeError: Expecting property name enclosed in double quotes: line 1 column 2 (char 1) >"}},
 	DocumentLineCase{"TracebackOfTheRun", "x = 1\ny = 2\nraise ValueError('bad')\n",
 		{"Traceback (most recent call last):", "  File \"<string>\", line 12, in <module>", "ValueError: bad"}}),
 	[](const ::testing::TestParamInfo<DocumentLineCase>& info) { return std::string(info.param.name); });
@@ -216,13 +230,60 @@ TEST_F(PythonBadInput, AMegabyteSelection) {
 	ExpectStillWorking();
 }
 
-TEST_F(PythonBadInput, AHundredThousandPrintedLines) {
-	const std::vector<std::string> console = Execute("def f():\n    for i in range(100000):\n        print(i)\n    return 1");
-	ASSERT_EQ(console.size(), 100002u);
-	EXPECT_EQ(console[1], "0");
-	EXPECT_EQ(console[50001], "50000");
-	EXPECT_EQ(console[100000], "99999");
-	EXPECT_EQ(console[100001], "result= < 1 >");
+// The console keeps the newest lines, as many as it holds, and says how many went before.
+TEST_F(PythonBadInput, MorePrintedLinesThanTheConsoleHolds) {
+	const int printed = host::CONSOLE_LINES_KEPT + 50000;
+	const std::vector<std::string> console =
+		Execute("def f():\n    for i in range(" + std::to_string(printed) + "):\n        print(i)\n    return 1");
+	ASSERT_EQ(console.size(), static_cast<size_t>(host::CONSOLE_LINES_KEPT) + 1);
+	EXPECT_EQ(console[0], "(50002 earlier lines were dropped)");
+	EXPECT_EQ(console[1], "50001");
+	EXPECT_EQ(console[console.size() - 2], std::to_string(printed - 1));
+	EXPECT_EQ(console.back(), "result= < 1 >");
+	ExpectStillWorking();
+}
+
+// Memory may run out at any allocation of a run: the command ends there, never the host. When
+// the result's text or its console line finds none, an error line says so.
+TEST_F(PythonBadInput, MemoryRunningOutAnywhereInARun) {
+	constexpr Int64 RESULT = 123457;
+	Show("def f():\n    return 'x' * " + std::to_string(RESULT));
+	bool conversionFailed = false;
+	bool lineFailed = false;
+	for (Int64 nth = 1;; ++nth) {
+		ClearConsole();
+		host::FailAllocationAfter(nth);
+		Control().ExecutePython();
+		host::FailAllocationAfter(0);
+		const Int64 size = host::LastInjectedFailure().size;
+		if (size == 0)
+			break;  // the run needed fewer allocations: every one has failed once
+		if (size == RESULT + 1) {  // the result's text
+			conversionFailed = true;
+			EXPECT_THAT(Console(), ElementsAre("calling function  f ( )", " failed  -4",
+				" Error: 0 0 < MemoryError: the result of 123457 characters does not fit in memory >"));
+		} else if (size > RESULT + 1) {  // the result's line, as it grows
+			lineFailed = true;
+			EXPECT_THAT(Console(), ElementsAre("calling function  f ( )", " Error: 0 0 < MemoryError: out of memory >"));
+		}
+	}
+	EXPECT_TRUE(conversionFailed);
+	EXPECT_TRUE(lineFailed);
+	ExpectStillWorking();
+}
+
+// Text without a line feed reaches the console in pieces the console can hold.
+TEST_F(PythonBadInput, WritingWithoutALineFeed) {
+	const std::vector<std::string> console =
+		Execute("import sys\ndef f():\n    for i in range(2000):\n        sys.stdout.write('x' * 4096)\n    return 1");
+	// A line ends once more than 4 MiB are pending (after 1,025 writes); the console keeps the
+	// start of each.
+	const std::string start(static_cast<size_t>(host::CONSOLE_LINE_CHARACTERS), 'x');
+	const size_t first = 1025 * 4096;
+	const size_t second = 2000 * 4096 - first;
+	EXPECT_THAT(console, ElementsAre("calling function  f ( )",
+		start + " ... (" + std::to_string(first - start.size()) + " more characters)",
+		start + " ... (" + std::to_string(second - start.size()) + " more characters)", "result= < 1 >"));
 	ExpectStillWorking();
 }
 

@@ -203,8 +203,7 @@ TEST_F(PythonLibraryTest, ScriptWithExprForSeveralFunctions) {
 	ClearConsole();
 	std::vector<PythonCall> checked{PythonCall(String("f")), PythonCall(String("f"))};
 	PythonRunScriptWithExpr(script, code, String("x = (\n1"), checked);
-	EXPECT_THAT(Console(), ElementsAre(HasSubstr(" SyntaxError: "), HasSubstr(" SyntaxError: ")));
-	EXPECT_EQ(Console().front(), Console().back());
+	EXPECT_THAT(Console(), ElementsAre(" SyntaxError: 1 5 < '(' was never closed >"));
 	EXPECT_FALSE(checked[0].done || checked[1].done);
 }
 

@@ -200,14 +200,17 @@ TEST_F(SymbolsTest, EmptyEditorSendsTheSeedsAndASingleBlank) {
 	EXPECT_THAT(Console(), ElementsAre());
 }
 
+// One error line, naming the document's line, as Python Execute names it.
 TEST_F(SymbolsTest, SyntaxErrorInTheTextKeepsOnlyTheSeeds) {
-	Show("class Fine: pass\ndef broken(:\n");
+	Show("# a\n# b\nclass Fine: pass\ndef broken(:\n    return 1\n");
 	ClearConsole();
 	EXPECT_EQ(Control().BuildSymbols(2), 1);
-	const std::vector<std::string> console = Console();
-	ASSERT_EQ(console.size(), 2u);
-	for (const std::string& line : console)
-		EXPECT_EQ(line.rfind(" SyntaxError: 1 ", 0), 0u) << line;  // the reported line 2, less one
+	EXPECT_THAT(Console(), ElementsAre(" SyntaxError: 4 12 < invalid syntax >"));
+	Editor().SelectAll();
+	Pump();
+	ClearConsole();
+	Control().ExecutePython();
+	EXPECT_THAT(Console(), ElementsAre(" SyntaxError: 4 12 < invalid syntax >"));
 	EXPECT_EQ(Utf8(Control().m_classWords), CLASS_SEED);
 	EXPECT_EQ(Utf8(Control().m_functionWords), "");
 	EXPECT_THAT(Utf8(Control().m_moduleWords), HasSubstr(" BaseBitmap "));
@@ -224,9 +227,7 @@ TEST_F(SymbolsTest, AZeroCharacterIsASyntaxErrorOnItsLine) {
 	Pump();
 	ClearConsole();
 	EXPECT_EQ(Control().BuildSymbols(2), 1);
-	// The reported line 3, less one.
-	EXPECT_THAT(Console(), ElementsAre(" SyntaxError: 2 5 < source code string cannot contain null bytes >",
-		" SyntaxError: 2 5 < source code string cannot contain null bytes >"));
+	EXPECT_THAT(Console(), ElementsAre(" SyntaxError: 3 5 < source code string cannot contain null bytes >"));
 	EXPECT_EQ(Utf8(Control().m_classWords), CLASS_SEED);
 }
 

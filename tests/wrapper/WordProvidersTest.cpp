@@ -180,6 +180,8 @@ TEST(CompletionWords, IgnoringCaseKeepsOneSpellingAndMatchesAny)
 	DefaultAutoComplete provider(true, true);
 	provider.AddKeywords(0, "beta Alpha alpha ALPHA gamma");
 	EXPECT_EQ(provider.Keywords(), (DefaultAutoComplete::WordList{"Alpha", "beta", "gamma"}));
+	provider.AddKeywords(1, "GAMMA delta BETA Delta");
+	EXPECT_EQ(provider.Keywords(), (DefaultAutoComplete::WordList{"Alpha", "beta", "delta", "gamma"}));
 	AsciiString out;
 	provider.GetWords(out, "AL", 2, false, ' ');
 	EXPECT_STREQ(out.Text(), "Alpha");

@@ -60,16 +60,46 @@ void DefaultAutoComplete::AddKeywords(Int32, const char* list)
 {
 	if (!m_enabled || !list)
 		return;
+	// A list may hold a hundred thousand names: they are sorted once and merged into the kept
+	// ones, where inserting each on its own would move the list once per name.
+	WordList words;
 	for (const char* word = list; *word;)
 	{
 		const char* end = std::strchr(word, WordSeparator);
 		if (!end)
 			end = word + std::strlen(word);
-		InsertSorted(m_keywords, std::string(word, end));
+		if (end != word)
+			words.emplace_back(word, end);
 		word = *end ? end + 1 : end;
 	}
 	if (*list)
 		m_keywordsChanged = true;
+	if (words.empty())
+		return;
+	const auto less = [this](const std::string& a, const std::string& b) { return WordLess(a, b); };
+	const auto same = [this](const std::string& a, const std::string& b) { return !WordLess(a, b) && !WordLess(b, a); };
+	// Of words that compare equal, the one kept is the one there first: the kept list's, then the
+	// earliest in `list`.
+	std::stable_sort(words.begin(), words.end(), less);
+	words.erase(std::unique(words.begin(), words.end(), same), words.end());
+	WordList merged;
+	merged.reserve(m_keywords.size() + words.size());
+	auto kept = m_keywords.begin();
+	auto added = words.begin();
+	while (kept != m_keywords.end() || added != words.end())
+	{
+		if (added == words.end() || (kept != m_keywords.end() && !WordLess(*added, *kept)))
+		{
+			if (added != words.end() && !WordLess(*kept, *added))
+				++added;
+			merged.push_back(std::move(*kept++));
+		}
+		else
+		{
+			merged.push_back(std::move(*added++));
+		}
+	}
+	m_keywords.swap(merged);
 }
 
 void DefaultAutoComplete::AddPrototype(const char* prototype, const char* name)

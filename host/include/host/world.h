@@ -21,9 +21,16 @@ void ResetWorld();
 // a hook; hooks run first, in the order added, and stay for every later reset.
 void AddResetHook(std::function<void()> hook);
 
-// Console.
+// Console. Like the host's own console it keeps only the newest lines: at most
+// CONSOLE_LINES_KEPT of them and CONSOLE_CHARACTERS_KEPT characters in all, whatever a script
+// prints. A line longer than CONSOLE_LINE_CHARACTERS keeps its start and says how many
+// characters were cut. Once lines were dropped, the lines answered begin with one that says
+// how many ("(N earlier lines were dropped)").
+constexpr Int32 CONSOLE_LINES_KEPT = 100000;
+constexpr Int64 CONSOLE_CHARACTERS_KEPT = Int64(8) << 20;
+constexpr Int32 CONSOLE_LINE_CHARACTERS = Int32(1) << 20;
 std::vector<std::string> ConsoleLines();  // UTF-8, oldest first
-void ClearConsole();
+void ClearConsole();                      // also forgets the dropped lines
 void SetConsoleEcho(bool echo);           // echo each line to standard output
 
 // Commands reached through CallCommand. A registered handler replaces the previous one

@@ -66,8 +66,9 @@ void PrintLine(const char* bytes, size_t length)
   GePrint(String(bytes, static_cast<Int32>(length), STRINGENCODING_UTF8));
 }
 
-// Prints every line that `text` completes; keeps the rest pending. Text of other threads
-// without a line feed is cut into lines at the bound of what is kept for them.
+// Prints every line that `text` completes; keeps the rest pending. Text without a line feed
+// is cut into lines at the bound of what is kept for other threads, so that a script writing
+// for ever without one cannot fill the memory either.
 void Emit(int id, const char* text, size_t length)
 {
   std::string& pending = OnHostThread() ? g_pending[id] : g_foreignPending[id];
@@ -84,8 +85,8 @@ void Emit(int id, const char* text, size_t length)
     start = i + 1;
   }
   pending.append(text + start, length - start);
-  if (!OnHostThread() && pending.size() > FOREIGN_BYTES_KEPT) {
-    KeepForeignLine(pending.data(), pending.size());
+  if (pending.size() > FOREIGN_BYTES_KEPT) {
+    PrintLine(pending.data(), pending.size());
     pending.clear();
   }
 }

@@ -2,6 +2,8 @@
 #include "interpreter.h"
 
 #include <climits>
+#include <map>
+#include <new>
 #include <string>
 
 #include "c4d_memory.h"
@@ -23,14 +25,40 @@ PyObject* ToPython(const String& text)
   return PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), "replace");
 }
 
+// Drops the pending error; throws when it was Python running out of memory.
+void ThrowForNoMemory()
+{
+  const bool noMemory = PyErr_ExceptionMatches(PyExc_MemoryError);
+  PyErr_Clear();
+  if (noMemory) throw std::bad_alloc();
+}
+
+// Python keeps the UTF-8 form of an ASCII str as the str itself: no copy beyond the String's.
 String FromPython(PyObject* text)
 {
+  Py_ssize_t size = 0;
+  if (const char* utf8 = PyUnicode_AsUTF8AndSize(text, &size)) {
+    if (size > INT_MAX) throw std::bad_alloc();  // a String counts its bytes in 32 bits
+    return String(utf8, static_cast<Int32>(size), STRINGENCODING_UTF8);
+  }
+  // Lone surrogates have no UTF-8 form: they become '?'.
+  ThrowForNoMemory();
   PyObject* bytes = PyUnicode_AsEncodedString(text, "utf-8", "replace");
   if (!bytes) {
-    PyErr_Clear();
+    ThrowForNoMemory();
     return String();
   }
-  String result(PyBytes_AS_STRING(bytes), static_cast<Int32>(PyBytes_GET_SIZE(bytes)), STRINGENCODING_UTF8);
+  if (PyBytes_GET_SIZE(bytes) > INT_MAX) {
+    Py_DECREF(bytes);
+    throw std::bad_alloc();
+  }
+  String result;
+  try {
+    result.SetCString(PyBytes_AS_STRING(bytes), static_cast<Int32>(PyBytes_GET_SIZE(bytes)), STRINGENCODING_UTF8);
+  } catch (const std::bad_alloc&) {
+    Py_DECREF(bytes);
+    throw;
+  }
   Py_DECREF(bytes);
   return result;
 }
@@ -100,7 +128,13 @@ String DescribeException(PyObject* type, PyObject* value)
   String text(name.c_str());
   PyObject* message = value ? PyObject_Str(value) : nullptr;
   if (message) {
-    const String body = FromPython(message);
+    String body;
+    try {
+      body = FromPython(message);
+    } catch (const std::bad_alloc&) {
+      Py_DECREF(message);
+      throw;
+    }
     Py_DECREF(message);
     if (body.Content()) text += String(": ") + body;
   } else {
@@ -110,13 +144,93 @@ String DescribeException(PyObject* type, PyObject* value)
   return text;
 }
 
-// Line, column and message of a normalised exception (see c4d_python.h).
+// The code each holder's module last ran, by module: the frames of that code and of the
+// functions it defined are the executed text's; other frames belong to libraries or to text
+// that the code compiled itself (eval, exec), whose lines are not the document's.
+std::map<PyObject*, PyObject*> g_executedCode;
+
+void ForgetExecutedCode(PyObject* module)
+{
+  const auto found = g_executedCode.find(module);
+  if (found == g_executedCode.end()) return;
+  Py_DECREF(found->second);
+  g_executedCode.erase(found);
+}
+
+// Whether `code` is `top` or a code object defined inside it, at any depth.
+bool DefinedIn(PyObject* code, PyObject* top)
+{
+  if (code == top) return true;
+  PyObject* constants = PyObject_GetAttrString(top, "co_consts");
+  bool found = false;
+  if (constants && PyTuple_Check(constants)) {
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(constants) && !found; ++i) {
+      PyObject* item = PyTuple_GET_ITEM(constants, i);
+      found = PyCode_Check(item) && DefinedIn(code, item);
+    }
+  }
+  Py_XDECREF(constants);
+  PyErr_Clear();
+  return found;
+}
+
+bool OfExecutedText(PyObject* entry)
+{
+  PyObject* frame = PyObject_GetAttrString(entry, "tb_frame");
+  PyObject* code = frame ? PyObject_GetAttrString(frame, "f_code") : nullptr;
+  bool own = false;
+  for (auto it = g_executedCode.begin(); code && !own && it != g_executedCode.end(); ++it)
+    own = DefinedIn(code, it->second);
+  Py_XDECREF(code);
+  Py_XDECREF(frame);
+  PyErr_Clear();
+  return own;
+}
+
+// "Type: message" of a syntax error without the place Python appends to its text: the place
+// is given as the line.
+String DescribeSyntaxError(PyObject* type, PyObject* value)
+{
+  PyObject* msg = PyObject_GetAttrString(value, "msg");
+  String text;
+  if (msg && PyUnicode_Check(msg)) {
+    try {
+      text = String(reinterpret_cast<PyTypeObject*>(type)->tp_name) + String(": ") + FromPython(msg);
+    } catch (const std::bad_alloc&) {
+      Py_DECREF(msg);
+      throw;
+    }
+  } else {
+    text = DescribeException(type, value);
+  }
+  Py_XDECREF(msg);
+  PyErr_Clear();
+  return text;
+}
+
+// Line, column and message of a normalised exception (see c4d_python.h). The line is that of
+// the innermost frame of the executed text; without one (a syntax error of the text itself,
+// or code that is not a holder's), a syntax error's own place or the innermost frame's line.
 void DescribeError(PyObject* type, PyObject* value, PyObject* traceback, Int32* line, Int32* column, String* message)
 {
   Int32 errorLine = 0;
   Int32 errorColumn = 0;
   String text;
-  if (value && PyErr_GivenExceptionMatches(type, PyExc_SyntaxError)) {
+  PyObject* innermost = nullptr;
+  PyObject* innermostOwn = nullptr;
+  for (PyObject* entry = traceback; entry && entry != Py_None;) {
+    innermost = entry;
+    if (OfExecutedText(entry)) innermostOwn = entry;
+    PyObject* next = PyObject_GetAttrString(entry, "tb_next");
+    PyErr_Clear();
+    Py_XDECREF(next);  // the chain holds it
+    entry = next;
+  }
+  const bool syntaxError = value && PyErr_GivenExceptionMatches(type, PyExc_SyntaxError);
+  if (innermostOwn) {
+    errorLine = IntAttribute(innermostOwn, "tb_lineno");
+    text = syntaxError ? DescribeSyntaxError(type, value) : DescribeException(type, value);
+  } else if (syntaxError) {
     errorLine = IntAttribute(value, "lineno");
     errorColumn = IntAttribute(value, "offset");
     PyObject* msg = PyObject_GetAttrString(value, "msg");
@@ -127,20 +241,7 @@ void DescribeError(PyObject* type, PyObject* value, PyObject* traceback, Int32* 
     Py_XDECREF(msg);
     PyErr_Clear();
   } else {
-    PyObject* entry = traceback;
-    Py_XINCREF(entry);
-    while (entry && entry != Py_None) {
-      PyObject* next = PyObject_GetAttrString(entry, "tb_next");
-      if (!next || next == Py_None) {
-        Py_XDECREF(next);
-        break;
-      }
-      Py_DECREF(entry);
-      entry = next;
-    }
-    PyErr_Clear();
-    if (entry && entry != Py_None) errorLine = IntAttribute(entry, "tb_lineno");
-    Py_XDECREF(entry);
+    if (innermost) errorLine = IntAttribute(innermost, "tb_lineno");
     text = DescribeException(type, value);
   }
   if (line) *line = errorLine;
@@ -181,7 +282,9 @@ PythonScript::~PythonScript()
 {
   if (!m_module) return;
   Lock lock;
-  if (lock) Py_DECREF(Py(m_module));
+  if (!lock) return;
+  ForgetExecutedCode(Py(m_module));
+  Py_DECREF(Py(m_module));
 }
 
 PythonScript* PythonScript::Alloc() { return NewObj(PythonScript); }
@@ -204,7 +307,10 @@ Bool PythonScript::CreateModule(const String& name)
     PyErr_Clear();
     return false;
   }
-  if (m_module) Py_DECREF(Py(m_module));
+  if (m_module) {
+    ForgetExecutedCode(Py(m_module));
+    Py_DECREF(Py(m_module));
+  }
   m_module = Handle(fresh);
   m_name = name;
   return true;
@@ -220,6 +326,14 @@ Bool PythonScript::Execute(const String& code)
   // User code may have replaced or closed the streams in an earlier run.
   host::python::InstallConsoleStreams();
   PyObject* compiled = Compile(code);
+  if (compiled) {
+    ForgetExecutedCode(Py(m_module));
+    try {
+      g_executedCode[Py(m_module)] = compiled;
+      Py_INCREF(compiled);
+    } catch (const std::bad_alloc&) {
+    }
+  }
   PyObject* result = compiled ? PyEval_EvalCode(compiled, dict, dict) : nullptr;
   Py_XDECREF(compiled);
   host::python::FlushConsoleStreams();
@@ -357,7 +471,12 @@ Bool PythonObjectToGeData(PythonObject* handle, GeData& data)
   } else if (PyFloat_Check(object)) {
     data.SetFloat(PyFloat_AS_DOUBLE(object));
   } else if (PyUnicode_Check(object)) {
-    data.SetString(FromPython(object));
+    try {
+      data.SetString(FromPython(object));
+    } catch (const std::bad_alloc&) {
+      PyErr_Format(PyExc_MemoryError, "the result of %zd characters does not fit in memory", PyUnicode_GetLength(object));
+      return false;
+    }
   } else if (object == Py_None) {
     data.SetNil();
   } else {
