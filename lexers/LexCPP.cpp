@@ -24,11 +24,12 @@ int MaskActive(int style) {
 }
 
 // A line comment's style from the marker that opens it; the cursor stands on the first '/'.
-int LineCommentStyle(StyleContext &sc) {
-	if (sc.Match("///") && !sc.Match("////"))
+template <typename Pass>
+int LineCommentStyle(Pass &pass) {
+	if (pass.Match("///") && !pass.Match("////"))
 		return SCE_C_COMMENTLINEDOC;
 	// Most comments carry no marker: the character after "//" starts none.
-	const char third = sc.GetRelative(2);
+	const char third = pass.styler.SafeGetCharAt(pass.PastSplices(pass.PastSplices(pass.sc.currentPos + 1) + 1));
 	if (third != '!' && third != '?' && third != 'x' && third != 'T' && third != 'H' && third != 'U')
 		return SCE_C_COMMENTLINE;
 	static const struct {
@@ -39,7 +40,7 @@ int LineCommentStyle(StyleContext &sc) {
 		{"//TODO:", SCE_C_COMMENTTODO}, {"//HACK:", SCE_C_COMMENTHACK},  {"//UNDONE:", SCE_C_COMMENTUNDONE},
 	};
 	for (const auto &m : markers) {
-		if (sc.Match(m.marker))
+		if (pass.Match(m.marker))
 			return m.style;
 	}
 	return SCE_C_COMMENTLINE;
@@ -112,6 +113,19 @@ bool PreviousLineContinues(LexAccessor &styler, int line) {
 	if (lineEnd > 0 && styler.SafeGetCharAt(lineEnd) == '\n' && styler.SafeGetCharAt(lineEnd - 1) == '\r')
 		lineEnd--;
 	return lineEnd > 0 && styler.SafeGetCharAt(lineEnd - 1) == '\\';
+}
+
+// Takes the splices (a backslash and a line end) out of a token's text.
+void RemoveSplices(char *s) {
+	char *out = s;
+	for (const char *in = s; *in;) {
+		if (in[0] == '\\' && (in[1] == '\n' || in[1] == '\r')) {
+			in += (in[1] == '\r' && in[2] == '\n') ? 3 : 2;
+			continue;
+		}
+		*out++ = *in++;
+	}
+	*out = '\0';
 }
 
 }  // namespace
@@ -249,32 +263,31 @@ void *SCI_METHOD LexerCPP::PrivateCall(int, void *) {
 
 void SCI_METHOD LexerCPP::Lex(unsigned int startPos, int length, int initStyle, IDocument *pAccess) {
 	LexAccessor styler(pAccess);
-	const int firstLine = styler.GetLine(startPos);
+	int firstLine = styler.GetLine(startPos);
+	// A line that a backslash continues is one line with the line before it: styling starts
+	// where the run of continued lines starts, so that it reads the text as a whole pass does.
+	if (firstLine > 0 && PreviousLineContinues(styler, firstLine)) {
+		while (firstLine > 0 && PreviousLineContinues(styler, firstLine))
+			firstLine--;
+		const unsigned int runStart = styler.LineStart(firstLine);
+		length += startPos - runStart;
+		startPos = runStart;
+		initStyle = runStart > 0 ? static_cast<unsigned char>(styler.StyleAt(runStart - 1)) : SCE_C_DEFAULT;
+	}
 
-	// Inactive text carries a flag on its style: a continued line of a greyed-out section
-	// continues all the same.
-	bool continuationLine = false;
-	const int initStyleActive = MaskActive(initStyle);
-	if ((initStyleActive == SCE_C_PREPROCESSOR || IsLineCommentStyle(initStyleActive)) && firstLine > 0)
-		continuationLine = PreviousLineContinues(styler, firstLine);
-
-	LexPass pass(styler, startPos, length, initStyle, styleMask, firstLine);
+	LexPass pass(styler, vlls, startPos, length, initStyle, styleMask, firstLine);
 	StyleContext &sc = pass.sc;
 	// The context starts with no previous character; a whole pass would have the line end
 	// before this line there (a documentation keyword at a line start depends on it).
 	if (startPos > 0)
 		sc.chPrev = static_cast<unsigned char>(styler.SafeGetCharAt(startPos - 1));
-	pass.continuationLine = continuationLine;
 	pass.chPrevOperand = PreviousOperandBefore(static_cast<int>(startPos), styler);
 	PrepareDefinitions(pass);
 	pass.rawStringTerminator = rawStringTerminators.ValueAt(firstLine - 1);
 
 	while (sc.More()) {
-		if (sc.atLineStart) {
-			if (sc.state == SCE_C_STRING || sc.state == SCE_C_CHARACTER) {
-				// Commit the line before, so that a change to STRINGEOL stays on this line.
-				sc.SetState(sc.state);
-			}
+		// Only a line end without a backslash before it starts a new line of the program.
+		if (sc.atLineStart && !pass.continuationLine) {
 			pass.visibleChars = 0;
 			pass.lastWordWasUUID = false;
 			pass.isIncludePreprocessor = false;
@@ -285,33 +298,27 @@ void SCI_METHOD LexerCPP::Lex(unsigned int startPos, int length, int initStyle, 
 		}
 
 		if (sc.atLineEnd) {
-			pass.NextLine(vlls);
+			pass.NextLine();
 			pass.KeepRawStringOpen();
 		}
 
 		// A backslash before a line end continues the line in the same state.
-		if (sc.ch == '\\' && (sc.chNext == '\n' || sc.chNext == '\r')) {
-			pass.NextLine(vlls);
-			pass.KeepRawStringOpen();
-			sc.Forward();
-			if (sc.ch == '\r' && sc.chNext == '\n')
-				sc.Forward();
-			pass.continuationLine = true;
-			sc.Forward();
+		if (pass.AtSplice()) {
+			pass.PassSplices();
 			continue;
 		}
 
 		const bool atLineEndBefore = sc.atLineEnd;
 		EndState(pass);
 		if (sc.atLineEnd && !atLineEndBefore)
-			pass.NextLine(vlls);
+			pass.NextLine();
 
 		if (MaskActive(sc.state) == SCE_C_DEFAULT) {
 			const bool atLineEndBeforeStart = sc.atLineEnd;
 			StartState(pass);
 			// A preprocessor line of only '#' moves onto its line end: count that line end too.
 			if (sc.atLineEnd && !atLineEndBeforeStart && sc.More())
-				pass.NextLine(vlls);
+				pass.NextLine();
 		}
 
 		if (!IsASpace(sc.ch) && !IsSpaceEquiv(sc.state)) {
@@ -391,22 +398,22 @@ LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 		} else if (options.stylingWithinPreprocessor) {
 			if (IsASpace(sc.ch))
 				pass.SetState(SCE_C_DEFAULT);
-		} else if (sc.Match('/', '*') || sc.Match('/', '/')) {
+		} else if (sc.ch == '/' && (pass.Next() == '*' || pass.Next() == '/')) {
 			pass.SetState(SCE_C_DEFAULT);
 		}
 		break;
 	case SCE_C_COMMENT:
-		if (sc.Match('*', '/')) {
+		if (pass.Match('*', '/')) {
 			pass.Forward();
 			pass.ForwardSetState(SCE_C_DEFAULT);
 		}
 		break;
 	case SCE_C_COMMENTDOC:
-		if (sc.Match('*', '/')) {
+		if (pass.Match('*', '/')) {
 			pass.Forward();
 			pass.ForwardSetState(SCE_C_DEFAULT);
 		} else if ((sc.ch == '@' || sc.ch == '\\') && (IsASpace(sc.chPrev) || sc.chPrev == '*') &&
-			!IsASpace(sc.chNext)) {
+			!IsASpace(pass.Next())) {
 			pass.styleBeforeDCKeyword = SCE_C_COMMENTDOC;
 			pass.SetState(SCE_C_COMMENTDOCKEYWORD);
 		}
@@ -425,13 +432,13 @@ LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 		if (sc.atLineStart && !pass.continuationLine) {
 			pass.SetState(SCE_C_DEFAULT);
 		} else if ((sc.ch == '@' || sc.ch == '\\') &&
-			(IsASpace(sc.chPrev) || sc.chPrev == '/' || sc.chPrev == '!') && !IsASpace(sc.chNext)) {
+			(IsASpace(sc.chPrev) || sc.chPrev == '/' || sc.chPrev == '!') && !IsASpace(pass.Next())) {
 			pass.styleBeforeDCKeyword = SCE_C_COMMENTLINEDOC;
 			pass.SetState(SCE_C_COMMENTDOCKEYWORD);
 		}
 		break;
 	case SCE_C_COMMENTDOCKEYWORD:
-		if (pass.styleBeforeDCKeyword == SCE_C_COMMENTDOC && sc.Match('*', '/')) {
+		if (pass.styleBeforeDCKeyword == SCE_C_COMMENTDOC && pass.Match('*', '/')) {
 			pass.ChangeState(SCE_C_COMMENTDOCKEYWORDERROR);
 			pass.Forward();
 			pass.ForwardSetState(SCE_C_DEFAULT);
@@ -441,6 +448,7 @@ LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 				sc.GetCurrent(s, sizeof(s));
 			else
 				sc.GetCurrentLowered(s, sizeof(s));
+			RemoveSplices(s);
 			if (!IsASpace(sc.ch) || !keywords3.InList(s + 1))
 				pass.ChangeState(SCE_C_COMMENTDOCKEYWORDERROR);
 			pass.SetState(pass.styleBeforeDCKeyword);
@@ -455,7 +463,8 @@ LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 				pass.isIncludePreprocessor = false;
 			}
 		} else if (sc.ch == '\\') {
-			if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
+			const int next = pass.Next();
+			if (next == '"' || next == '\'' || next == '\\')
 				pass.Forward();
 		} else if (sc.ch == '"') {
 			pass.ForwardSetState(SCE_C_DEFAULT);
@@ -465,14 +474,15 @@ LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 		if (sc.atLineEnd) {
 			pass.ChangeState(SCE_C_STRINGEOL);
 		} else if (sc.ch == '\\') {
-			if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
+			const int next = pass.Next();
+			if (next == '"' || next == '\'' || next == '\\')
 				pass.Forward();
 		} else if (sc.ch == '\'') {
 			pass.ForwardSetState(SCE_C_DEFAULT);
 		}
 		break;
 	case SCE_C_STRINGEOL:
-		if (sc.atLineStart)
+		if (sc.atLineStart && !pass.continuationLine)
 			pass.SetState(SCE_C_DEFAULT);
 		break;
 	case SCE_C_UUID:
@@ -481,21 +491,21 @@ LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 		break;
 	case SCE_C_VERBATIM:
 		if (sc.ch == '"') {
-			if (sc.chNext == '"')
+			if (pass.Next() == '"')
 				pass.Forward();
 			else
 				pass.ForwardSetState(SCE_C_DEFAULT);
 		}
 		break;
 	case SCE_C_REGEX:
-		if (sc.atLineStart) {
+		if (sc.atLineStart && !pass.continuationLine) {
 			pass.SetState(SCE_C_DEFAULT);
 		} else if (sc.ch == '/') {
 			pass.Forward();
 			while (sc.ch < 0x80 && islower(sc.ch))
 				pass.Forward();  // the flags
 			pass.SetState(SCE_C_DEFAULT);
-		} else if (sc.ch == '\\' && (sc.chNext == '\\' || sc.chNext == '/')) {
+		} else if (sc.ch == '\\' && (pass.Next() == '\\' || pass.Next() == '/')) {
 			pass.Forward();
 		}
 		break;
@@ -507,7 +517,7 @@ LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 		}
 		break;
 	case SCE_C_TRIPLEVERBATIM:
-		if (sc.Match("\"\"\"")) {
+		if (pass.Match("\"\"\"")) {
 			while (sc.Match('"'))
 				pass.Forward();
 			pass.SetState(SCE_C_DEFAULT);
@@ -515,7 +525,8 @@ LEXCPP_STEP void LexerCPP::EndState(LexPass &pass) {
 		break;
 	case SCE_C_HASHQUOTEDSTRING:
 		if (sc.ch == '\\') {
-			if (sc.chNext == '"' || sc.chNext == '\'' || sc.chNext == '\\')
+			const int next = pass.Next();
+			if (next == '"' || next == '\'' || next == '\\')
 				pass.Forward();
 		} else if (sc.ch == '"') {
 			pass.ForwardSetState(SCE_C_DEFAULT);
@@ -532,6 +543,7 @@ void LexerCPP::ClassifyIdentifier(LexPass &pass) {
 		sc.GetCurrent(s, sizeof(s));
 	else
 		sc.GetCurrentLowered(s, sizeof(s));
+	RemoveSplices(s);
 	if (keywords.InList(s)) {
 		pass.lastWordWasUUID = strcmp(s, "uuid") == 0;
 		pass.ChangeState(SCE_C_WORD);
@@ -544,8 +556,10 @@ void LexerCPP::ClassifyIdentifier(LexPass &pass) {
 	if (beforeString || sc.ch == '\'') {
 		// A literal's prefix is case-sensitive in either lexer: 'r' or 'l' open no raw or wide
 		// literal, so the text's own characters are read, not the lowered copy.
-		if (!caseSensitive)
+		if (!caseSensitive) {
 			sc.GetCurrent(s, sizeof(s));
+			RemoveSplices(s);
+		}
 		size_t lengthPrefix = strlen(s);
 		const bool raw = beforeString && lengthPrefix > 0 && s[lengthPrefix - 1] == 'R';
 		if (raw)
@@ -556,6 +570,7 @@ void LexerCPP::ClassifyIdentifier(LexPass &pass) {
 		if (valid && raw && RawDelimiterLength(pass.styler, sc.currentPos + 1) < 0)
 			valid = false;
 		if (valid) {
+			pass.rawPrefix = raw;
 			if (beforeString)
 				pass.ChangeState(raw ? SCE_C_STRINGRAW : SCE_C_STRING);
 			else
@@ -577,16 +592,19 @@ bool LexerCPP::OpensRegex(const LexPass &pass) const {
 LEXCPP_STEP void LexerCPP::StartState(LexPass &pass) {
 	StyleContext &sc = pass.sc;
 	LexAccessor &styler = pass.styler;
-	if (sc.Match('@', '"')) {
+	// Set by the identifier that ended at this character, if any.
+	const bool rawPrefix = pass.rawPrefix;
+	pass.rawPrefix = false;
+	if (pass.Match('@', '"')) {
 		pass.SetState(SCE_C_VERBATIM);
 		pass.Forward();
-	} else if (options.triplequotedStrings && sc.Match("\"\"\"")) {
+	} else if (options.triplequotedStrings && pass.Match("\"\"\"")) {
 		pass.SetState(SCE_C_TRIPLEVERBATIM);
 		pass.Forward(2);
-	} else if (options.hashquotedStrings && sc.Match('#', '"')) {
+	} else if (options.hashquotedStrings && pass.Match('#', '"')) {
 		pass.SetState(SCE_C_HASHQUOTEDSTRING);
 		pass.Forward();
-	} else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(sc.chNext))) {
+	} else if (IsADigit(sc.ch) || (sc.ch == '.' && IsADigit(pass.Next()))) {
 		if (pass.lastWordWasUUID) {
 			pass.SetState(SCE_C_UUID);
 			pass.lastWordWasUUID = false;
@@ -600,23 +618,18 @@ LEXCPP_STEP void LexerCPP::StartState(LexPass &pass) {
 		} else {
 			pass.SetState(SCE_C_IDENTIFIER);
 		}
-	} else if (sc.Match('/', '*')) {
-		if (sc.Match("/**") || sc.Match("/*!"))
+	} else if (pass.Match('/', '*')) {
+		if (pass.Match("/**") || pass.Match("/*!"))
 			pass.SetState(SCE_C_COMMENTDOC);
 		else
 			pass.SetState(SCE_C_COMMENT);
 		pass.Forward();  // so that "/*/" does not end the comment
-	} else if (sc.Match('/', '/')) {
-		pass.SetState(LineCommentStyle(sc));
+	} else if (pass.Match('/', '/')) {
+		pass.SetState(LineCommentStyle(pass));
 	} else if (sc.ch == '/' && OpensRegex(pass)) {
 		pass.SetState(SCE_C_REGEX);
 	} else if (sc.ch == '"') {
-		bool rawString = false;
-		if (sc.chPrev == 'R') {
-			styler.Flush();
-			rawString = MaskActive(styler.StyleAt(sc.currentPos - 1)) == SCE_C_STRINGRAW;
-		}
-		const int delimiterLength = rawString ? RawDelimiterLength(styler, sc.currentPos + 1) : -1;
+		const int delimiterLength = rawPrefix ? RawDelimiterLength(styler, sc.currentPos + 1) : -1;
 		if (delimiterLength >= 0) {
 			pass.SetState(SCE_C_STRINGRAW);
 			pass.rawStringTerminator = ")";
@@ -639,7 +652,7 @@ LEXCPP_STEP void LexerCPP::StartState(LexPass &pass) {
 		} while ((sc.ch == ' ' || sc.ch == '\t') && sc.More());
 		if (sc.atLineEnd) {
 			pass.SetState(SCE_C_DEFAULT);
-		} else if (sc.Match("include")) {
+		} else if (pass.Match("include")) {
 			pass.isIncludePreprocessor = true;
 		} else if (options.trackPreprocessor) {
 			TrackDirective(pass);

@@ -65,7 +65,8 @@ struct PPDefinition {
 
 using PPDefinitionMap = std::map<std::string, PPSymbol>;
 
-// The text from position up to the line end; spaces are left out unless allowed.
+// The text from position up to the line end, continued lines joined without their backslash
+// and line end; spaces are left out unless allowed.
 std::string GetRestOfLine(Scintilla::LexAccessor &styler, int start, bool allowSpace);
 // The runs of text between spaces and tabs.
 std::vector<std::string> Tokenize(const std::string &text);

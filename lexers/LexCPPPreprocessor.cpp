@@ -52,6 +52,14 @@ std::string GetRestOfLine(LexAccessor &styler, int start, bool allowSpace) {
 	std::string restOfLine;
 	for (int i = start;; i++) {
 		const char ch = styler.SafeGetCharAt(i, '\n');
+		// A backslash before a line end joins the next line to this one.
+		if (ch == '\\') {
+			const char next = styler.SafeGetCharAt(i + 1, ' ');
+			if (next == '\n' || next == '\r') {
+				i += (next == '\r' && styler.SafeGetCharAt(i + 2, ' ') == '\n') ? 2 : 1;
+				continue;
+			}
+		}
 		if (ch == '\r' || ch == '\n')
 			break;
 		if (allowSpace || ch != ' ')

@@ -98,11 +98,12 @@ inline DocumentRecord RecordOf(const LexerTestDocument &doc) {
 	return ParseRecords("== doc\n" + DumpLexerState(doc))["doc"];
 }
 
-// Compares the program's record with the stock one, accepting the pairs `equivalent` allows;
-// returns a description of the first difference, or the empty text when they agree.
+// Compares the program's record with the stock one, accepting the pairs `equivalent` allows at
+// a position of the text; returns a description of the first difference, or the empty text
+// when they agree.
 inline std::string FirstDifference(const std::string &text, const DocumentRecord &ours, const DocumentRecord &stock,
-	const std::function<bool(int ours, int stock)> &equivalent) {
-	std::istringstream lines(text);
+	const std::function<bool(size_t position, int ours, int stock)> &equivalent) {
+	size_t lineStart = 0;
 	if (ours.lines.size() != stock.lines.size())
 		return "line counts differ: " + std::to_string(ours.lines.size()) + " and " + std::to_string(stock.lines.size());
 	for (size_t i = 0; i < ours.lines.size(); i++) {
@@ -120,7 +121,7 @@ inline std::string FirstDifference(const std::string &text, const DocumentRecord
 			message = buffer;
 		} else {
 			for (size_t column = 0; column < a.styles.size(); column++) {
-				if (!equivalent(a.styles[column], b.styles[column])) {
+				if (!equivalent(lineStart + column, a.styles[column], b.styles[column])) {
 					std::snprintf(buffer, sizeof(buffer), "column %zu: style %d, stock %d", column + 1, a.styles[column],
 						b.styles[column]);
 					message = buffer;
@@ -138,10 +139,18 @@ inline std::string FirstDifference(const std::string &text, const DocumentRecord
 			std::string source = start == std::string::npos ? "" : text.substr(start, text.find('\n', start) - start);
 			return "line " + std::to_string(i + 1) + ": " + message + "\n    " + source;
 		}
+		lineStart += a.styles.size();
 	}
 	if (ours.indicatorRuns != stock.indicatorRuns)
 		return "indicators differ";
 	return std::string();
+}
+
+// The same, with pairs of styles that are equivalent wherever they stand.
+inline std::string FirstDifference(const std::string &text, const DocumentRecord &ours, const DocumentRecord &stock,
+	const std::function<bool(int ours, int stock)> &equivalent) {
+	return FirstDifference(text, ours, stock,
+		[&](size_t, int oursStyle, int stockStyle) { return equivalent(oursStyle, stockStyle); });
 }
 
 inline bool ReadFile(const std::string &path, std::string &text) {

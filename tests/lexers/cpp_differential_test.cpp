@@ -8,7 +8,10 @@
 // - "#if" conditions: undefined names read as 0 (a use as a function macro too), "defined NAME"
 //   works without brackets, comments are ignored, "!=" is no negation, brackets nest and
 //   integer literals read as in C (prefixes, suffixes); so preprocessor tracking is
-//   compared on the headers whose conditions read the same under both rules.
+//   compared on the headers whose conditions read the same under both rules;
+// - a name that a backslash continues onto the next line is read without the backslash and
+//   line end, so "const\" at the end of a macro's line is a keyword (the stock lexer reads
+//   the backslash and line end into the name, which then matches no word list).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -84,6 +87,54 @@ bool EquivalentStylesNoCase(int ours, int stock) {
 	const int base = ours & ~SCE_C_INACTIVEFLAG;
 	const bool prefixed = base == SCE_C_STRING || base == SCE_C_CHARACTER || base == SCE_C_STRINGRAW;
 	return (prefixed && stock == (SCE_C_IDENTIFIER | flag)) || EquivalentStyles(ours, stock);
+}
+
+bool IsSplice(const std::string &text, size_t pos) {
+	return pos + 1 < text.size() && text[pos] == '\\' && (text[pos + 1] == '\n' || text[pos + 1] == '\r');
+}
+
+// True when the name around pos holds a backslash and line end.
+bool InSplicedName(const std::string &text, size_t pos) {
+	auto nameChar = [&](size_t i) { return std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' || text[i] == '$'; };
+	// The line end of a splice belongs to the name with its backslash.
+	while (pos > 0 && (text[pos] == '\n' || text[pos] == '\r') && (text[pos - 1] == '\\' || text[pos - 1] == '\r'))
+		pos--;
+	bool spliced = false;
+	size_t end = pos;
+	while (end < text.size()) {
+		if (IsSplice(text, end)) {
+			spliced = true;
+			end += text[end + 1] == '\r' && end + 2 < text.size() && text[end + 2] == '\n' ? 3 : 2;
+		} else if (nameChar(end)) {
+			end++;
+		} else {
+			break;
+		}
+	}
+	for (size_t start = pos; start > 0 && !spliced;) {
+		start--;
+		if (nameChar(start))
+			continue;
+		if (text[start] == '\n' || text[start] == '\r') {
+			size_t backslash = start;
+			if (text[start] == '\n' && backslash > 0 && text[backslash - 1] == '\r')
+				backslash--;
+			if (backslash > 0 && IsSplice(text, backslash - 1)) {
+				spliced = true;
+				break;
+			}
+		}
+		break;
+	}
+	return spliced;
+}
+
+// A keyword that the stock lexer misses because a backslash and line end split it.
+bool SplicedKeyword(const std::string &text, size_t pos, int ours, int stock) {
+	const int flag = ours & SCE_C_INACTIVEFLAG;
+	const int base = ours & ~SCE_C_INACTIVEFLAG;
+	return (base == SCE_C_WORD || base == SCE_C_WORD2 || base == SCE_C_GLOBALCLASS) &&
+		stock == (SCE_C_IDENTIFIER | flag) && InSplicedName(text, pos);
 }
 
 bool IsNameStart(char ch) {
@@ -252,8 +303,10 @@ TEST_P(CppDifferential, AgreesWithTheStockLexerOnTheStandardHeaders) {
 		doc.Colourise(lexer.get(), 0);
 		const auto stockRecord = stock.find(file);
 		ASSERT_NE(stockRecord, stock.end()) << file;
-		const std::string difference = FirstDifference(texts[file], RecordOf(doc), stockRecord->second,
-			configuration.lexer == "cppnocase" ? EquivalentStylesNoCase : EquivalentStyles);
+		const std::string &text = texts[file];
+		const auto equivalent = configuration.lexer == "cppnocase" ? EquivalentStylesNoCase : EquivalentStyles;
+		const std::string difference = FirstDifference(text, RecordOf(doc), stockRecord->second,
+			[&](size_t pos, int ours, int stock) { return equivalent(ours, stock) || SplicedKeyword(text, pos, ours, stock); });
 		if (!difference.empty()) {
 			differing++;
 			ADD_FAILURE() << file << " " << difference;

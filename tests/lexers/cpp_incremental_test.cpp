@@ -2,6 +2,9 @@
 // from every line start, in chunks as the editor styles what it shows, and after edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "CppLexerFixture.h"
 
 namespace {
@@ -208,6 +211,73 @@ TEST(CppIncrementalRawStrings, OpenOverContinuedLinesRestylesAlike) {
 	};
 	for (const auto &c : cases)
 		ExpectRestyleFromEveryLineAgrees(c.text, c.stylingWithinPreprocessor);
+}
+
+// A backslash before a line end splices two lines into one: a restyle from a line inside a run
+// of continued lines reads the run as the whole pass does, with the old styles wiped. The last
+// two texts are inputs the fuzzer found, with the options it chose for them.
+TEST(CppIncrementalSplices, RestyleFromEveryLineAgrees) {
+	static const char continuedDocComment[] =
+		"/** pa@ram x \\bri\377\377\377\377ef y @efi\\\n"
+		"   / n \\\n"
+		"  c {\n"
+		"#endif\n"
+		"int a  c {\n"
+		"#endif\n"
+		"int after;bad*/ /// @param z\n";
+	static const char continuedHash[] =
+		"#define F(x) x\n"
+		"#\\\n"
+		" \015\015/AX(a,/ n \015/AX{ \\\n"
+		"   n \\\n"
+		" \015\015/AX\\\n"
+		")exy n \\\n"
+		" \015\015/AX(a,/ n \015/AX{ \\\n"
+		"   n \\\n"
+		" \015\015/AX\\\n"
+		")\015\000\000\000xy\"\250 \003(q)exy n \\\n"
+		" \015\015/AX(a,/ n \\\n"
+		" \015\015/AX{ \\\n"
+		"   n \\\n"
+		" \015\015/AX \000\001\000\0003\314\034 n \\\n"
+		"0\015\015/'c' \000\001\000\0003\314\034 nif F(F(0\326))\n"
+		"#(b) ? (a) : (b)\n"
+		"#if F(1) && MAX(1, 2) =#elif F(F(0))\n"
+		"#if F(1) && M\n";
+	using Properties = std::vector<std::pair<const char *, const char *>>;
+	const Properties allOff = {{"styling.within.preprocessor", "0"}, {"lexer.cpp.allow.dollars", "0"},
+		{"lexer.cpp.track.preprocessor", "0"}, {"lexer.cpp.update.preprocessor", "0"}, {"fold.cpp.syntax.based", "0"}};
+	const Properties tracking = {{"styling.within.preprocessor", "0"}, {"lexer.cpp.allow.dollars", "0"},
+		{"fold.cpp.syntax.based", "0"}};
+	const struct {
+		std::string text;
+		Properties properties;
+	} cases[] = {
+		{"int a;\n# \\\nint b;\nint c;\n", {}},
+		{"uuid\\\nR\"d(x)d\";\nint after;\n", {}},
+		{"u8\\\nR\"d(x\n)d\";\nint after;\n", {}},
+		{"#if 1 \\\n  && 0\nint a;\n#endif\nint b;\n", {}},
+		{"x = 1; /* c *\\\n/ y = a\\\n/re/;\n", {}},
+		{"s = \"a\\\nb\nc = 'd\\\r\ne';\r\n", {}},
+		{std::string(continuedDocComment, sizeof(continuedDocComment) - 1), allOff},
+		{std::string(continuedHash, sizeof(continuedHash) - 1), tracking},
+	};
+	for (const auto &c : cases) {
+		LexerPtr lexer = MakeCppLexer();
+		Configure(lexer.get(), {{"fold", "1"}, {"fold.comment", "1"}, {"fold.preprocessor", "1"}},
+			{{0, "int uuid return"}, {2, "param"}, {4, "A=1 B=-2147483648 C=-1 D"}});
+		for (const auto &property : c.properties)
+			lexer->PropertySet(property.first, property.second);
+		LexerTestDocument doc(c.text);
+		doc.Colourise(lexer.get(), 0);
+		const std::string expected = DumpLexerState(doc);
+		for (int line = doc.LineCount() - 1; line > 0; line--) {
+			std::fill(doc.MutableStyles().begin() + doc.LineStart(line), doc.MutableStyles().end(), 0);
+			doc.Colourise(lexer.get(), doc.LineStart(line));
+			ASSERT_EQ(doc.StylingFaults(), 0);
+			ASSERT_EQ(DumpLexerState(doc), expected) << "restyled from line " << line + 1 << " of " << c.text;
+		}
+	}
 }
 
 // A raw string's delimiter is read up to 16 characters: an opening quote with no '(' after it
