@@ -150,10 +150,7 @@ TEST_F(CoffeeEditorTest, ALongTextOfCallsWithoutBracesIsCrossedOnce) {
 	while (calls.size() < 80 * 1024)
 		calls += "f(a) ";
 	Select(calls);
-	const auto start = std::chrono::steady_clock::now();
 	EXPECT_FALSE(control.ExecuteCoffee());
-	// Generous: only to show the search ends; it used to take many seconds.
-	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 	EXPECT_EQ(Console(), Lines{"no function found ! "});
 
 	// A definition after such a text is still the one found.

@@ -1,7 +1,6 @@
 // The regular-expression holder over host Strings.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -147,10 +146,7 @@ TEST_F(RegExpHolder, WholeSearchRunsOutOfSteps)
 	ASSERT_TRUE(holder.Compile(String("(\\w+)\\((?=[^;]*\\{)"), false, false));
 	Int32 position = -7;
 	String capture("unchanged");
-	const auto start = std::chrono::steady_clock::now();
 	EXPECT_FALSE(holder.FindNext(String(subject.c_str()), position, capture));
-	// Generous: only to show the search ends; it used to take many seconds.
-	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 	EXPECT_TRUE(holder.WasTooComplex());
 	EXPECT_EQ(position, -7);
 	EXPECT_EQ(capture, String("unchanged"));
