@@ -80,6 +80,23 @@ Int32 CallForString(PythonScript& script, const String& functionName, String& re
 	return 0;
 }
 
+// Gives a Python object's reference back however the scope is left: converting a result may
+// run out of memory.
+class PythonReference {
+public:
+	explicit PythonReference(PythonObject* object) : m_object(object) {}
+	~PythonReference() {
+		if (m_object)
+			PythonDecRef(m_object);
+	}
+	PythonReference(const PythonReference&) = delete;
+	PythonReference& operator=(const PythonReference&) = delete;
+	PythonObject* Get() const { return m_object; }
+
+private:
+	PythonObject* m_object;
+};
+
 }  // namespace
 
 Int32 PythonScript::CallFunction(const String& name, GeData* result) {
@@ -87,17 +104,15 @@ Int32 PythonScript::CallFunction(const String& name, GeData* result) {
 		GePrint(String("! init"));
 		return CALL_NO_MODULE;
 	}
-	PythonObject* function = PythonGetFunction(GetModule(), name);
-	if (!function) {
+	const PythonReference function(PythonGetFunction(GetModule(), name));
+	if (!function.Get()) {
 		GePrint(String(" no fn "));
 		return CALL_NO_FUNCTION;
 	}
-	PythonObject* answer = PythonCallFunction(function);
-	PythonDecRef(function);
-	if (!answer)
+	const PythonReference answer(PythonCallFunction(function.Get()));
+	if (!answer.Get())
 		return CALL_FAILED;
-	const Bool converted = !result || PythonObjectToGeData(answer, *result);
-	PythonDecRef(answer);
+	const Bool converted = !result || PythonObjectToGeData(answer.Get(), *result);
 	return converted ? CALL_DONE : CALL_NOT_CONVERTED;
 }
 

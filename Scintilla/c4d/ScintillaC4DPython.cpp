@@ -117,14 +117,20 @@ Int32 ScintillaC4D::ExecutePython() {
 	// The script's output and result may take all the memory there is: the command then ends
 	// with an error line, and the host goes on.
 	try {
-		// The first call answers the length with the terminating zero.
-		const Int32 length = m_wrapper->GetSelText(nullptr);
+		// One plain selection is read straight from the document: the component's own copy
+		// loses its buffer when memory runs out half way.
+		const bool plain = sel.Count() == 1 && !sel.IsRectangular();
+		// The message answers the length with the terminating zero.
+		const Int32 length = plain ? end - start + 1 : m_wrapper->GetSelText(nullptr);
 		if (length <= 1)
 			return 0;
 		HostBuffer buffer(length + BUFFER_SLACK);
 		if (!buffer.Get())
 			return 0;
-		m_wrapper->GetSelText(buffer.Get());
+		if (plain)
+			pdoc->GetCharRange(buffer.Get(), start, length - 1);
+		else
+			m_wrapper->GetSelText(buffer.Get());
 		const String code(buffer.Get(), length - 1, STRINGENCODING_UTF8);
 		if (!code.Content())
 			return 0;

@@ -446,7 +446,12 @@ PythonObject* PythonCallFunction(PythonObject* function)
   if (!lock || !function) return nullptr;
   host::python::InstallConsoleStreams();
   PyObject* result = PyObject_CallObject(Py(function), nullptr);
-  host::python::FlushConsoleStreams();
+  try {
+    host::python::FlushConsoleStreams();
+  } catch (...) {
+    Py_XDECREF(result);
+    throw;
+  }
   return Handle(result);
 }
 
