@@ -103,16 +103,16 @@ private:
 	}
 
 	// The index after the replacement field that opens at `open`: an expression (whose own
-	// string literals may use any quote), then an optional format specification, which holds
+	// string literals may use any quote), then an optional format part after a colon, which holds
 	// plain characters and further replacement fields.
 	size_t Replacement(size_t open, int nesting) {
 		const size_t n = m_text.size();
 		int depth = 0;
-		bool specification = false;
+		bool inFormatPart = false;
 		size_t i = open + 1;
 		while (i < n) {
 			const char c = m_text[i];
-			if (specification) {
+			if (inFormatPart) {
 				if (c == '}')
 					return i + 1;
 				i = c == '{' ? (nesting < MAX_NESTING ? Replacement(i, nesting + 1) : n) : i + 1;
@@ -131,7 +131,7 @@ private:
 					return i + 1;
 				--depth;
 			} else if (c == ':' && depth <= 0) {
-				specification = true;
+				inFormatPart = true;
 			}
 			++i;
 		}
