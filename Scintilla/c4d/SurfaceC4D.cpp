@@ -235,6 +235,7 @@ void SurfaceC4D::RecordMeasures(Bool fontSelected) {
 }
 
 void SurfaceC4D::MeasureFont() {
+	m_cellWidth = -1;
 	if (!m_clipMap || TakeRecordedMeasures())
 		return;
 	ClipMapDrawing drawing(m_clipMap);
@@ -466,12 +467,23 @@ void SurfaceC4D::DrawTextAt(PRectangle rc, XYPOSITION ybase, const char* s, int 
 	const String text(s, len, STRINGENCODING_UTF8);
 	const Int32 x = Truncated(rc.left);
 	const Int32 y = static_cast<Int32>(Truncated(ybase) - m_textOffset);
-	if (m_userArea && !m_areaFontMeasuresAlike) {
+	// Characters whose cells are wider than they are go one by one where they were measured.
+	Bool inCells = false;
+	if (InCells() && m_clipMap) {
+		ClipMapDrawing measuring(m_clipMap);
+		inCells = LayOut(s, len);
+	}
+	if (m_userArea && (!m_areaFontMeasuresAlike || inCells)) {
+		Int32 width = inCells ? m_cells.back().right : 0;
+		if (!inCells && m_clipMap) {
+			ClipMapDrawing measuring(m_clipMap);
+			width = ClipMapTextWidth(text);
+		}
 		if (clipped) {
 			m_userArea->SetClippingRegion(x, Truncated(rc.top), Truncated(rc.right - rc.left),
 				Truncated(rc.bottom - rc.top));
 		}
-		DrawTextInMeasuringFont(text, x, y, fore, back, transparent);
+		DrawTextInMeasuringFont(text, s, width, inCells, x, y, fore, back, transparent);
 		if (clipped)
 			m_userArea->ClearClippingRegion();
 		return;
@@ -500,7 +512,17 @@ void SurfaceC4D::DrawTextAt(PRectangle rc, XYPOSITION ybase, const char* s, int 
 		m_clipMap->FillRect(x, Truncated(rc.top), Truncated(rc.right), Truncated(rc.bottom));
 	}
 	SetClipMapColour(fore);
-	m_clipMap->TextAt(x, y, text);
+	if (inCells)
+		DrawCells(m_clipMap, x, y, s);
+	else
+		m_clipMap->TextAt(x, y, text);
+}
+
+void SurfaceC4D::DrawCells(GeClipMap* target, Int32 x, Int32 y, const char* s) {
+	for (const CharacterCell& cell : m_cells) {
+		const Int32 margin = std::max<Int32>(0, (cell.right - cell.left - cell.advance) / 2);
+		target->TextAt(x + cell.left + margin, y, String(s + cell.first, cell.bytes, STRINGENCODING_UTF8));
+	}
 }
 
 void SurfaceC4D::FollowEditorFont() {
@@ -565,13 +587,8 @@ Bool SurfaceC4D::PrepareTextImage(Int32 width, Int32 height, ColourDesired colou
 	return true;
 }
 
-void SurfaceC4D::DrawTextInMeasuringFont(const String& text, Int32 x, Int32 y, ColourDesired fore,
-	ColourDesired back, Bool transparent) {
-	Int32 width = 0;
-	{
-		ClipMapDrawing measuring(m_clipMap);
-		width = ClipMapTextWidth(text);
-	}
+void SurfaceC4D::DrawTextInMeasuringFont(const String& text, const char* s, Int32 width, Bool inCells,
+	Int32 x, Int32 y, ColourDesired fore, ColourDesired back, Bool transparent) {
 	const Int32 height = static_cast<Int32>(std::ceil(m_textHeight));
 	if (width <= 0 || height <= 0 || !PrepareTextImage(width, height, transparent ? fore : back, transparent))
 		return;
@@ -581,7 +598,10 @@ void SurfaceC4D::DrawTextInMeasuringFont(const String& text, Int32 x, Int32 y, C
 			m_textFontSelected = m_textClipMap->SetFont(&m_fontDescription, static_cast<Float>(m_fontSize));
 		const long colour = fore.AsLong();
 		m_textClipMap->SetColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, 255);
-		m_textClipMap->TextAt(0, 0, text);
+		if (inCells)
+			DrawCells(m_textClipMap, 0, 0, s);
+		else
+			m_textClipMap->TextAt(0, 0, text);
 	}
 	m_userArea->DrawBitmap(m_textClipMap->GetBitmap(), x, y, width, height, 0, 0, width, height,
 		BITMAP_DRAW_WITH_ALPHA);
@@ -606,6 +626,42 @@ Int32 SurfaceC4D::ClipMapTextWidth(const String& text) {
 	return m_clipMap->GetTextWidth(text);
 }
 
+void SurfaceC4D::MeasureCells() {
+	if (m_cellWidth >= 0)
+		return;
+	m_cellWidth = 0;
+	for (char c = ' '; c <= '~'; ++c) {
+		const Int32 advance = ClipMapTextWidth(String(&c, 1, STRINGENCODING_8BIT));
+		m_asciiAdvances[static_cast<size_t>(c - ' ')] = advance;
+		m_cellWidth = std::max(m_cellWidth, advance);
+	}
+}
+
+Bool SurfaceC4D::LayOut(const char* s, int len) {
+	const Bool inCells = InCells();
+	if (inCells)
+		MeasureCells();
+	m_cells.clear();
+	Bool cellsDiffer = false;
+	Int32 x = 0;
+	for (int k = 0; k < len;) {
+		const int bytes = std::min(Utf8CharacterBytes(static_cast<unsigned char>(s[k])), len - k);
+		const Bool printableAscii = bytes == 1 && s[k] >= ' ' && s[k] <= '~';
+		const Int32 advance = inCells && printableAscii ? m_asciiAdvances[static_cast<size_t>(s[k] - ' ')]
+			: ClipMapTextWidth(String(s + k, bytes, STRINGENCODING_UTF8));
+		Int32 width = advance;
+		// Every cell holds its printable ASCII character; wider characters take as many cells
+		// as they need, so that no two characters overlap.
+		if (inCells)
+			width = m_cellWidth > 0 ? std::max<Int32>(1, (advance + m_cellWidth - 1) / m_cellWidth) * m_cellWidth : 0;
+		cellsDiffer = cellsDiffer || width != advance;
+		m_cells.push_back(CharacterCell{k, bytes, x, x + width, advance});
+		x += width;
+		k += bytes;
+	}
+	return cellsDiffer;
+}
+
 void SurfaceC4D::MeasureWidths(Font&, const char* s, int len, XYPOSITION* positions) {
 	if (!s || len <= 0 || !positions || !m_clipMap)
 		return;
@@ -619,33 +675,39 @@ void SurfaceC4D::MeasureWidths(Font&, const char* s, int len, XYPOSITION* positi
 		}
 		return;
 	}
-	const Int32 monospaceWidth = m_monospace ? ClipMapTextWidth(String("_")) : 0;
-	Int32 sum = 0;
-	int k = 0;
-	while (k < len) {
-		const int bytes = std::min(Utf8CharacterBytes(static_cast<unsigned char>(s[k])), len - k);
-		sum += m_monospace ? monospaceWidth : ClipMapTextWidth(String(s + k, bytes, STRINGENCODING_UTF8));
-		for (int i = k; i < k + bytes; ++i)
-			positions[i] = static_cast<XYPOSITION>(sum);
-		k += bytes;
-	}
+	LayOut(s, len);
+	for (const CharacterCell& cell : m_cells)
+		std::fill(positions + cell.first, positions + cell.first + cell.bytes, static_cast<XYPOSITION>(cell.right));
 }
 
 XYPOSITION SurfaceC4D::WidthText(Font&, const char* s, int len) {
 	if (!s || len <= 0 || !m_clipMap)
 		return static_cast<XYPOSITION>(std::max(len, 0) * m_widthN);
 	ClipMapDrawing drawing(m_clipMap);
-	const Int32 width = ClipMapTextWidth(String(s, len, STRINGENCODING_UTF8));
+	Int32 width = 0;
+	if (InCells()) {
+		LayOut(s, len);
+		width = m_cells.back().right;
+	} else {
+		width = ClipMapTextWidth(String(s, len, STRINGENCODING_UTF8));
+	}
 	if (width <= 0)
 		return static_cast<XYPOSITION>(len * m_widthN);
 	return static_cast<XYPOSITION>(width);
 }
 
+// The component asks only for the blank's width: its tab stops are made of it.
 XYPOSITION SurfaceC4D::WidthChar(Font&, char) {
 	if (!m_clipMap)
 		return static_cast<XYPOSITION>(m_widthBlank);
 	ClipMapDrawing drawing(m_clipMap);
-	const Int32 width = ClipMapTextWidth(String(m_monospace ? "n" : " "));
+	Int32 width = 0;
+	if (InCells()) {
+		MeasureCells();
+		width = m_cellWidth;
+	} else {
+		width = ClipMapTextWidth(String(" "));
+	}
 	return static_cast<XYPOSITION>(width > 0 ? width : m_widthBlank);
 }
 

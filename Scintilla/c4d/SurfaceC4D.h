@@ -6,6 +6,9 @@
 #ifndef SURFACEC4D_H
 #define SURFACEC4D_H
 
+#include <array>
+#include <vector>
+
 #include "c4d.h"
 
 #include "Platform.h"
@@ -85,13 +88,34 @@ private:
 	Bool TakeRecordedMeasures();
 	// Window mode: notes in the record which font its clip map now holds (or that it is unknown).
 	void RecordMeasures(Bool fontSelected);
+	// Where one character of a text goes: its bytes, the cell measured for it (from the text's
+	// start) and its own advance in the font.
+	struct CharacterCell {
+		int first;
+		int bytes;
+		Int32 left;
+		Int32 right;
+		Int32 advance;
+	};
+	// Whether text is laid out in cells of one width (monospace in Unicode mode), whatever the
+	// font's own widths are.
+	Bool InCells() const { return m_monospace && m_unicodeMode; }
+	// Measures the cell and the advances of printable ASCII, once per font; the caller brackets
+	// the clip map.
+	void MeasureCells();
+	// Lays the text out into m_cells; true when a character's cell differs from its advance, so
+	// that it must be drawn on its own. The caller brackets the clip map.
+	Bool LayOut(const char* s, int len);
+	// Draws the characters of m_cells, each centred in its cell, the text starting at (x, y).
+	void DrawCells(GeClipMap* target, Int32 x, Int32 y, const char* s);
 	// Host drawing of one text in either mode; the clip map and colours are set by the caller.
 	void DrawTextAt(Scintilla::PRectangle rc, Scintilla::XYPOSITION ybase, const char* s, int len,
 		Scintilla::ColourDesired fore, Scintilla::ColourDesired back, Bool clipped, Bool transparent);
 	// Window mode: text drawn in the measuring font when the user area's font would not
-	// match the measured positions (a custom font, another size after zooming).
-	void DrawTextInMeasuringFont(const String& text, Int32 x, Int32 y, Scintilla::ColourDesired fore,
-		Scintilla::ColourDesired back, Bool transparent);
+	// match the measured positions (a custom font, another size after zooming, characters in
+	// cells wider than they are): `width` wide, in the cells of m_cells when `inCells`.
+	void DrawTextInMeasuringFont(const String& text, const char* s, Int32 width, Bool inCells, Int32 x,
+		Int32 y, Scintilla::ColourDesired fore, Scintilla::ColourDesired back, Bool transparent);
 	// Window mode: the top-left width x height of the text image in one colour, opaque or
 	// fully transparent; false when no image could be had.
 	Bool PrepareTextImage(Int32 width, Int32 height, Scintilla::ColourDesired colour, Bool transparent);
@@ -128,6 +152,12 @@ private:
 	GeClipMap* m_textRowClipMap = nullptr;
 	// Whether the text image holds the measuring font since the last measuring.
 	Bool m_textFontSelected = false;
+	// Monospace: the widest advance of printable ASCII, the width of one cell; -1 until measured
+	// in the current font.
+	Int32 m_cellWidth = -1;
+	std::array<Int32, 95> m_asciiAdvances{};
+	// The last text laid out (kept to spare an allocation per call).
+	std::vector<CharacterCell> m_cells;
 };
 
 // A host colour vector from the component's 0xBBGGRR colour (each channel / 255.99).

@@ -1,7 +1,8 @@
 // The painted editor checked by its pixels: glyphs in their character cells, the line pitch,
 // the line-number and fold margins, the caret's column and the indentation guides; with
-// buffered drawing on and off, in the monospaced, the proportional and a custom font, and
-// zoomed.
+// buffered drawing on and off, in the monospaced, the proportional and a custom font, a custom
+// proportional font spaced as monospaced, and zoomed. The editor's surface also draws its text
+// alone, character by character, to show where each character's ink goes.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -13,10 +14,11 @@
 #include "SurfaceC4D.h"
 
 using host::testing::HostTest;
+using Scintilla::PRectangle;
 
 namespace {
 
-enum class FontChoice { Monospaced, Proportional, Custom };
+enum class FontChoice { Monospaced, Proportional, Custom, CustomMonospaced };
 
 struct PaintCase {
 	const char* name;
@@ -42,9 +44,9 @@ protected:
 		BaseContainer settings;
 		settings.SetBool(SETTING_LINE_NUMBER, true);
 		settings.SetInt32(SETTING_LANGUAGE, 1);  // C++: the fold margin has blocks to show
-		settings.SetBool(SETTING_MONOSPACE_FONT, GetParam().font == FontChoice::Monospaced);
+		settings.SetBool(SETTING_MONOSPACE_FONT, Monospaced());
 		settings.SetInt32(SETTING_ZOOM_LEVEL, GetParam().zoom);
-		if (GetParam().font == FontChoice::Custom)
+		if (GetParam().font == FontChoice::Custom || GetParam().font == FontChoice::CustomMonospaced)
 			settings.SetString(SETTING_FONT_NAME, String(CUSTOM_FONT));
 		dialog = std::make_unique<WidgetDialog>(settings);
 		ASSERT_TRUE(OpenSized(*dialog, 400, 200));
@@ -63,6 +65,9 @@ protected:
 	}
 
 	CScintillaImpl& editor() { return dialog->edit.m_scintilla; }
+	static bool Monospaced() {
+		return GetParam().font == FontChoice::Monospaced || GetParam().font == FontChoice::CustomMonospaced;
+	}
 	Int32 LineHeight() const { return lineHeight; }
 	// Bands of lines, also of those below the last line.
 	Int32 LineTop(Int32 line) const { return firstTop + line * lineHeight; }
@@ -174,12 +179,19 @@ TEST_P(PaintedEditor, TextIsMeasuredInTheChosenFontAndSize) {
 	switch (GetParam().font) {
 	case FontChoice::Monospaced: expected = host::DefaultFont(host::DefaultFontKind::Mono); break;
 	case FontChoice::Proportional: expected = host::DefaultFont(host::DefaultFontKind::Sans); break;
-	case FontChoice::Custom: ASSERT_TRUE(host::FindFont(CUSTOM_FONT, &expected)); break;
+	case FontChoice::Custom:
+	case FontChoice::CustomMonospaced: ASSERT_TRUE(host::FindFont(CUSTOM_FONT, &expected)); break;
 	}
 	const auto face = host::FontFace::Open(expected, static_cast<int>(dialog->edit.m_windowData.font_size));
 	ASSERT_TRUE(face);
 	const Int32 line = 4;  // wide and narrow letters: every font measures it differently
-	EXPECT_EQ(XOf(editor().GetLineEndPosition(line)) - XOf(editor().PositionFromLine(line)), face->Width(LINES[line]));
+	// Monospaced, each character takes a cell that the widest printable character fits in.
+	Int32 widest = 0;
+	for (char32_t c = U' '; c <= U'~'; ++c)
+		widest = std::max(widest, face->Advance(c));
+	const Int32 expectedWidth = Monospaced() ? static_cast<Int32>(std::string(LINES[line]).size()) * widest
+		: face->Width(LINES[line]);
+	EXPECT_EQ(XOf(editor().GetLineEndPosition(line)) - XOf(editor().PositionFromLine(line)), expectedWidth);
 	EXPECT_EQ(static_cast<Int32>(dialog->edit.m_windowData.text_height), face->Height());
 }
 
@@ -206,6 +218,107 @@ TEST_P(PaintedEditor, GlyphsFillTheirCellsAndNothingElse) {
 	}
 	// The band below the last line holds nothing but its background.
 	EXPECT_FALSE(InkBetween(LINE_COUNT + 1, TextStart(), AreaRight() - 1));
+}
+
+// A pixmap surface of the editor, as the component makes for its buffered lines, draws each
+// text with each drawing operation: the picture must be that of its characters drawn alone at
+// the positions measured for them, and a character drawn alone must ink only its own cell (its
+// anti-aliased edges may touch the next column either side).
+TEST_P(PaintedEditor, TextIsDrawnWhereItsCharactersAreMeasured) {
+	constexpr Int32 WIDTH = 400, HEIGHT = 40, LEFT = 10;
+	const Scintilla::ColourDesired fore(255, 255, 255), back(0, 0, 0);
+	Scintilla::Font font;
+	auto blankSurface = [&] {
+		auto surface = std::make_unique<SurfaceC4D>();
+		surface->InitPixMap(WIDTH, HEIGHT, nullptr, &dialog->edit.m_windowData);
+		surface->SetUnicodeMode(true);
+		surface->FillRectangle(PRectangle(0, 0, WIDTH, HEIGHT), back);
+		return surface;
+	};
+	auto inkedColumns = [&](SurfaceC4D& surface) {
+		std::vector<Int32> columns;
+		for (Int32 x = 0; x < WIDTH; ++x)
+			for (Int32 y = 0; y < HEIGHT; ++y) {
+				Int32 r, g, b, a;
+				surface.ClipMap()->GetPixelRGBA(x, y, &r, &g, &b, &a);
+				if (r || g || b) {
+					columns.push_back(x);
+					break;
+				}
+			}
+		return columns;
+	};
+	auto samePicture = [&](SurfaceC4D& drawn, SurfaceC4D& expected) {
+		for (Int32 y = 0; y < HEIGHT; ++y)
+			for (Int32 x = 0; x < WIDTH; ++x) {
+				Int32 r1, g1, b1, a1, r2, g2, b2, a2;
+				drawn.ClipMap()->GetPixelRGBA(x, y, &r1, &g1, &b1, &a1);
+				expected.ClipMap()->GetPixelRGBA(x, y, &r2, &g2, &b2, &a2);
+				if (r1 != r2 || g1 != g2 || b1 != b2)
+					return ::testing::AssertionFailure() << "first difference at " << x << "," << y;
+			}
+		return ::testing::AssertionSuccess();
+	};
+	enum class Drawing { NoClip, Clipped, Transparent };
+	auto draw = [&](SurfaceC4D& surface, Drawing how, PRectangle rc, const char* s, int len) {
+		const Scintilla::XYPOSITION ybase = surface.Ascent(font);
+		switch (how) {
+		case Drawing::NoClip: surface.DrawTextNoClip(rc, font, ybase, s, len, fore, back); break;
+		case Drawing::Clipped: surface.DrawTextClipped(rc, font, ybase, s, len, fore, back); break;
+		case Drawing::Transparent: surface.DrawTextTransparent(rc, font, ybase, s, len, fore); break;
+		}
+	};
+
+	auto measuring = blankSurface();
+	// The widest letters and signs besides narrow ones, the editor's lines, and a control
+	// character's representation.
+	std::vector<std::string> texts = {"Push(", "CAPACITY;", "++count_;", "NUL", "Wm\xC3\x86\xE2\x80\xB0|"};
+	texts.insert(texts.end(), std::begin(LINES), std::end(LINES));
+	for (const std::string& text : texts) {
+		SCOPED_TRACE(text);
+		const int len = static_cast<int>(text.size());
+		std::vector<Scintilla::XYPOSITION> positions(text.size());
+		measuring->MeasureWidths(font, text.data(), len, positions.data());
+		EXPECT_EQ(measuring->WidthText(font, text.data(), len), positions.back());
+		struct Character {
+			int first, bytes;
+			Scintilla::XYPOSITION left, right;
+		};
+		std::vector<Character> characters;
+		for (int i = 0; i < len; ++i) {
+			const Scintilla::XYPOSITION left = i == 0 ? 0 : positions[i - 1];
+			if (i == 0 || positions[i] != positions[i - 1])
+				characters.push_back(Character{i, 1, left, positions[i]});
+			else
+				++characters.back().bytes;
+		}
+
+		const PRectangle line(LEFT, 0, LEFT + positions.back(), HEIGHT);
+		for (const Drawing how : {Drawing::NoClip, Drawing::Clipped, Drawing::Transparent}) {
+			auto whole = blankSurface();
+			draw(*whole, how, line, text.data(), len);
+			auto alone = blankSurface();
+			for (const Character& c : characters)
+				draw(*alone, Drawing::Transparent, PRectangle(LEFT + c.left, 0, LEFT + c.right, HEIGHT),
+					text.data() + c.first, c.bytes);
+			EXPECT_TRUE(samePicture(*whole, *alone)) << "drawing " << static_cast<int>(how);
+		}
+		if (!Monospaced())
+			continue;  // a proportional glyph may reach past its advance, as typography has it
+		for (const Character& c : characters) {
+			auto alone = blankSurface();
+			draw(*alone, Drawing::Transparent, PRectangle(LEFT + c.left, 0, LEFT + c.right, HEIGHT),
+				text.data() + c.first, c.bytes);
+			for (const Int32 x : inkedColumns(*alone)) {
+				EXPECT_GE(x, LEFT + c.left - 1) << "character at byte " << c.first;
+				EXPECT_LE(x, LEFT + c.right) << "character at byte " << c.first;
+			}
+		}
+	}
+	// Tab stops are made of the blank's width.
+	Scintilla::XYPOSITION blank = 0;
+	measuring->MeasureWidths(font, " ", 1, &blank);
+	EXPECT_EQ(measuring->WidthChar(font, ' '), blank);
 }
 
 TEST_P(PaintedEditor, MarginsShowLineNumbersAndFoldBlocks) {
@@ -293,6 +406,9 @@ const PaintCase CASES[] = {
 	{"direct_monospaced", false, FontChoice::Monospaced, 0},
 	{"direct_proportional", false, FontChoice::Proportional, 0},
 	{"direct_custom", false, FontChoice::Custom, 0},
+	// A proportional font spaced as monospaced: each character in a cell of one width.
+	{"buffered_custom_monospaced", true, FontChoice::CustomMonospaced, 0},
+	{"direct_custom_monospaced", false, FontChoice::CustomMonospaced, 0},
 	// Zoomed text is measured in another size than the area's own font has.
 	{"buffered_zoomed", true, FontChoice::Proportional, 4},
 	{"direct_zoomed", false, FontChoice::Monospaced, 4},
