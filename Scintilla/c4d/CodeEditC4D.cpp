@@ -177,7 +177,7 @@ Bool CodeEditC4D::InitEditor() {
 	} else {
 		m_scintilla.SetCaretLineVisible(true);
 	}
-	m_scintilla.SetEOLMode(SC_EOL_LF);
+	AdoptLineEnds();
 	m_scintilla.SetCodePage(SC_CP_UTF8);
 	m_scintilla.SetMouseDownCaptures(true);
 	control.SetupLanguage(-1);
@@ -251,6 +251,7 @@ Bool CodeEditC4D::SetText(const String& text, Bool multipleValues, Bool fillWith
 		m_scintilla.ClearAll();
 		m_scintilla.AppendText(bytes, utf8.get());
 	}
+	AdoptLineEnds();
 	if (withoutUndo) {
 		m_scintilla.SetUndoCollection(true);
 		// The fill is no step the user can undo.
@@ -280,6 +281,18 @@ Bool CodeEditC4D::SetText(const String& text, Bool multipleValues, Bool fillWith
 	m_scintilla.Colourise(0, -1);
 	m_area.Redraw(false);
 	return true;
+}
+
+void CodeEditC4D::AdoptLineEnds() {
+	Int32 mode = SC_EOL_LF;
+	if (m_scintilla.GetLineCount() > 1) {
+		const Int32 lineEnd = m_scintilla.GetLineEndPosition(0);
+		if (m_scintilla.PositionFromLine(1) - lineEnd == 2)
+			mode = SC_EOL_CRLF;
+		else if (m_scintilla.GetCharAt(lineEnd) == '\r')
+			mode = SC_EOL_CR;
+	}
+	m_scintilla.SetEOLMode(mode);
 }
 
 Int32 CodeEditC4D::CharacterStart(Int32 position) {

@@ -86,6 +86,9 @@ private:
 	void ApplySettingKeys(const BaseContainer& settings, Bool onlyPresent);
 	// The editor's text as a String (empty for an empty editor); false when no buffer was had.
 	Bool ReadEditorText(String& out);
+	// Enter, paste and the typing aids write the line end the text starts with, as an editor
+	// opening a file does: CR LF, CR or LF; LF for a text without one.
+	void AdoptLineEnds();
 	// The start of the character that holds byte `position`; negative positions stay.
 	Int32 CharacterStart(Int32 position);
 };

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "ScintillaImpl.h"
 #include "SearchReplaceDialog.h"
@@ -59,6 +60,20 @@ public:
 private:
 	Document* m_doc;
 };
+
+// The host clipboard holds one string and nothing about the selection it came from. The
+// editors keep the last text they put there from a rectangular selection, in UTF-8 as it reads
+// back: while the clipboard still holds that text it pastes as a column. Any other copy, in an
+// editor or in another program, leaves the clipboard a text that pastes as it is.
+std::string g_columnCopy;
+
+std::string Utf8Of(const String& text) {
+	const Int32 bytes = text.GetCStringLen(STRINGENCODING_UTF8);
+	std::string utf8(static_cast<size_t>(bytes) + 1, '\0');
+	text.GetCString(&utf8[0], bytes + 1, STRINGENCODING_UTF8);
+	utf8.resize(static_cast<size_t>(bytes));
+	return utf8;
+}
 
 }  // namespace
 
@@ -295,7 +310,8 @@ void ScintillaC4D::CopyToClipboard(const SelectionText& selectedText) {
 	const Int32 length = selectedText.len > 0 ? selectedText.len - 1 : 0;
 	String text;
 	text.SetCString(selectedText.s ? selectedText.s : "", length, STRINGENCODING_UTF8);
-	CopyStringToClipboard(text);
+	const Bool copied = CopyStringToClipboard(text);
+	g_columnCopy = copied && selectedText.rectangular ? Utf8Of(text) : std::string();
 }
 
 void ScintillaC4D::Paste() {
@@ -311,31 +327,22 @@ void ScintillaC4D::Paste() {
 			GeShowMouse(MOUSE_BUSY);
 
 		DocumentUndoGroup undoGroup(pdoc);
-		const Int32 characters = clip.GetLength();
-		Int32 firstFeed = -1;
-		Int32 lastFeed = -1;
-		if (!clip.FindFirst("\n", &firstFeed))
-			firstFeed = -1;
-		if (!clip.FindLast("\n", &lastFeed))
-			lastFeed = -1;
-
-		const Bool linePaste = sel.Empty() && lastFeed > 0 && lastFeed == firstFeed;
 		ClearSelection(false);
 		const SelectionPosition insertAt = sel.IsRectangular()
 			? sel.Rectangular().Start()
 			: sel.Range(sel.Main()).Start();
-		const Bool rectangular = lastFeed > 0 && lastFeed > firstFeed && lastFeed == characters - 1;
 
 		const Int32 bytes = clip.GetCStringLen(STRINGENCODING_UTF8);
 		std::unique_ptr<char[]> utf8(new char[bytes + 1]);
 		clip.GetCString(utf8.get(), bytes + 1, STRINGENCODING_UTF8);
-		InsertClipboardText(utf8.get(), bytes, insertAt, rectangular, linePaste);
+		const Bool column = !g_columnCopy.empty() && g_columnCopy.size() == static_cast<size_t>(bytes) &&
+			std::memcmp(g_columnCopy.data(), utf8.get(), g_columnCopy.size()) == 0;
+		InsertClipboardText(utf8.get(), bytes, insertAt, column);
 	}
 	Redraw();
 }
 
-void ScintillaC4D::InsertClipboardText(const char* text, Int32 length, SelectionPosition at,
-	Bool rectangular, Bool line) {
+void ScintillaC4D::InsertClipboardText(const char* text, Int32 length, SelectionPosition at, Bool rectangular) {
 	if (rectangular) {
 		PasteRectangular(at, text, length);
 		return;
@@ -347,21 +354,7 @@ void ScintillaC4D::InsertClipboardText(const char* text, Int32 length, Selection
 		text = converted.get();
 		length = convertedLength;
 	}
-	if (!line) {
-		InsertPaste(at, text, length);
-		return;
-	}
-	const Int32 lineStart = pdoc->LineStart(pdoc->LineFromPosition(sel.MainCaret()));
-	Int32 inserted = length;
-	pdoc->InsertString(lineStart, text, length);
-	if (length > 0 && text[length - 1] != '\n' && text[length - 1] != '\r') {
-		const char* eol = StringFromEOLMode(pdoc->eolMode);
-		const Int32 eolLength = static_cast<Int32>(strlen(eol));
-		pdoc->InsertString(lineStart + length, eol, eolLength);
-		inserted += eolLength;
-	}
-	if (sel.MainCaret() == lineStart)
-		SetEmptySelection(lineStart + inserted);
+	InsertPaste(at, text, length);
 }
 
 void ScintillaC4D::NotifyFocus(bool focus) {

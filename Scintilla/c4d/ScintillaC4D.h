@@ -202,9 +202,10 @@ public:
 	// Passes one message to the wrapper's send operation; -1 without a wrapper.
 	sptr_t SendToWrapper(unsigned int message, uptr_t wParam, sptr_t lParam);
 
-	// Inserts clipboard text at a selection position as one paste would (see Paste).
+	// Inserts clipboard text at a selection position as one paste would: a column for the
+	// text of a rectangular copy, otherwise the text as it is, its line ends the document's.
 	void InsertClipboardText(const char* text, Int32 length, Scintilla::SelectionPosition at,
-		Bool rectangular, Bool line);
+		Bool rectangular);
 
 	// Forwarders to the component's protected members that the host areas drive.
 	void PaintArea(Scintilla::Surface* surface, Scintilla::PRectangle area);

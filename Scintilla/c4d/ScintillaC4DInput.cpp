@@ -142,7 +142,8 @@ constexpr WrapPair WRAP_PAIRS[] = {
 // The marker set for one key typed over a selection, and how the key toggles or wraps.
 enum class TypingAid { None, SlashComment, StarComment, HashComment, Wrap };
 
-TypingAid AidFor(char typed, Int32 language, bool oneLine, CommentMarkers& markers) {
+// `lineEnd` is the document's: a brace around lines puts itself on lines of its own.
+TypingAid AidFor(char typed, Int32 language, bool oneLine, const std::string& lineEnd, CommentMarkers& markers) {
 	const bool cStyle = language == LANGUAGE_CPP || language == LANGUAGE_COFFEE;
 	switch (typed) {
 	case '/':
@@ -161,8 +162,8 @@ TypingAid AidFor(char typed, Int32 language, bool oneLine, CommentMarkers& marke
 		CommentMarkers::Set(markers.boxMiddle, "#");
 		return TypingAid::HashComment;
 	case '{':
-		CommentMarkers::Set(markers.streamStart, oneLine ? "{ " : "{\n");
-		CommentMarkers::Set(markers.streamEnd, oneLine ? " }" : "\n}");
+		CommentMarkers::Set(markers.streamStart, oneLine ? "{ " : ("{" + lineEnd).c_str());
+		CommentMarkers::Set(markers.streamEnd, oneLine ? " }" : (lineEnd + "}").c_str());
 		return TypingAid::Wrap;
 	default:
 		for (const WrapPair& pair : WRAP_PAIRS) {
@@ -332,7 +333,7 @@ Bool ScintillaC4D::ApplyTypingAid(char typed) {
 		return false;
 	const bool oneLine = editor.LineFromPosition(range.start) == editor.LineFromPosition(range.end);
 	CommentMarkers markers;
-	switch (AidFor(typed, m_language, oneLine, markers)) {
+	switch (AidFor(typed, m_language, oneLine, StringFromEOLMode(pdoc->eolMode), markers)) {
 	case TypingAid::SlashComment:
 		if (editor.Uncomment(markers) == 0)
 			return true;

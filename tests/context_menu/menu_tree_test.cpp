@@ -217,4 +217,29 @@ TEST_F(ContextMenuTest, TheComponentsItemsAct) {
 	EXPECT_EQ(Editor().GetSelectionEnd() - Editor().GetSelectionStart(), 11);
 }
 
+// Copy and Paste from the menu, as a user copies whole lines or a column and pastes them.
+TEST_F(ContextMenuTest, PastePutsBackWhatCopyTook) {
+	OpenEditor(INDEX_TEXT);
+	Show("A1\nB2\nC3\nD4\n", 0, 6);
+	ChooseFromMenu("Copy");
+	ChooseFromMenu("Paste");
+	EXPECT_EQ(Text(), "A1\nB2\nC3\nD4\n");
+	Editor().SetSel(9, 9);  // the start of "D4"
+	ChooseFromMenu("Paste");
+	EXPECT_EQ(Text(), "A1\nB2\nC3\nA1\nB2\nD4\n");
+
+	// A rectangle made with Shift+Alt and the arrows goes back as a column.
+	Show("1234\n1234\n", 1, 1);
+	const host::Box area = host::AreaBox(dialog->edit.m_area);
+	Click(area.x + area.w - 20, area.y + area.h - 20);  // the keyboard focus
+	Editor().SetSel(1, 1);
+	Editor().ChooseCaretX();
+	Key(KEY_DOWN, host::QUALIFIER_SHIFT | host::QUALIFIER_ALT);
+	Key(KEY_RIGHT, host::QUALIFIER_SHIFT | host::QUALIFIER_ALT);
+	ChooseFromMenu("Copy");
+	Editor().SetSel(0, 0);
+	ChooseFromMenu("Paste");
+	EXPECT_EQ(Text(), "21234\n21234\n");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <set>
 #include <string>
+#include <vector>
 
 #include "EditorHostFixture.h"
 
@@ -75,6 +76,8 @@ TEST_F(EditorControlTest, CopyWithEmptySelectionLeavesClipboard) {
 	EXPECT_EQ(clip.ToUtf8(), "ell");
 }
 
+// Text that another program put on the clipboard, pasted with Ctrl+V: it goes in at the caret
+// (or over the selection) as it is, whatever its line feeds, with the document's line ends.
 struct PasteCase {
 	const char* name;
 	const char* text;
@@ -82,44 +85,129 @@ struct PasteCase {
 	Int32 selEnd;
 	const char* clipboard;
 	const char* expected;
+	Int32 caretAfter;
 };
 
-class PasteKinds : public EditorControlTest, public ::testing::WithParamInterface<PasteCase> {};
+std::ostream& operator<<(std::ostream& os, const PasteCase& c) {
+	return os << c.name;
+}
 
-TEST_P(PasteKinds, InfersTheKindFromLineFeedsAndIsOneUndoStep) {
+class OtherProgramsText : public EditorControlTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(OtherProgramsText, PastesAsItIsInOneUndoStep) {
 	const PasteCase& c = GetParam();
 	editor.SetText(c.text);
 	editor.EmptyUndoBuffer();
 	editor.SetSel(c.selStart, c.selEnd);
 	PutOnClipboard(c.clipboard);
-	editor.Paste();
+	Key('V', host::QUALIFIER_CTRL);
 	EXPECT_EQ(EditorText(editor), c.expected);
-	editor.Undo();
+	EXPECT_EQ(editor.GetCurrentPos(), c.caretAfter);
+	Key('Z', host::QUALIFIER_CTRL);
 	EXPECT_EQ(EditorText(editor), c.text);
 	EXPECT_FALSE(editor.CanUndo());
 }
 
-INSTANTIATE_TEST_SUITE_P(Clipboard, PasteKinds, ::testing::Values(
-	// One line feed, not first, empty selection: the line goes in at the caret's line start.
-	PasteCase{"line", "one\ntwo", 5, 5, "abc\n", "one\nabc\ntwo"},
-	// One letter, a line feed and one letter: a line paste with an added line end.
-	PasteCase{"line_without_end", "one\ntwo", 5, 5, "x\ny", "one\nx\ny\ntwo"},
-	// The same text over a selection replaces it at its start.
-	PasteCase{"selection", "one\ntwo", 4, 7, "abc\n", "one\nabc\n"},
-	// A line feed that is the first character makes an ordinary paste.
-	PasteCase{"leading_feed", "one", 1, 1, "\nab", "o\nabne"},
-	// Two lines each ended by a line feed: rectangular, column by column.
-	PasteCase{"rectangular", "1234\n1234\n", 2, 2, "ab\ncd\n", "12ab34\n12cd34\n"},
-	// A third line without a line feed: ordinary again.
-	PasteCase{"three_lines", "xy", 1, 1, "a\nb\nc", "xa\nb\ncy"}),
+INSTANTIATE_TEST_SUITE_P(Clipboard, OtherProgramsText, ::testing::Values(
+	PasteCase{"line_at_line_start", "one\ntwo", 4, 4, "abc\n", "one\nabc\ntwo", 8},
+	// A line with its line feed stays at the caret, not at the line's start.
+	PasteCase{"line_inside_a_line", "one\ntwo", 5, 5, "abc\n", "one\ntabc\nwo", 9},
+	PasteCase{"line_feed_inside", "ab = 1;\ncd = 2;\nxyz\n", 17, 17, "1;\ncd", "ab = 1;\ncd = 2;\nx1;\ncdyz\n", 22},
+	PasteCase{"over_a_selection", "one\ntwo", 4, 7, "abc\n", "one\nabc\n", 8},
+	PasteCase{"leading_feed", "one", 1, 1, "\nab", "o\nabne", 4},
+	// Lines each ended by a line feed are no column.
+	PasteCase{"lines_ended", "1234\n1234\n", 2, 2, "ab\ncd\n", "12ab\ncd\n34\n1234\n", 8},
+	PasteCase{"lines_not_ended", "xy", 1, 1, "a\nb\nc", "xa\nb\ncy", 6},
+	PasteCase{"cr_lf_lines", "xy", 1, 1, "a\r\nb\r\n", "xa\nb\ny", 5}),
 	[](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
 
-TEST_F(EditorControlTest, LinePasteMovesCaretBehindTheInsertedLine) {
-	editor.SetText("one\ntwo");
-	editor.SetSel(4, 4);  // at the start of "two"
-	PutOnClipboard("abc\n");
-	editor.Paste();
-	EXPECT_EQ(editor.GetCurrentPos(), 8);
+// A user's copy and paste with the keyboard: a selection made with keys, Ctrl+C, keys that
+// move the caret, Ctrl+V. A rectangular selection pastes back as a column, every other one
+// as the text it was.
+struct KeyPress {
+	Int32 key;
+	Int32 qualifiers;
+};
+
+constexpr Int32 SHIFT = host::QUALIFIER_SHIFT;
+constexpr Int32 SHIFT_ALT = host::QUALIFIER_SHIFT | host::QUALIFIER_ALT;
+
+struct CopyPasteCase {
+	const char* name;
+	const char* text;
+	Int32 caret;
+	std::vector<KeyPress> select;
+	std::vector<KeyPress> move;
+	const char* expected;
+};
+
+std::ostream& operator<<(std::ostream& os, const CopyPasteCase& c) {
+	return os << c.name;
+}
+
+class CopyAndPaste : public EditorControlTest, public ::testing::WithParamInterface<CopyPasteCase> {
+protected:
+	void Press(const std::vector<KeyPress>& keys) {
+		for (const KeyPress& press : keys)
+			Key(press.key, press.qualifiers);
+	}
+};
+
+TEST_P(CopyAndPaste, ByKeysPastesWhatWasCopiedInOneUndoStep) {
+	const CopyPasteCase& c = GetParam();
+	editor.SetText(c.text);
+	editor.EmptyUndoBuffer();
+	editor.SetSel(c.caret, c.caret);
+	editor.ChooseCaretX();  // the column the caret keeps going up and down, as a click leaves it
+	Press(c.select);
+	Key('C', host::QUALIFIER_CTRL);
+	Press(c.move);
+	Key('V', host::QUALIFIER_CTRL);
+	EXPECT_EQ(EditorText(editor), c.expected);
+	Key('Z', host::QUALIFIER_CTRL);
+	EXPECT_EQ(EditorText(editor), c.text);
+	EXPECT_FALSE(editor.CanUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, CopyAndPaste, ::testing::Values(
+	CopyPasteCase{"lines_over_themselves", "A1\nB2\nC3\nD4\n", 0, {{KEY_DOWN, SHIFT}, {KEY_DOWN, SHIFT}}, {},
+		"A1\nB2\nC3\nD4\n"},
+	CopyPasteCase{"lines_at_a_line_start", "A1\nB2\nC3\nD4\n", 0, {{KEY_DOWN, SHIFT}, {KEY_DOWN, SHIFT}},
+		{{KEY_DOWN, 0}}, "A1\nB2\nC3\nA1\nB2\nD4\n"},
+	CopyPasteCase{"line_end_inside", "ab = 1;\ncd = 2;\nxyz\n", 5,
+		{{KEY_RIGHT, SHIFT}, {KEY_RIGHT, SHIFT}, {KEY_RIGHT, SHIFT}, {KEY_RIGHT, SHIFT}, {KEY_RIGHT, SHIFT}},
+		{{KEY_DOWN, 0}, {KEY_LEFT, 0}}, "ab = 1;\ncd = 2;\nx1;\ncdyz\n"},
+	CopyPasteCase{"column_at_the_start", "1234\n1234\n1234\n", 1,
+		{{KEY_DOWN, SHIFT_ALT}, {KEY_RIGHT, SHIFT_ALT}, {KEY_RIGHT, SHIFT_ALT}}, {{KEY_HOME, host::QUALIFIER_CTRL}},
+		"231234\n231234\n1234\n"},
+	CopyPasteCase{"column_over_itself", "1234\n1234\n1234\n", 1,
+		{{KEY_DOWN, SHIFT_ALT}, {KEY_RIGHT, SHIFT_ALT}, {KEY_RIGHT, SHIFT_ALT}}, {}, "1234\n1234\n1234\n"}),
+	[](const ::testing::TestParamInfo<CopyPasteCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EditorControlTest, AColumnCopyReplacedOnTheClipboardPastesAsText) {
+	editor.SetText("1234\n1234\n");
+	editor.SetSel(1, 1);
+	editor.ChooseCaretX();
+	Key(KEY_DOWN, SHIFT_ALT);
+	Key(KEY_RIGHT, SHIFT_ALT);
+	Key('C', host::QUALIFIER_CTRL);
+	PutOnClipboard("ab\ncd\n");  // another program's copy
+	editor.SetSel(0, 0);
+	Key('V', host::QUALIFIER_CTRL);
+	EXPECT_EQ(EditorText(editor), "ab\ncd\n1234\n1234\n");
+
+}
+
+TEST_F(EditorControlTest, ALargePasteOfLinesKeepsItsLastLineFeed) {
+	std::string lines;
+	for (int i = 0; lines.size() < 1000000; ++i)
+		lines += "line " + std::to_string(i) + "\n";
+	editor.SetText("");
+	PutOnClipboard(lines);
+	Key('V', host::QUALIFIER_CTRL);
+	const std::string pasted = EditorText(editor);
+	EXPECT_EQ(pasted.size(), lines.size());
+	EXPECT_TRUE(pasted == lines);
 }
 
 TEST_F(EditorControlTest, PasteWithoutStringOnClipboardChangesNothing) {

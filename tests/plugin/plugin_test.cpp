@@ -237,16 +237,87 @@ TEST_F(GuiTest, EveryLibraryEntryReachesTheEditorsDialog) {
 	GuiData()->Free(gui->Get(), gui);
 }
 
-TEST_F(GuiTest, LayoutModeChangeKeepsTheText) {
+TEST_F(GuiTest, LayoutModeChangeKeepsTheTextAndItsLineEnds) {
 	iScintillaGui* gui = Allocate(BaseContainer());
 	{
 		HolderDialog holder(gui);
 		ASSERT_TRUE(OpenSized(holder, 500, 300));
-		gui->SetData(TriState<GeData>(GeData(String("kept text"))));
+		gui->SetData(TriState<GeData>(GeData(String("kept\r\ntext"))));
 		gui->LayoutModeChanged();
 		Pump();
 		EXPECT_EQ(gui->m_edit.m_expanded, 1);
-		EXPECT_EQ(gui->GetData().GetValue().GetString().ToUtf8(), "kept text");
+		EXPECT_EQ(gui->GetData().GetValue().GetString().ToUtf8(), "kept\r\ntext");
+		Click(50, 20);
+		Key(KEY_END, host::QUALIFIER_CTRL);
+		Key(KEY_ENTER);
+		EXPECT_EQ(gui->GetData().GetValue().GetString().ToUtf8(), "kept\r\ntext\r\n");
+		holder.Close();
+		Pump();
+	}
+	GuiData()->Free(gui->Get(), gui);
+}
+
+// The host's value brings its line ends: the first one in it (CR LF, CR or LF) is the one
+// Enter, Paste and the typing aids write, as an editor opening a file keeps the file's; a
+// value without one is edited with LF.
+struct LineEndCase {
+	const char* name;
+	const char* earlierValue;  // nullptr: none
+	const char* value;
+	const char* afterTyping;  // after "x", Enter and "y" at the end
+};
+
+std::ostream& operator<<(std::ostream& os, const LineEndCase& c) {
+	return os << c.name;
+}
+
+class ValueLineEnds : public GuiTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(ValueLineEnds, AreTheOnesEnterWrites) {
+	const LineEndCase& c = GetParam();
+	iScintillaGui* gui = Allocate(BaseContainer());
+	{
+		HolderDialog holder(gui);
+		ASSERT_TRUE(OpenSized(holder, 500, 300));
+		if (c.earlierValue) {
+			ASSERT_TRUE(gui->SetData(TriState<GeData>(GeData(String(c.earlierValue)))));
+		}
+		ASSERT_TRUE(gui->SetData(TriState<GeData>(GeData(String(c.value)))));
+		Click(50, 20);
+		Key(KEY_END, host::QUALIFIER_CTRL);
+		Type("x\ny");
+		EXPECT_EQ(gui->GetData().GetValue().GetString().ToUtf8(), c.afterTyping);
+		holder.Close();
+		Pump();
+	}
+	GuiData()->Free(gui->Get(), gui);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ValueLineEnds, ::testing::Values(
+	LineEndCase{"CrLf", nullptr, "alpha\r\nbeta\r\n", "alpha\r\nbeta\r\nx\r\ny"},
+	LineEndCase{"Cr", nullptr, "alpha\rbeta\r", "alpha\rbeta\rx\ry"},
+	LineEndCase{"Lf", nullptr, "alpha\nbeta\n", "alpha\nbeta\nx\ny"},
+	LineEndCase{"TheFirstDecides", nullptr, "alpha\nbeta\r\n", "alpha\nbeta\r\nx\ny"},
+	LineEndCase{"NoneAfterCrLf", "alpha\r\nbeta", "alpha", "alphax\ny"}),
+	[](const ::testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GuiTest, PasteWritesTheValuesLineEnds) {
+	iScintillaGui* gui = Allocate(BaseContainer());
+	{
+		HolderDialog holder(gui);
+		ASSERT_TRUE(OpenSized(holder, 500, 300));
+		gui->SetData(TriState<GeData>(GeData(String("alpha\r\nbeta\r\n"))));
+		Click(50, 20);
+		Key(KEY_HOME, host::QUALIFIER_CTRL);
+		Key(KEY_DOWN, host::QUALIFIER_SHIFT);
+		Key('C', host::QUALIFIER_CTRL);
+		Key(KEY_END, host::QUALIFIER_CTRL);
+		Key('V', host::QUALIFIER_CTRL);
+		EXPECT_EQ(gui->GetData().GetValue().GetString().ToUtf8(), "alpha\r\nbeta\r\nalpha\r\n");
+
+		host::SetClipboardString(String("x\ny\n"));  // another program's lines
+		Key('V', host::QUALIFIER_CTRL);
+		EXPECT_EQ(gui->GetData().GetValue().GetString().ToUtf8(), "alpha\r\nbeta\r\nalpha\r\nx\r\ny\r\n");
 		holder.Close();
 		Pump();
 	}

@@ -74,6 +74,15 @@ protected:
 		Pump();
 	}
 
+	// The text as the host passes a parameter's value (the editor takes its line ends), with
+	// nothing to undo, selected from `anchor` to `caret`; then the host paints the editor.
+	void ShowValue(const std::string& text, Int32 anchor, Int32 caret) {
+		dialog->edit.SetText(String(text.c_str()), false, true);
+		Editor().SetSel(anchor, caret);
+		dialog->edit.m_area.Redraw(false);
+		Pump();
+	}
+
 	std::string Text() { return EditorText(); }
 
 	std::string EditorText() {

@@ -51,7 +51,7 @@ TEST_P(IndentKeys, FollowTheTextsIndentation) {
 	const IndentKeyCase& c = GetParam();
 	OpenEditor(c.language);
 	const Int32 caret = c.caret < 0 ? static_cast<Int32>(std::strlen(c.text)) : c.caret;
-	Show(c.text, caret, caret);
+	ShowValue(c.text, caret, caret);
 	Key(c.key, c.qualifiers, c.key == KEY_TAB ? "\t" : "");
 	EXPECT_EQ(Text(), c.textAfter);
 }
@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, IndentKeys, ::testing::Values(
 		"def f():\n\tx = 1\n\t"},
 	IndentKeyCase{"EnterCopiesNestedTabs", LANGUAGE_INDEX_PYTHON, "def f():\n\tif 1:\n\t\tx = 1", -1, KEY_ENTER, 0,
 		"def f():\n\tif 1:\n\t\tx = 1\n\t\t"},
+	IndentKeyCase{"EnterInCrLfLines", LANGUAGE_INDEX_PYTHON, "def f():\r\n\tx = 1", -1, KEY_ENTER, 0,
+		"def f():\r\n\tx = 1\r\n\t"},
+	IndentKeyCase{"EnterInCrLines", LANGUAGE_INDEX_CPP, "{\r  x;", -1, KEY_ENTER, 0, "{\r  x;\r  "},
 	IndentKeyCase{"EnterCopiesBlanksWhereTheEditorUsesTabs", LANGUAGE_INDEX_CPP, "{\n  x;", -1, KEY_ENTER, 0,
 		"{\n  x;\n  "},
 	IndentKeyCase{"TabUnderTabs", LANGUAGE_INDEX_PYTHON, "def f():\n\tx = 1\n", -1, KEY_TAB, 0,

@@ -24,7 +24,7 @@ class SelectionAid : public TypingTest, public ::testing::WithParamInterface<Aid
 TEST_P(SelectionAid, ActsOnTheSelectionAndUndoesInOneStep) {
 	const AidCase& c = GetParam();
 	OpenEditor(c.language);
-	Show(c.text, c.anchor, c.caret);
+	ShowValue(c.text, c.anchor, c.caret);
 	Type(c.typed);
 	EXPECT_EQ(Text(), c.expected);
 	if (c.selectedAfter) {
@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Wrapping, SelectionAid, ::testing::Values(
 	AidCase{"SingleQuote", LANGUAGE_INDEX_TEXT, "abc", 0, 3, "'", "'abc'", "'abc'"},
 	AidCase{"BraceOnOneLine", LANGUAGE_INDEX_CPP, "abc", 0, 3, "{", "{ abc }", "{ abc }"},
 	AidCase{"BraceOverTwoLines", LANGUAGE_INDEX_CPP, "a\nb", 0, 3, "{", "{\na\nb\n}", "{\na\nb\n}"},
+	AidCase{"BraceOverCrLfLines", LANGUAGE_INDEX_CPP, "a\r\nb", 0, 4, "{", "{\r\na\r\nb\r\n}", "{\r\na\r\nb\r\n}"},
 	AidCase{"MultiByteText", LANGUAGE_INDEX_TEXT, "\xC3\xA9t\xC3\xA9", 0, 5, "(", "(\xC3\xA9t\xC3\xA9)", nullptr}),
 	[](const ::testing::TestParamInfo<AidCase>& info) { return std::string(info.param.name); });
 
