@@ -2,8 +2,12 @@
 // beyond "no crash" on any bytes: an error has a place inside the text and leaves no
 // definitions; every definition's script is "function " and its name, starts on a line of
 // the text and spans as many lines as its text; and the rewriting is a fixpoint: the scripts, written back as
-// COFFEE, rewrite to themselves.
+// COFFEE, rewrite to themselves. Also runs the editor's search for the function Execute calls
+// on the same bytes: on a source the front end reads, it finds the first definition the
+// front end found that has at most three parameters and a name that is no keyword.
 #include "host/coffee.h"
+
+#include "CoffeeFunctionFinder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,12 +32,35 @@ Int32 LineBreaks(const std::string& text)
   }
   return breaks;
 }
+
+bool IsKeyword(const std::string& name)
+{
+  for (const char* keyword : {"if", "while", "for", "switch", "catch", "function", "return"})
+    if (name == keyword) return true;
+  return false;
+}
+
+void CheckFunctionFound(const std::string& text, const host::CoffeeSource& source)
+{
+  CoffeeFunctionHeader header;
+  const bool found = FindCoffeeFunction(text, header);
+  if (!source.ok) return;
+  for (const host::CoffeeDefinition& definition : source.definitions) {
+    if (IsKeyword(definition.name) || definition.parameters.size() > COFFEE_CALL_PARAMETERS) continue;
+    Check(found && header.name == definition.name);
+    for (size_t i = 0; i < COFFEE_CALL_PARAMETERS; ++i)
+      Check(header.parameters[i] == (i < definition.parameters.size() ? definition.parameters[i] : std::string()));
+    return;
+  }
+  Check(!found);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const host::CoffeeSource source = host::RewriteCoffeeSource(text);
+  CheckFunctionFound(text, source);
   const Int32 lines = LineBreaks(text) + 1;
   if (!source.ok) {
     Check(source.definitions.empty());

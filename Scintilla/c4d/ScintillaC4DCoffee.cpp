@@ -3,6 +3,9 @@
 // "coffeesymbols.h".
 #include "ScintillaC4D.h"
 
+#include <new>
+
+#include "CoffeeFunctionFinder.h"
 #include "RegExpC4D.h"
 #include "ScintillaImpl.h"
 #include "StopWatch.h"
@@ -10,17 +13,9 @@
 
 namespace {
 
-// A function definition: name, "(", up to three parameter names, and a look-ahead for ")",
-// text without ";" and a "{" ... "}" without a further "{" (so an `if (1) { }` can match).
-// The look-ahead's ")" and "{" lie before the next ";", so when it fails it fails from every
-// later start before that ";" too: the search skips there, and a long text of calls without
-// ";" is crossed once rather than once for each call.
-const char* const FUNCTION_PATTERN =
-	"(\\w+)\\s*\\("
-	"\\s*(\\w*)\\s*"
-	",?\\s*(\\w*)\\s*"
-	",?\\s*(\\w*)\\s*"
-	"(?:(?=[^;\\)]*+\\)[^;]*\\{[^\\{]*\\})|[^;]*+(*SKIP)(*FAIL))";
+String Utf8String(const std::string& utf8) {
+	return String(utf8.data(), static_cast<Int32>(utf8.size()), STRINGENCODING_UTF8);
+}
 
 // One symbol line: name = number, (the class at the end holds a real CR and LF).
 const char* const SYMBOL_PATTERN = "(\\w++)\\s*+=\\s*+([0-9-]++)\\s*+,[\r\n]*+";
@@ -139,14 +134,21 @@ Bool ScintillaC4D::ExecuteCoffee() {
 		return false;
 	engine->SetErrorHandler(CoffeeErrorCallback, lines);
 
-	RegExpC4D definition;
-	String name, parameter1, parameter2, parameter3;
-	Int32 position = 0;
-	if (!definition.Compile(String(FUNCTION_PATTERN), true, false) ||
-		!definition.FindNext(text, position, name, parameter1, parameter2, parameter3)) {
+	CoffeeFunctionHeader header;
+	Bool found = false;
+	try {
+		found = FindCoffeeFunction(text.ToUtf8(), header);
+	} catch (const std::bad_alloc&) {
+		found = false;
+	}
+	if (!found) {
 		GePrint(String("no function found ! "));
 		return false;
 	}
+	const String name = Utf8String(header.name);
+	const String parameter1 = Utf8String(header.parameters[0]);
+	const String parameter2 = Utf8String(header.parameters[1]);
+	const String parameter3 = Utf8String(header.parameters[2]);
 	PrintString("calling function: ", name, "(", parameter1, parameter2, parameter3, ")");
 	if (!engine->CompileCode(text))
 		return false;

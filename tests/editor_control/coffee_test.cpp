@@ -51,7 +51,7 @@ protected:
 
 struct ExecuteCase {
 	const char* name;
-	const char* selection;
+	std::string selection;
 	bool called;
 	Lines console;
 };
@@ -75,8 +75,29 @@ INSTANTIATE_TEST_SUITE_P(Selections, CoffeeExecute, ::testing::Values(
 	ExecuteCase{"first_parameter_not_doc_is_one", "g(x, y) { return x * 10 + y; }", true,
 		{"calling function:  g ( x y  )", "result = < 12 >"}},
 	ExecuteCase{"no_function", "x = 1;", false, {"no function found ! "}},
-	ExecuteCase{"if_picked_as_the_function", "f() { a; if (1) { } }", true,
-		{"calling function:  if ( 1   )", "! func", "result = < DA_NIL >"}},
+	// The body holds blocks, whose brackets and keywords are no definition of their own.
+	ExecuteCase{"for_loop_in_the_body", "main()\n{\n  var s = 0;\n  for (var i = 0; i < 3; i++) { s += i; }\n  return s;\n}\n",
+		true, {"calling function:  main (    )", "result = < 3 >"}},
+	ExecuteCase{"while_loop_in_the_body", "main()\n{\n  var s = 0;\n  while (s < 3) { s++; }\n  return s;\n}\n", true,
+		{"calling function:  main (    )", "result = < 3 >"}},
+	ExecuteCase{"if_in_the_body_is_no_function", "f() { a; if (1) { } }", true,
+		{"calling function:  f (    )",
+			" COFFEE ERROR! \n  ( 2 ) ReferenceError: identifier 'a' undefined \n  Line: 1  Row: ~ 1",
+			"result = < DA_NIL >"}},
+	// Comments and strings are no code: neither their words and brackets nor their braces count.
+	ExecuteCase{"comment_with_brackets", "// Returns the number of objects (top level only)\nmain(doc) { return 5; }", true,
+		{"calling function:  main ( doc   )", "result = < 5 >"}},
+	ExecuteCase{"comment_with_a_long_word", "// " + std::string(4500, 'w') + "\nmain(doc) { return 5; }", true,
+		{"calling function:  main ( doc   )", "result = < 5 >"}},
+	ExecuteCase{"strings_holding_braces", "main() {\n  var s = \"{\";\n  if (s) { s = '}'; }\n  return 5;\n}", true,
+		{"calling function:  main (    )", "result = < 5 >"}},
+	ExecuteCase{"definition_inside_a_string", "main() {\n  var a = 1;\n  return \"f(x) { }\";\n}", true,
+		{"calling function:  main (    )", "result = < f(x) { } >"}},
+	// Execute passes three arguments at most: a definition with more is passed over.
+	ExecuteCase{"more_than_three_parameters", "f(a, b, c, d) { return 4; }\ng(x) { return x; }", true,
+		{"calling function:  g ( x   )", "result = < 1 >"}},
+	ExecuteCase{"body_not_closed", "main() { if (1) { return 5; }", false, {"no function found ! "}},
+	ExecuteCase{"comment_not_closed", "/* no end\nmain() { return 5; }", false, {"no function found ! "}},
 	ExecuteCase{"nothing_returned", "f() { var a = 1; }", true,
 		{"calling function:  f (    )", "result = < DA_NIL >"}},
 	ExecuteCase{"text_and_fraction", "f() { return 'a' + 1 / 4; }", true,
