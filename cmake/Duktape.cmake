@@ -29,9 +29,9 @@ set(DUKTAPE_OVERRIDES [=[
 #define DUK_USE_EXEC_TIMEOUT_CHECK(udata) coffee_exec_timeout_check(udata)
 #if defined(DUK_COMPILING_DUKTAPE)
 extern int coffee_exec_timeout_check(void *udata);
-extern int coffee_property_timeout_check(void *udata);
-#define COFFEE_PROPERTY_TIMEOUT_CHECK(thr) do { \
-		if (coffee_property_timeout_check((thr)->heap->heap_udata) && !(thr)->heap->creating_error) { \
+extern int coffee_step_timeout_check(void *udata);
+#define COFFEE_STEP_TIMEOUT_CHECK(thr) do { \
+		if (coffee_step_timeout_check((thr)->heap->heap_udata) && !(thr)->heap->creating_error) { \
 			(thr)->interrupt_init = 0; \
 			(thr)->interrupt_counter = 0; \
 			DUK_ERROR_RANGE((thr), "execution timeout"); \
@@ -55,9 +55,12 @@ configure_file(${DUKTAPE_BUILD_DIR}/duk_config.h.new ${DUKTAPE_BUILD_DIR}/duk_co
 # - each return from a built-in function asks the check, and throws the executor's own
 #   timeout error;
 # - the matcher asks it every 64 Ki steps and throws that error too;
-# - reading, writing, testing and deleting a property asks the engine's property check (which
-#   reads the clock once in so many accesses), and throws the same error: every walk of a
-#   built-in over an array's indices goes through these, one access per index at least.
+# - reading, writing, testing and deleting a property asks the engine's step check (which
+#   reads the clock once in so many steps), and throws the same error: every walk of a
+#   built-in over an array's indices goes through these, one access per index at least;
+# - so does each character that a string conversion decodes (upper and lower case, the URI
+#   codings, escape and unescape, trim; the matcher's input too), each value JSON.parse reads
+#   and each short chunk of a string JSON.stringify writes: none of these touches a property.
 file(READ ${DUKTAPE_SOURCE_DIR}/duktape.c DUKTAPE_SOURCE)
 duktape_replace(DUKTAPE_SOURCE
   "#define DUK_HTHREAD_INTCTR_DEFAULT (256L * 1024L)"
@@ -84,22 +87,34 @@ duktape_replace(DUKTAPE_SOURCE
 		if (re_ctx->steps_count >= re_ctx->steps_limit) {\n")
 duktape_replace(DUKTAPE_SOURCE
   "	DUK_STATS_INC(thr->heap, stats_getprop_all);\n"
-  "	COFFEE_PROPERTY_TIMEOUT_CHECK(thr);
+  "	COFFEE_STEP_TIMEOUT_CHECK(thr);
 	DUK_STATS_INC(thr->heap, stats_getprop_all);\n")
 duktape_replace(DUKTAPE_SOURCE
   "	DUK_STATS_INC(thr->heap, stats_putprop_all);\n"
-  "	COFFEE_PROPERTY_TIMEOUT_CHECK(thr);
+  "	COFFEE_STEP_TIMEOUT_CHECK(thr);
 	DUK_STATS_INC(thr->heap, stats_putprop_all);\n")
 duktape_replace(DUKTAPE_SOURCE
   "	/*\n	 *  The 'in' operator requires an object as its right hand side,\n"
-  "	COFFEE_PROPERTY_TIMEOUT_CHECK(thr);
+  "	COFFEE_STEP_TIMEOUT_CHECK(thr);
 
 	/*\n	 *  The 'in' operator requires an object as its right hand side,\n")
 duktape_replace(DUKTAPE_SOURCE
   "	/* Storing the entry top is cheaper here to ensure stack is correct at exit,\n"
-  "	COFFEE_PROPERTY_TIMEOUT_CHECK(thr);
+  "	COFFEE_STEP_TIMEOUT_CHECK(thr);
 
 	/* Storing the entry top is cheaper here to ensure stack is correct at exit,\n")
+duktape_replace(DUKTAPE_SOURCE
+  "	duk_ucodepoint_t cp;\n\n	if (duk_unicode_decode_xutf8(thr, ptr, ptr_start, ptr_end, &cp)) {\n"
+  "	duk_ucodepoint_t cp;\n\n	COFFEE_STEP_TIMEOUT_CHECK(thr);
+	if (duk_unicode_decode_xutf8(thr, ptr, ptr_start, ptr_end, &cp)) {\n")
+duktape_replace(DUKTAPE_SOURCE
+  "	x = duk__json_dec_get_nonwhite(js_ctx);\n\n	DUK_DDD(DUK_DDDPRINT(\"parse_value: initial x=%ld\", (long) x));\n"
+  "	COFFEE_STEP_TIMEOUT_CHECK(thr);
+	x = duk__json_dec_get_nonwhite(js_ctx);\n\n	DUK_DDD(DUK_DDDPRINT(\"parse_value: initial x=%ld\", (long) x));\n")
+duktape_replace(DUKTAPE_SOURCE
+  "		left = (duk_size_t) (p_end - p);\n"
+  "		COFFEE_STEP_TIMEOUT_CHECK(thr);
+		left = (duk_size_t) (p_end - p);\n")
 file(WRITE ${DUKTAPE_BUILD_DIR}/duktape.c.new "${DUKTAPE_SOURCE}")
 configure_file(${DUKTAPE_BUILD_DIR}/duktape.c.new ${DUKTAPE_BUILD_DIR}/duktape.c COPYONLY)
 file(REMOVE ${DUKTAPE_BUILD_DIR}/duktape.c.new ${DUKTAPE_BUILD_DIR}/duk_config.h.new)

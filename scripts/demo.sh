@@ -5,7 +5,9 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 ./scripts/setup.sh
 cmake -S . -B build -G Ninja
-cmake --build build -j4
+# Only the programs the demo runs (the plugin library brings its dictionary along), not the tests
+# and benchmarks; Ninja runs as many jobs as the machine has cores.
+cmake --build build --target quenzil-smoke quenzil-strokes quenzil-demo
 mkdir -p out
 ./build/tools/quenzil-smoke out/smoke.png
 echo "demo: wrote out/smoke.png"

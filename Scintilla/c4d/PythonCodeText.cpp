@@ -79,6 +79,8 @@ private:
 						++i;
 					if (i < n && m_text[i] == '}')
 						++i;
+				} else if (next == '\r' && i + 2 < n && m_text[i + 2] == '\n') {
+					i += 3;  // a continuation: CR LF is one line end
 				} else {
 					i += 2;
 				}

@@ -1,5 +1,6 @@
 #include "PythonRun.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -59,6 +60,25 @@ String FunctionToCall(const String& code, const String& fallback) {
 	}
 	PrintString("calling function ", name, "(", ")");
 	return name;
+}
+
+// Python keeps every name in its NFKC form: "café" written with a combining accent, "ﬁle" or
+// fullwidth letters define the function under another name than the letters as written. The
+// interpreter's own normalisation gives that name; the name as written when it cannot.
+String NameAsPythonKeepsIt(const String& name) {
+	const std::string utf8 = name.ToUtf8();
+	if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; }))
+		return name;  // ASCII is its own normal form
+	PythonScript normaliser;
+	if (!normaliser.CreateModule(String()) || !normaliser.SetStringVariable(String("name"), name) ||
+		!normaliser.Execute(String("import unicodedata\ndef normalised():\n    return unicodedata.normalize('NFKC', name)\n")))
+		return name;
+	GeData normalised;
+	if (normaliser.CallFunction(String("normalised"), &normalised) != CALL_DONE) {
+		PythonFlushError();
+		return name;
+	}
+	return normalised.GetString();
 }
 
 // `code` behind line feeds that move its first line to `firstLine`.
@@ -138,7 +158,7 @@ Int32 PythonRunText(PythonScript& script, const String& code, const String& func
 		GePrint(String(" ! ImportModule "));
 
 	GeData value;
-	const Int32 called = script.CallFunction(name, &value);
+	const Int32 called = script.CallFunction(NameAsPythonKeepsIt(name), &value);
 	if (called == CALL_DONE) {
 		PrintString("result= <", value, ">");
 		result = value.GetString();

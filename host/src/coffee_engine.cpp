@@ -42,10 +42,10 @@ struct CoffeeEngineState
   Int64 heapBytes = 0;
   Int64 heapLimit = 0;
   bool deadlineSet = false;
-  Int64 deadline = 0;  // nanoseconds of CoarseNow()
+  Int64 deadline = 0;  // nanoseconds of EngineNow()
   bool timedOut = false;
   bool ran = false;  // a function was called: `deadline` is that call's
-  UInt32 propertyAccesses = 0;
+  UInt32 steps = 0;
   // Each compiled definition: its first line and the text it was compiled from.
   struct Definition
   {
@@ -78,6 +78,13 @@ Int64 CoarseNow()
   clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
   return static_cast<Int64>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
+
+// The time the limit is measured in: the coarse clock unless a test gave its own.
+Int64 EngineNow()
+{
+  const auto clock = host::GetWorld().coffeeClock;
+  return clock ? clock() : CoarseNow();
+}
 }  // namespace
 
 // Duktape asks this while a script runs: in its executor, after each built-in function and
@@ -87,20 +94,22 @@ extern "C" int coffee_exec_timeout_check(void* udata)
 {
   auto* state = static_cast<CoffeeEngineState*>(udata);
   if (!state || !state->deadlineSet) return 0;
-  if (!state->timedOut && CoarseNow() >= state->deadline) state->timedOut = true;
+  if (!state->timedOut && EngineNow() >= state->deadline) state->timedOut = true;
   return state->timedOut ? 1 : 0;
 }
 
-// Duktape asks this at every property read, write, test and deletion, also inside its built-in
-// functions: one call of Array.prototype.join, sort, indexOf or reverse walks every index of
-// an array of up to 2^32 - 1 elements, and the calls inside it are not bytecode. The clock is
-// read once in 1024 accesses.
-extern "C" int coffee_property_timeout_check(void* udata)
+// Duktape asks this at each step of work inside its built-in functions, where no bytecode runs
+// for a long time: every property read, write, test and deletion (one call of
+// Array.prototype.join, sort, indexOf or reverse walks every index of an array of up to
+// 2^32 - 1 elements), every character a string conversion decodes, every value JSON.parse
+// reads and every short chunk of a string JSON.stringify writes. The clock is read once in
+// 1024 steps.
+extern "C" int coffee_step_timeout_check(void* udata)
 {
   auto* state = static_cast<CoffeeEngineState*>(udata);
   if (!state || !state->deadlineSet) return 0;
   if (state->timedOut) return 1;
-  if ((++state->propertyAccesses & 1023u) != 0) return 0;
+  if ((++state->steps & 1023u) != 0) return 0;
   return coffee_exec_timeout_check(udata);
 }
 
@@ -508,6 +517,7 @@ bool RemoveClashingConstants(duk_context* ctx, std::vector<HostConstant>& consta
 namespace host
 {
 void SetCoffeeTimeLimit(Int32 milliseconds) { GetWorld().coffeeTimeLimitMs = milliseconds; }
+void SetCoffeeClock(Int64 (*nanoseconds)()) { GetWorld().coffeeClock = nanoseconds; }
 void SetCoffeeMemoryLimit(Int64 bytes) { GetWorld().coffeeMemoryLimit = bytes; }
 }  // namespace host
 
@@ -544,7 +554,7 @@ Coffee::~Coffee()
 {
   if (!m_state) return;
   if (m_state->context) {
-    if (!m_state->ran) m_state->deadline = CoarseNow() + static_cast<Int64>(host::GetWorld().coffeeTimeLimitMs) * 1000000;
+    if (!m_state->ran) m_state->deadline = EngineNow() + static_cast<Int64>(host::GetWorld().coffeeTimeLimitMs) * 1000000;
     m_state->timedOut = false;
     m_state->deadlineSet = true;
     duk_destroy_heap(m_state->context);
@@ -675,7 +685,7 @@ Bool Coffee::Execute(VALUE* function, GeData* result, const GeData* argument1, c
   CallJob job{function->Name().c_str(), arguments.data(), arguments.size()};
   const Int32 limit = host::GetWorld().coffeeTimeLimitMs;
   m_state->timedOut = false;
-  m_state->deadline = CoarseNow() + static_cast<Int64>(limit) * 1000000;
+  m_state->deadline = EngineNow() + static_cast<Int64>(limit) * 1000000;
   m_state->deadlineSet = true;
   m_state->ran = true;
   const bool ran = Protected(ctx, CallFunction, &job, 0, 3);

@@ -411,6 +411,62 @@ INSTANTIATE_TEST_SUITE_P(
                     "f() { var a = []; a[2000000000] = 1; while (1) { try { a.indexOf(2); } catch (e) { } } }"}),
     [](const testing::TestParamInfo<StoppedCase>& info) { return std::string(info.param.name); });
 
+// A clock that moves one millisecond each time the engine reads it: a limit of 100 ms is 100
+// readings, however fast the machine.
+Int64 g_clockReadings = 0;
+Int64 OneMillisecondPerReading() { return ++g_clockReadings * 1000000; }
+
+struct LongBuiltInCase
+{
+  const char* name;
+  std::string source;  // f(n): one built-in over a text or list that grows with n
+  Int32 longN;         // long enough to read the clock some hundred times inside the built-in
+  Int32 shortResult;   // the result for n = 5
+};
+void PrintTo(const LongBuiltInCase& c, std::ostream* out) { *out << c.name; }
+
+class LongBuiltIns : public CoffeeEngineTest, public testing::WithParamInterface<LongBuiltInCase>
+{
+};
+
+// A built-in that converts a long text or parses a long list looks at the time as it works,
+// not only when it returns: one such call can take seconds. The script reads the clock a few
+// times around the call, so a built-in that looked only at its end would return its result.
+TEST_P(LongBuiltIns, AreStoppedInsideTheCall)
+{
+  host::SetCoffeeClock(OneMillisecondPerReading);
+  host::SetCoffeeTimeLimit(100);
+  const GeData longN(GetParam().longN);
+  EXPECT_EQ(Run(GetParam().source, "f", &longN).GetType(), DA_NIL);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].number, COFFEE_ERROR_STOPPED);
+  EXPECT_EQ(errors[0].text, "the script ran longer than 100 ms and was stopped");
+  errors.clear();
+  const GeData shortN(Int32(5));
+  EXPECT_EQ(Run(GetParam().source, "f", &shortN).GetInt32(), GetParam().shortResult);
+  EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, LongBuiltIns,
+    testing::Values(
+        LongBuiltInCase{"json_parse_of_a_long_list",
+                        "f(n) { return JSON.parse(\"[\" + \"1,\".repeat(n) + \"1]\").length; }", 500000, 6},
+        LongBuiltInCase{"json_parse_of_many_objects",
+                        "f(n) { return JSON.parse(\"[\" + \"{\\\"a\\\":1},\".repeat(n) + \"1]\").length; }", 200000, 6},
+        LongBuiltInCase{"json_stringify_of_a_long_text", "f(n) { return JSON.stringify(\"a\\\"\".repeat(n)).length; }",
+                        10000000, 17},
+        LongBuiltInCase{"to_upper_case", "f(n) { return \"ab\".repeat(n).toUpperCase().length; }", 500000, 10},
+        LongBuiltInCase{"to_lower_case", "f(n) { return \"AB\".repeat(n).toLowerCase().length; }", 500000, 10},
+        LongBuiltInCase{"encode_uri_component", "f(n) { return encodeURIComponent(\"a b\".repeat(n)).length; }", 500000,
+                        25},
+        LongBuiltInCase{"decode_uri", "f(n) { return decodeURI(\"%41\".repeat(n)).length; }", 500000, 5},
+        LongBuiltInCase{"escape", "f(n) { return escape(\"a b\".repeat(n)).length; }", 500000, 25},
+        LongBuiltInCase{"unescape", "f(n) { return unescape(\"%41\".repeat(n)).length; }", 500000, 5},
+        LongBuiltInCase{"trim", "f(n) { return (\" \".repeat(n) + \"a\" + \" \".repeat(n)).trim().length; }", 500000,
+                        1}),
+    [](const testing::TestParamInfo<LongBuiltInCase>& info) { return std::string(info.param.name); });
+
 // Freeing the engine runs the finalizers scripts set: they have what is left of the last call's
 // time, none once it has run out.
 TEST_F(CoffeeEngineTest, FinalizersRunByFreeingTheEngineAreStopped)

@@ -83,9 +83,22 @@ const ExecuteCase EXECUTE_CASES[] = {
 	{"OnlyANonAsciiName", "def caf\xC3\xA9():\n    return 3", {"calling function  caf\xC3\xA9 ( )", "result= < 3 >"}},
 	{"NameWithDigitsOfAnotherScriptAndAMark", "def x\xD9\xA3\xCC\x81_y():\n    return 4",
 		{"calling function  x\xD9\xA3\xCC\x81_y ( )", "result= < 4 >"}},
+	// Python keeps a name in its NFKC form: a decomposed letter, a ligature and fullwidth
+	// letters name the function as Python knows it.
+	{"DecomposedName", "def cafe\xCC\x81():\n    return 1", {"calling function  cafe\xCC\x81 ( )", "result= < 1 >"}},
+	{"LigatureInTheName", "def \xEF\xAC\x81le():\n    return 2", {"calling function  \xEF\xAC\x81le ( )", "result= < 2 >"}},
+	{"FullwidthName", "def \xEF\xBD\x86\xEF\xBD\x95\xEF\xBD\x8E():\n    return 3",
+		{"calling function  \xEF\xBD\x86\xEF\xBD\x95\xEF\xBD\x8E ( )", "result= < 3 >"}},
 	{"DefinitionsInStringsAreSkipped",
 		"s = 'def a(): '\nt = \"\"\"\ndef b():\n\"\"\"\nu = r'\\' def c('\nv = b\"def d(\" # it's\ndef main():\n    return 5",
 		{"calling function  main ( )", "result= < 5 >"}},
+	// A backslash before a line end continues the string, whatever the line end.
+	{"StringContinuedOverACrLf", "x = 'abc\\\r\ndef fake(): pass'\r\ndef real():\r\n    return 1\r\n",
+		{"calling function  real ( )", "result= < 1 >"}},
+	{"StringContinuedOverACr", "x = 'abc\\\rdef fake(): pass'\rdef real():\r    return 1\r",
+		{"calling function  real ( )", "result= < 1 >"}},
+	{"StringContinuedOverALf", "x = 'abc\\\ndef fake(): pass'\ndef real():\n    return 1\n",
+		{"calling function  real ( )", "result= < 1 >"}},
 	{"DefinitionsInFormattedStringsAreSkipped",
 		"w = 3\ns = f\"{'def a(':>{w}}\" + F'{{def b(}}' + rf'\\{w}def c('\ndef main():\n    return 6",
 		{"calling function  main ( )", "result= < 6 >"}},

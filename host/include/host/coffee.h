@@ -44,6 +44,10 @@ CoffeeSource RewriteCoffeeSource(const std::string& utf8);
 // How long one ExecuteFunction may run (real time, whatever the host clock says) before the
 // engine stops it with an error; the default is 2000 ms, ResetWorld restores it.
 void SetCoffeeTimeLimit(Int32 milliseconds);
+// The clock that limit is measured on, in nanoseconds: a monotonic real-time clock unless a test
+// gives its own (null restores it, and so does ResetWorld). A clock that moves with each reading
+// shows where a run looks at the time, without timing it.
+void SetCoffeeClock(Int64 (*nanoseconds)());
 // How many bytes one engine's heap may hold; the default is 256 MB.
 void SetCoffeeMemoryLimit(Int64 bytes);
 }  // namespace host
