@@ -357,7 +357,7 @@ TEST_F(GlobalMatchingTest, LongTextsMatchAsPcre2Does) {
 			{"(\\w+\\s?)+", repeat("word ", size) + "\n\xC3\xA9t\xC3\xA9"},
 			{"(?:ab)*c", repeat("ab", size) + "c abc"},
 			{".+?\\.", repeat("The quick brown fox jumps over the lazy dog.\nThe quick brown fox jumps over the lazy dog, "
-				"then runs away across the wide green field and over the hill to the river, where it rests\n", size)},
+				"then runs away across the wide green field and over the hill to the river, where it rests\n", 3 * size)},
 		};
 		for (const auto& c : cases) {
 			std::vector<GlobalMatch> matches;
