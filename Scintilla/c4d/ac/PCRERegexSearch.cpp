@@ -253,6 +253,7 @@ void PCRERegexSearch::Recompile(const std::string& pattern, int flags, bool case
 	if (!m_compiled)
 		return;
 	++m_compileCount;
+	m_startsPerCall = RegexWalkBudget::kFirstStarts;
 	m_compiled->options = kCompileOptions | (caseSensitive ? 0 : PCRE2_CASELESS);
 	int errorCode = 0;
 	PCRE2_SIZE errorOffset = 0;
@@ -444,13 +445,16 @@ long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char
 	m_subjectLength = end;
 	const char* text = doc->BufferPointer();
 
-	// A search outside a walk has a budget of its own.
+	// A search outside a walk has a budget of its own; it goes on at the pace of the searches
+	// before it, of the same pattern in the same text.
 	RegexWalkBudget ownBudget;
+	ownBudget.startsPerCall = m_startsPerCall;
 	RegexWalkBudget& budget = s_walk ? *s_walk : ownBudget;
 	budget.crlfIsNewline = m_compiled->crlfIsNewline;
 	const int result = ValidUpTo(text, start, end)
 		? Exec(retry, text, end, start, execOptions, budget)
 		: ExecInFragments(doc, text, start, end, execOptions, retry, budget);
+	m_startsPerCall = ownBudget.startsPerCall;
 	if (ExceedsLimits(result))
 		return kTooComplex;
 	if (result < 0)
@@ -725,6 +729,7 @@ void PCRERegexSearch::AttachTo(Document* doc)
 	m_watchedDocument = doc;
 	m_validUtf8End = 0;
 	m_invalidBytesKnown = false;
+	m_startsPerCall = RegexWalkBudget::kFirstStarts;
 }
 
 void PCRERegexSearch::Detach()
@@ -745,8 +750,10 @@ void PCRERegexSearch::NotifyModified(Document* doc, Scintilla::DocModification m
 	// The document tells of every change of its text before making it.
 	if (mh.modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))
 		KeepGroupText(doc);
-	if (mh.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+	if (mh.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
 		m_invalidBytesKnown = false;
+		m_startsPerCall = RegexWalkBudget::kFirstStarts;
+	}
 	if (mh.position >= m_validUtf8End)
 		return;
 	// An edit at character starts that inserts valid text keeps the whole prefix valid, so

@@ -181,6 +181,9 @@ private:
 	// Every byte that is not UTF-8, while m_invalidBytesKnown (an edit forgets them).
 	std::vector<int> m_invalidBytes;
 	bool m_invalidBytesKnown = false;
+	// The start positions per call of the matcher for searches outside a walk (which keeps its
+	// own): learnt anew for each pattern and each text.
+	int m_startsPerCall = RegexWalkBudget::kFirstStarts;
 	static inline RegexWalkBudget* s_walk = nullptr;
 	pcre2_match_context* m_matchContext = nullptr;
 	pcre2_jit_stack* m_matchStack = nullptr;
