@@ -129,7 +129,7 @@ void CheckSearch(Document& doc, int minPos, int maxPos, const std::string& patte
 	int start = 0;
 	int end = 0;
 	const Reference expected = ReferenceSearch(doc, minPos, maxPos, pattern, caseSensitive, &start, &end);
-	// The matcher that counts its steps backtracks otherwise, so only a limit tells them apart.
+	// A walk's matching time may run out in one and not in the other.
 	if (g_inWalk && (found == PCRERegexSearch::kTooComplex || expected.position == PCRERegexSearch::kTooComplex))
 		return;
 	if (expected.validText) {
@@ -189,9 +189,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (flagBits & 2)
 		flags |= SCFIND_WHOLEWORD;
 
-	// As part of a walk, one that may already count every step of the matcher.
+	// As part of a walk, one that may already call the matcher for each start by itself.
 	RegexWalkBudget budget;
-	budget.counting = (flagBits & 32) != 0;
+	if (flagBits & 32)
+		budget.startsPerCall = 1;
 	std::optional<PCRERegexSearch::SearchWalk> walk;
 	if (flagBits & 16)
 		walk.emplace(budget);

@@ -79,8 +79,11 @@ Float64 RealMilliseconds()
 
 Float64 GeGetMilliSeconds()
 {
-  const host::World& world = host::GetWorld();
-  return world.fixedClock ? world.clockMs : RealMilliseconds();
+  host::World& world = host::GetWorld();
+  if (!world.fixedClock) return RealMilliseconds();
+  const Float64 now = world.clockMs;
+  world.clockMs += world.clockStepMs;
+  return now;
 }
 
 Int32 GeGetTimer() { return static_cast<Int32>(static_cast<Int64>(GeGetMilliSeconds())); }
@@ -203,6 +206,13 @@ void SetClock(Float64 milliseconds)
   World& world = GetWorld();
   world.fixedClock = true;
   world.clockMs = milliseconds;
+  world.clockStepMs = 0.0;
+}
+
+void StepClock(Float64 milliseconds, Float64 millisecondsPerRead)
+{
+  SetClock(milliseconds);
+  GetWorld().clockStepMs = millisecondsPerRead;
 }
 
 void AdvanceClock(Float64 milliseconds)
@@ -214,7 +224,12 @@ void AdvanceClock(Float64 milliseconds)
   world.clockMs += milliseconds;
 }
 
-void UseRealClock() { GetWorld().fixedClock = false; }
+void UseRealClock()
+{
+  World& world = GetWorld();
+  world.fixedClock = false;
+  world.clockStepMs = 0.0;
+}
 
 void SetDateTimeNow(const DateTime& now)
 {

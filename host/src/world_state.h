@@ -41,6 +41,7 @@ struct World
   // Clock and date.
   bool fixedClock = false;
   Float64 clockMs = 0.0;
+  Float64 clockStepMs = 0.0;  // added to the fixed clock after each read
   bool fixedDate = false;
   DateTime date;
   std::function<Bool(BaseContainer&)> memoryStatHook;

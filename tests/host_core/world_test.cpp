@@ -112,6 +112,16 @@ TEST_F(WorldTest, ClockIsInjectable)
   host::AdvanceClock(0.5);
   EXPECT_EQ(GeGetMilliSeconds(), 2000.4);
   EXPECT_EQ(GeGetTimer(), 2000);
+  // A stepping clock answers its time, then moves on by the step; setting the clock stops it.
+  host::StepClock(100.0, 2.5);
+  EXPECT_EQ(GeGetMilliSeconds(), 100.0);
+  EXPECT_EQ(GeGetMilliSeconds(), 102.5);
+  EXPECT_EQ(GeGetTimer(), 105);
+  EXPECT_EQ(GeGetMilliSeconds(), 107.5);
+  host::SetClock(3.0);
+  EXPECT_EQ(GeGetMilliSeconds(), 3.0);
+  EXPECT_EQ(GeGetMilliSeconds(), 3.0);
+  host::StepClock(0.0, 1.0);
   host::UseRealClock();
   const Float64 real = GeGetMilliSeconds();
   EXPECT_GE(real, 0.0);

@@ -114,7 +114,8 @@ std::string Repeated(const std::string& text, int times) {
 }
 
 // A pattern the engine cannot use would give a partial set of marks: it leaves the old ones,
-// and says why through the walk's end.
+// and says why through the walk's end. The walk's matching time is read from a clock that
+// moves on by the given step at each read.
 TEST_F(MarksTest, APatternThatCannotBeUsedLeavesTheMarksAndTheSelection) {
 	const std::string complexText = "aac" + std::string(30, 'a') + "b c aac";
 	struct Case {
@@ -122,16 +123,22 @@ TEST_F(MarksTest, APatternThatCannotBeUsedLeavesTheMarksAndTheSelection) {
 		std::string text;
 		const char* pattern;
 		WalkStep walk;
+		Float64 msPerClockRead;
 	};
 	const Case cases[] = {
-		{"Invalid", "a (a b a", "(", WalkStep::InvalidPattern},
-		{"TooComplexEverywhere", std::string(40, 'a') + "b", "(a+)+$", WalkStep::TooComplex},
-		{"TooComplexBetweenTwoMatches", complexText, "(a+)+c", WalkStep::TooComplex},
+		{"Invalid", "a (a b a", "(", WalkStep::InvalidPattern, 0},
+		{"TooComplexEverywhere", std::string(40, 'a') + "b", "(a+)+$", WalkStep::TooComplex, 0},
+		{"TooComplexBetweenTwoMatches", complexText, "(a+)+c", WalkStep::TooComplex, 0},
 		// Each start stays under the limit of one start, the walk as a whole does not.
-		{"TooComplexOverTheWholeWalk", Repeated(std::string(22, 'a') + "b\n", 20), "(a+)+$", WalkStep::TooComplex},
-		{"TooComplexAfterAMatch", "aa\n" + Repeated(std::string(22, 'a') + "b\n", 20), "(a+)+$", WalkStep::TooComplex},
+		{"TooComplexOverTheWholeWalk", Repeated(std::string(22, 'a') + "b\n", 20), "(a+)+$", WalkStep::TooComplex, 100},
+		{"TooComplexAfterAMatch", "aa\n" + Repeated(std::string(22, 'a') + "b\n", 20), "(a+)+$", WalkStep::TooComplex,
+			100},
+		// Each start reads on to the end of the text, and backtracks hardly at all.
+		{"TooComplexReadingFarFromEachStart", Repeated("lorem ipsum dolor sit amet ", 800), "\\w(?=[^!]*!)",
+			WalkStep::TooComplex, 100},
 	};
 	for (const Case& c : cases) {
+		host::StepClock(0, c.msPerClockRead);
 		SetText(c.text);
 		Mark(INDICATOR_MARK_A, {1, 2});
 		editor.SetSel(3, 2);

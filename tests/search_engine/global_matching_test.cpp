@@ -11,6 +11,8 @@
 #include "GlobalMatches.h"
 #include "SearchEngineFixture.h"
 
+#include "host/world.h"
+
 namespace {
 
 using Span = std::pair<int, int>;
@@ -334,8 +336,11 @@ TEST_F(SearchEngineTest, KeepOutInAnAssertionIsRefusedOnTheConsole) {
 }
 
 // The patterns that a matcher with its backtracking on the machine stack refused, over long
-// texts: each walk gives what PCRE2's own global matching gives.
+// texts, and a lazy one whose every start reads a long line: each walk gives what PCRE2's own
+// global matching gives. The clock stands still, so that only the matcher's own limits could
+// refuse them.
 TEST_F(GlobalMatchingTest, LongTextsMatchAsPcre2Does) {
+	host::SetClock(0);
 	const auto repeat = [](const std::string& piece, size_t size) {
 		std::string text;
 		while (text.size() < size)
@@ -351,6 +356,8 @@ TEST_F(GlobalMatchingTest, LongTextsMatchAsPcre2Does) {
 			{"(?:a|b)+", repeat("ab", size) + " ba"},
 			{"(\\w+\\s?)+", repeat("word ", size) + "\n\xC3\xA9t\xC3\xA9"},
 			{"(?:ab)*c", repeat("ab", size) + "c abc"},
+			{".+?\\.", repeat("The quick brown fox jumps over the lazy dog.\nThe quick brown fox jumps over the lazy dog, "
+				"then runs away across the wide green field and over the hill to the river, where it rests\n", 3 * size)},
 		};
 		for (const auto& c : cases) {
 			std::vector<GlobalMatch> matches;
@@ -411,8 +418,10 @@ TEST_F(SearchEngineTest, LongMatchesAreFoundAndExplodingPatternsSaySo) {
 	ASSERT_EQ(Console().size(), 1u);
 	EXPECT_NE(Console()[0].find("too complex"), std::string::npos) << Console()[0];
 
-	// Every start stays under the limit of one start, but together they go past the budget of
-	// the whole search, downwards (wrapping to the start) and upwards.
+	// Every start stays under the limit of one start, but together they go past the matching
+	// time of the whole search, downwards (wrapping to the start) and upwards; and so does a
+	// pattern whose every start reads to the end of the text. The clock moves on at each read.
+	host::StepClock(0, 100);
 	std::string lines;
 	for (int i = 0; i < 20; ++i)
 		lines += std::string(22, 'a') + "b\n";
@@ -426,6 +435,16 @@ TEST_F(SearchEngineTest, LongMatchesAreFoundAndExplodingPatternsSaySo) {
 		ASSERT_EQ(Console().size(), 1u) << down;
 		EXPECT_NE(Console()[0].find("too complex"), std::string::npos) << Console()[0];
 	}
+	std::string words;
+	while (words.size() < 20000)
+		words += "lorem ipsum dolor sit amet ";
+	SetText(words, 2);
+	ClearConsole();
+	SearchOptions readingFar = Regex("\\w(?=[^!]*!)");
+	EXPECT_EQ(editor.FindNext(readingFar), FindTooComplex);
+	EXPECT_EQ(Selection(), (Selected{2, 2}));
+	ASSERT_EQ(Console().size(), 1u);
+	EXPECT_NE(Console()[0].find("too complex"), std::string::npos) << Console()[0];
 }
 
 }  // namespace

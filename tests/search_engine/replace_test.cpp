@@ -327,6 +327,8 @@ TEST_F(SearchEngineTest, ReplaceAllSaysWhereItsReplacementsAreAndWhyItChangedNot
 		SearchOptions options;
 		Ranges ranges;
 		WalkStep walk;
+		// The clock's step at each read: 0 stands still.
+		Float64 msPerClockRead = 0;
 	};
 	const Case cases[] = {
 		{"Plain", "a xa a", All("a", "bcd"), {{0, 3}, {5, 8}, {9, 12}}, WalkStep::End},
@@ -336,13 +338,14 @@ TEST_F(SearchEngineTest, ReplaceAllSaysWhereItsReplacementsAreAndWhyItChangedNot
 		{"Invalid", "a(b", All("(", "x", true), {}, WalkStep::InvalidPattern},
 		{"TooComplex", std::string(40, 'a') + "b", All("(a+)+$", "x", true), {}, WalkStep::TooComplex},
 		// Starts that each backtrack a lot but stay under the limit of one start, on lines of
-		// a's and a b: a few are within the walk's budget, many are not.
+		// a's and a b: with time they all get through; on a clock that runs out, they do not.
 		{"CostlyStartsWithinTheBudget", "aa\n" + Lines(std::string(18, 'a') + "b", 3) + "aa", All("(a+)+$", "x", true),
 			{{0, 1}, {62, 63}}, WalkStep::End},
 		{"TooComplexOverTheWholeWalk", "aa\n" + Lines(std::string(22, 'a') + "b", 20), All("(a+)+$", "x", true), {},
-			WalkStep::TooComplex},
+			WalkStep::TooComplex, 100},
 	};
 	for (const Case& c : cases) {
+		host::StepClock(0, c.msPerClockRead);
 		SetText(c.text);
 		SearchOptions options = c.options;
 		::testing::internal::CaptureStdout();

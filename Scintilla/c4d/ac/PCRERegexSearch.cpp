@@ -32,8 +32,10 @@ struct PCRERegexSearch::CompiledPattern
 {
 	pcre2_code* code = nullptr;
 	pcre2_code* anchored = nullptr; // made on the first retry after an empty match
-	pcre2_code* counted[2] = {}; // unanchored and anchored, with auto callouts
+	pcre2_code* timed = nullptr; // with auto callouts, when wholeSearch
 	bool crlfIsNewline = true;
+	// Whether a search must run in one call: a split one would begin elsewhere.
+	bool wholeSearch = false;
 	pcre2_match_data* matchData = nullptr;
 	std::string error; // PCRE2's message when compiling failed
 	uint32_t options = 0;
@@ -42,8 +44,7 @@ struct PCRERegexSearch::CompiledPattern
 	~CompiledPattern()
 	{
 		pcre2_match_data_free(matchData);
-		pcre2_code_free(counted[0]);
-		pcre2_code_free(counted[1]);
+		pcre2_code_free(timed);
 		pcre2_code_free(anchored);
 		pcre2_code_free(code);
 	}
@@ -220,6 +221,15 @@ std::string& LastError()
 	return error;
 }
 
+// Whether the pattern may match differently when a search begins further on: "\G" holds at
+// the search's start only, and after "(*COMMIT)" or "(*SKIP)" a failure decides for the starts
+// that follow. Read from the text, so that a look-alike (in a class, quoted) only costs speed.
+bool DependsOnSearchStart(const std::string& pattern)
+{
+	return pattern.find("\\G") != std::string::npos || pattern.find("(*COMMIT") != std::string::npos
+		|| pattern.find("(*SKIP") != std::string::npos;
+}
+
 bool ExceedsLimits(int result)
 {
 	return result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT || result == PCRE2_ERROR_HEAPLIMIT
@@ -243,10 +253,12 @@ void PCRERegexSearch::Recompile(const std::string& pattern, int flags, bool case
 	if (!m_compiled)
 		return;
 	++m_compileCount;
+	m_startsPerCall = RegexWalkBudget::kFirstStarts;
 	m_compiled->options = kCompileOptions | (caseSensitive ? 0 : PCRE2_CASELESS);
 	int errorCode = 0;
 	PCRE2_SIZE errorOffset = 0;
-	m_compiled->code = CompileWithLineEnds(pattern, m_compiled->options, &errorCode, &errorOffset);
+	m_compiled->code
+		= CompileWithLineEnds(pattern, m_compiled->options | PCRE2_USE_OFFSET_LIMIT, &errorCode, &errorOffset);
 	if (!m_compiled->code) {
 		m_compiled->error = ErrorMessage(errorCode);
 		return;
@@ -259,6 +271,7 @@ void PCRERegexSearch::Recompile(const std::string& pattern, int flags, bool case
 	pcre2_pattern_info(m_compiled->code, PCRE2_INFO_NEWLINE, &newline);
 	m_compiled->crlfIsNewline
 		= newline == PCRE2_NEWLINE_ANY || newline == PCRE2_NEWLINE_ANYCRLF || newline == PCRE2_NEWLINE_CRLF;
+	m_compiled->wholeSearch = DependsOnSearchStart(pattern);
 	m_compiled->matchData = pcre2_match_data_create_from_pattern(m_compiled->code, nullptr);
 	if (!m_compiled->matchData) {
 		pcre2_code_free(m_compiled->code);
@@ -278,46 +291,85 @@ pcre2_code* PCRERegexSearch::AnchoredCode()
 	return m_compiled->anchored;
 }
 
-pcre2_code* PCRERegexSearch::CountedCode(bool anchored)
+pcre2_code* PCRERegexSearch::TimedCode()
 {
-	pcre2_code*& code = m_compiled->counted[anchored ? 1 : 0];
-	if (!code) {
+	if (!m_compiled->timed) {
 		int errorCode = 0;
 		PCRE2_SIZE errorOffset = 0;
-		code = CompileWithLineEnds(m_cachedPattern,
-			m_compiled->options | PCRE2_AUTO_CALLOUT | (anchored ? PCRE2_ANCHORED : 0), &errorCode, &errorOffset);
+		m_compiled->timed = CompileWithLineEnds(m_cachedPattern, m_compiled->options | PCRE2_AUTO_CALLOUT, &errorCode,
+			&errorOffset);
 	}
-	return code;
+	return m_compiled->timed;
 }
 
-int PCRERegexSearch::CountStep(pcre2_callout_block*, void* data)
+// The matching time of one call of the matcher, charged to its budget.
+struct PCRERegexSearch::TimedMatch
 {
-	RegexWalkBudget* budget = static_cast<RegexWalkBudget*>(data);
-	if (budget->stepsLeft == 0)
+	RegexWalkBudget& budget;
+	Float64 enteredAt = 0.0;
+	uint32_t calloutsToClock = kCalloutsPerClockRead;
+
+	explicit TimedMatch(RegexWalkBudget& walkBudget) : budget(walkBudget) {}
+	bool Spent(Float64 now) const { return budget.usedMs + (now - enteredAt) > RegexWalkBudget::kMatchingMs; }
+};
+
+int PCRERegexSearch::CheckClock(pcre2_callout_block*, void* data)
+{
+	TimedMatch* timed = static_cast<TimedMatch*>(data);
+	if (--timed->calloutsToClock > 0)
+		return 0;
+	timed->calloutsToClock = kCalloutsPerClockRead;
+	return timed->Spent(GeGetMilliSeconds()) ? PCRE2_ERROR_MATCHLIMIT : 0;
+}
+
+int PCRERegexSearch::Exec(bool anchored, const char* text, int length, int from, uint32_t options,
+	RegexWalkBudget& budget)
+{
+	if (budget.usedMs > RegexWalkBudget::kMatchingMs)
 		return PCRE2_ERROR_MATCHLIMIT;
-	--budget->stepsLeft;
-	return 0;
+	TimedMatch timed(budget);
+	// One start only.
+	if (anchored)
+		return ExecOnce(AnchoredCode(), text, length, from, options, PCRE2_UNSET, timed, false);
+	if (m_compiled->wholeSearch)
+		return ExecOnce(TimedCode(), text, length, from, options, PCRE2_UNSET, timed, true);
+	return ExecSplit(text, length, from, options, budget);
 }
 
-int PCRERegexSearch::Exec(bool anchored, const char* text, int length, int from, uint32_t options)
+// The starts of one search, a few per call: the first match is the one that a single call
+// would find, as each call tries its starts in order and the next begins after them. A call
+// never ends between the bytes of a character nor between CR and LF, where a single call
+// would have stepped over the LF after a failed start at the CR.
+int PCRERegexSearch::ExecSplit(const char* text, int length, int from, uint32_t options, RegexWalkBudget& budget)
 {
-	RegexWalkBudget* walk = s_walk;
-	if (!walk)
-		return ExecOnce(anchored ? AnchoredCode() : m_compiled->code, text, length, from, options, kMatchLimit, nullptr);
-	if (!walk->counting) {
-		const int result
-			= ExecOnce(anchored ? AnchoredCode() : m_compiled->code, text, length, from, options, kQuickLimit, nullptr);
-		if (result != PCRE2_ERROR_MATCHLIMIT)
+	for (;;) {
+		if (budget.usedMs > RegexWalkBudget::kMatchingMs)
+			return PCRE2_ERROR_MATCHLIMIT;
+		int last = from + budget.startsPerCall - 1;
+		if (last < length - 1) {
+			while (last + 1 < length && IsContinuationByte(static_cast<unsigned char>(text[last + 1])))
+				++last;
+			if (last + 1 < length && text[last] == '\r' && text[last + 1] == '\n')
+				++last;
+		}
+		const bool lastCall = last >= length - 1;
+		TimedMatch timed(budget);
+		const Float64 before = budget.usedMs;
+		const int result = ExecOnce(m_compiled->code, text, length, from, options,
+			lastCall ? PCRE2_UNSET : static_cast<PCRE2_SIZE>(last), timed, false);
+		const Float64 took = budget.usedMs - before;
+		if (took > kSlowCallMs)
+			budget.startsPerCall = std::max(budget.startsPerCall / 2, 1);
+		else if (took < kQuickCallMs && result == PCRE2_ERROR_NOMATCH)
+			budget.startsPerCall = std::min(budget.startsPerCall * 2, RegexWalkBudget::kMostStarts);
+		if (result != PCRE2_ERROR_NOMATCH || lastCall)
 			return result;
-		walk->counting = true;
+		from = last + 1;
 	}
-	if (walk->stepsLeft == 0)
-		return PCRE2_ERROR_MATCHLIMIT;
-	return ExecOnce(CountedCode(anchored), text, length, from, options, kMatchLimit, walk);
 }
 
 int PCRERegexSearch::ExecOnce(pcre2_code* code, const char* text, int length, int from, uint32_t options,
-	uint32_t limit, RegexWalkBudget* counted)
+	PCRE2_SIZE offsetLimit, TimedMatch& timed, bool callouts)
 {
 	if (!code)
 		return PCRE2_ERROR_NOMEMORY;
@@ -326,15 +378,18 @@ int PCRERegexSearch::ExecOnce(pcre2_code* code, const char* text, int length, in
 		if (!m_matchContext)
 			return PCRE2_ERROR_NOMEMORY;
 		pcre2_set_heap_limit(m_matchContext, kLargestHeapKiB);
+		pcre2_set_match_limit(m_matchContext, kMatchLimit);
 		m_matchStack = pcre2_jit_stack_create(kSmallestMatchStack, kLargestMatchStack, nullptr);
 		if (m_matchStack)
 			pcre2_jit_stack_assign(m_matchContext, nullptr, m_matchStack);
 	}
-	pcre2_set_match_limit(m_matchContext, limit);
-	// A callout the pattern holds itself is only counted.
-	pcre2_set_callout(m_matchContext, counted ? CountStep : nullptr, counted);
+	pcre2_set_offset_limit(m_matchContext, offsetLimit);
+	// A callout the pattern holds itself only reads the clock like the others.
+	pcre2_set_callout(m_matchContext, callouts ? CheckClock : nullptr, &timed);
+	timed.enteredAt = GeGetMilliSeconds();
 	const int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(length),
 		static_cast<PCRE2_SIZE>(from), options | PCRE2_NO_UTF_CHECK, m_compiled->matchData, m_matchContext);
+	timed.budget.usedMs += GeGetMilliSeconds() - timed.enteredAt;
 	if (result < 0)
 		return result;
 	// Every group the pattern has, those that did not take part (after the last that did too)
@@ -390,11 +445,16 @@ long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char
 	m_subjectLength = end;
 	const char* text = doc->BufferPointer();
 
-	if (s_walk)
-		s_walk->crlfIsNewline = m_compiled->crlfIsNewline;
+	// A search outside a walk has a budget of its own; it goes on at the pace of the searches
+	// before it, of the same pattern in the same text.
+	RegexWalkBudget ownBudget;
+	ownBudget.startsPerCall = m_startsPerCall;
+	RegexWalkBudget& budget = s_walk ? *s_walk : ownBudget;
+	budget.crlfIsNewline = m_compiled->crlfIsNewline;
 	const int result = ValidUpTo(text, start, end)
-		? Exec(retry, text, end, start, execOptions)
-		: ExecInFragments(doc, text, start, end, execOptions, retry);
+		? Exec(retry, text, end, start, execOptions, budget)
+		: ExecInFragments(doc, text, start, end, execOptions, retry, budget);
+	m_startsPerCall = ownBudget.startsPerCall;
 	if (ExceedsLimits(result))
 		return kTooComplex;
 	if (result < 0)
@@ -443,7 +503,7 @@ bool PCRERegexSearch::ValidUpTo(const char* text, int start, int end)
 // fragments, each a subject of its own. A fragment's edges are not line starts or ends, and
 // look-behind does not reach across them: the bytes between are characters nothing matches.
 int PCRERegexSearch::ExecInFragments(Document* doc, const char* text, int start, int end, uint32_t options,
-	bool anchored)
+	bool anchored, RegexWalkBudget& budget)
 {
 	const std::vector<int>& invalid = InvalidBytes(doc, text);
 	const uint32_t rangeNotEol = options & PCRE2_NOTEOL;
@@ -481,7 +541,8 @@ int PCRERegexSearch::ExecInFragments(Document* doc, const char* text, int start,
 			fragmentOptions |= PCRE2_NOTBOL;
 		fragmentOptions |= fragmentEnd < end ? PCRE2_NOTEOL : rangeNotEol;
 		const int result
-			= Exec(anchored, text + fragmentStart, fragmentEnd - fragmentStart, from - fragmentStart, fragmentOptions);
+			= Exec(anchored, text + fragmentStart, fragmentEnd - fragmentStart, from - fragmentStart, fragmentOptions,
+				budget);
 		if (result >= 0) {
 			for (int i = 0; i < 2 * result; ++i) {
 				if (m_offsets[i] >= 0)
@@ -668,6 +729,7 @@ void PCRERegexSearch::AttachTo(Document* doc)
 	m_watchedDocument = doc;
 	m_validUtf8End = 0;
 	m_invalidBytesKnown = false;
+	m_startsPerCall = RegexWalkBudget::kFirstStarts;
 }
 
 void PCRERegexSearch::Detach()
@@ -688,8 +750,10 @@ void PCRERegexSearch::NotifyModified(Document* doc, Scintilla::DocModification m
 	// The document tells of every change of its text before making it.
 	if (mh.modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))
 		KeepGroupText(doc);
-	if (mh.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+	if (mh.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
 		m_invalidBytesKnown = false;
+		m_startsPerCall = RegexWalkBudget::kFirstStarts;
+	}
 	if (mh.position >= m_validUtf8End)
 		return;
 	// An edit at character starts that inserts valid text keeps the whole prefix valid, so

@@ -36,19 +36,24 @@ class PCRERegexSearch : public Scintilla::RegexSearchBase, private Scintilla::Do
 public:
 	// Limits on the work of one match attempt at one start position: a pattern that
 	// backtracks beyond them on the text is reported as too complex (kTooComplex), quickly.
-	// Backtracking never lives on the machine stack: the compiled matcher keeps it on a stack
-	// of its own that grows on demand up to kLargestMatchStack, and the interpreter (for a
-	// pattern the compiler does not take) on the heap, up to kLargestHeapKiB.
+	// kMatchLimit is PCRE2's own default. Backtracking never lives on the machine stack: the
+	// compiled matcher keeps it on a stack of its own that grows on demand up to
+	// kLargestMatchStack, and the interpreter (for a pattern the compiler does not take) on the
+	// heap, up to kLargestHeapKiB.
 	static constexpr uint32_t kMatchLimit = 10000000;
 	static constexpr size_t kSmallestMatchStack = 32 * 1024;
 	static constexpr size_t kLargestMatchStack = 64 * 1024 * 1024;
 	static constexpr uint32_t kLargestHeapKiB = 64 * 1024;
-	// A walk over many matches is bounded as a whole, as many start positions each under the
-	// limit above can still add up to minutes. Its searches first run with a small limit per
-	// start (kQuickLimit), which ordinary patterns never reach; once one does, the walk's
-	// searches count every step of the matcher (a callout at each pattern item), and the walk
-	// is too complex when they use up its budget.
-	static constexpr uint32_t kQuickLimit = 100;
+	// A search, and a walk over many matches as a whole, is bounded by the matching time of its
+	// budget (RegexWalkBudget), as many start positions each within the limit above can still
+	// add up to minutes. The clock is read between calls of the matcher, each over a few start
+	// positions (an offset limit), as many as take about kSlowCallMs at most. A pattern that
+	// behaves differently when a search begins elsewhere ("\G", "(*COMMIT)", "(*SKIP)") is
+	// matched in one call instead, by a copy with a callout at each item that reads the clock
+	// every kCalloutsPerClockRead callouts.
+	static constexpr Float64 kSlowCallMs = 8.0;
+	static constexpr Float64 kQuickCallMs = 1.0;
+	static constexpr uint32_t kCalloutsPerClockRead = 1024;
 
 	// Makes the searches (FindText) made during its lifetime part of a walk with `budget`.
 	class SearchWalk {
@@ -109,21 +114,27 @@ private:
 	// the first retry, so that the compiled matcher (which takes no anchoring at match time)
 	// runs it too.
 	pcre2_code* AnchoredCode();
-	// The pattern, anchored or not, with a callout at each item: made when a walk first counts.
-	pcre2_code* CountedCode(bool anchored);
+	// The pattern with a callout at each item, for a pattern whose search cannot be split
+	// (CompiledPattern::wholeSearch): made at its first search.
+	pcre2_code* TimedCode();
 	// One match of the pattern (anchored or not) over text[0, length) from `from`, into
-	// m_offsets; within a walk's budget while one is going on.
-	int Exec(bool anchored, const char* text, int length, int from, uint32_t options);
-	int ExecOnce(pcre2_code* code, const char* text, int length, int from, uint32_t options, uint32_t limit,
-		RegexWalkBudget* counted);
-	static int CountStep(pcre2_callout_block*, void* budget);
+	// m_offsets, within `budget`.
+	int Exec(bool anchored, const char* text, int length, int from, uint32_t options, RegexWalkBudget& budget);
+	// The unanchored search split into calls over a few start positions each.
+	int ExecSplit(const char* text, int length, int from, uint32_t options, RegexWalkBudget& budget);
+	struct TimedMatch;
+	// One call of the matcher, its time charged to `timed`'s budget; an offset limit of
+	// PCRE2_UNSET tries every start.
+	int ExecOnce(pcre2_code* code, const char* text, int length, int from, uint32_t options, PCRE2_SIZE offsetLimit,
+		TimedMatch& timed, bool callouts);
+	static int CheckClock(pcre2_callout_block*, void* timed);
 	// Whether [0, end) is known to be valid UTF-8 (checking what is not known yet) and a
 	// search of it may begin at `start`.
 	bool ValidUpTo(const char* text, int start, int end);
 	// One search of [start, end) split at the bytes that are not UTF-8: fragment after fragment
 	// until one holds a match. Answers pcre2_match's result; offsets are document positions.
 	int ExecInFragments(Scintilla::Document* doc, const char* text, int start, int end, uint32_t options,
-		bool anchored);
+		bool anchored, RegexWalkBudget& budget);
 	// The positions of the bytes that are not UTF-8, for the document as it is now.
 	const std::vector<int>& InvalidBytes(Scintilla::Document* doc, const char* text);
 	// Copies the bytes that groups 0 to 9 of the last match cover out of the document, once.
@@ -170,6 +181,9 @@ private:
 	// Every byte that is not UTF-8, while m_invalidBytesKnown (an edit forgets them).
 	std::vector<int> m_invalidBytes;
 	bool m_invalidBytesKnown = false;
+	// The start positions per call of the matcher for searches outside a walk (which keeps its
+	// own): learnt anew for each pattern and each text.
+	int m_startsPerCall = RegexWalkBudget::kFirstStarts;
 	static inline RegexWalkBudget* s_walk = nullptr;
 	pcre2_match_context* m_matchContext = nullptr;
 	pcre2_jit_stack* m_matchStack = nullptr;

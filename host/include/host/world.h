@@ -38,8 +38,10 @@ void SetConsoleEcho(bool echo);           // echo each line to standard output
 void RegisterCommand(Int32 id, std::function<void()> handler);
 
 // Clock: a fixed clock stands still until set or advanced; UseRealClock goes back to
-// the time since start.
+// the time since start. StepClock sets a fixed clock that moves on by `millisecondsPerRead`
+// after each read, for code that measures its own work by the clock.
 void SetClock(Float64 milliseconds);
+void StepClock(Float64 milliseconds, Float64 millisecondsPerRead);
 void AdvanceClock(Float64 milliseconds);
 void UseRealClock();
 
