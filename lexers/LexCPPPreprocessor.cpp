@@ -319,9 +319,11 @@ struct PPToken {
 			{">", PPKind::greater}, {">=", PPKind::greaterEqual}, {"==", PPKind::equal}, {"||", PPKind::logicalOr},
 			{"&&", PPKind::logicalAnd}};
 		PPKind kind = PPKind::other;
-		for (const auto &k : known) {
-			if (k.first == text)
-				kind = k.second;
+		if (text.size() <= 2 || text.size() == 7) {
+			for (const auto &k : known) {
+				if (k.first == text)
+					kind = k.second;
+			}
 		}
 		return PPToken{TokenValue(text), text.empty() ? '\0' : text[0], kind};
 	}
