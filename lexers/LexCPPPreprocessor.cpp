@@ -312,20 +312,40 @@ struct PPToken {
 	PPKind kind;
 
 	static PPToken Of(std::string_view text) {
-		static constexpr std::pair<std::string_view, PPKind> known[] = {{"(", PPKind::open}, {")", PPKind::close},
-			{"?", PPKind::question}, {":", PPKind::colon}, {"defined", PPKind::defined}, {"!", PPKind::negation},
-			{"!=", PPKind::notEqual}, {"+", PPKind::plus}, {"-", PPKind::minus}, {"*", PPKind::times},
-			{"/", PPKind::divide}, {"%", PPKind::modulo}, {"<", PPKind::less}, {"<=", PPKind::lessEqual},
-			{">", PPKind::greater}, {">=", PPKind::greaterEqual}, {"==", PPKind::equal}, {"||", PPKind::logicalOr},
-			{"&&", PPKind::logicalAnd}};
-		PPKind kind = PPKind::other;
-		if (text.size() <= 2 || text.size() == 7) {
-			for (const auto &k : known) {
-				if (k.first == text)
-					kind = k.second;
+		return PPToken{TokenValue(text), text.empty() ? '\0' : text[0], KindOf(text)};
+	}
+	static PPKind KindOf(std::string_view text) {
+		if (text.size() == 1) {
+			switch (text[0]) {
+			case '(': return PPKind::open;
+			case ')': return PPKind::close;
+			case '?': return PPKind::question;
+			case ':': return PPKind::colon;
+			case '!': return PPKind::negation;
+			case '+': return PPKind::plus;
+			case '-': return PPKind::minus;
+			case '*': return PPKind::times;
+			case '/': return PPKind::divide;
+			case '%': return PPKind::modulo;
+			case '<': return PPKind::less;
+			case '>': return PPKind::greater;
+			default: return PPKind::other;
 			}
 		}
-		return PPToken{TokenValue(text), text.empty() ? '\0' : text[0], kind};
+		if (text.size() == 2 && text[1] == '=') {
+			switch (text[0]) {
+			case '!': return PPKind::notEqual;
+			case '<': return PPKind::lessEqual;
+			case '>': return PPKind::greaterEqual;
+			case '=': return PPKind::equal;
+			default: return PPKind::other;
+			}
+		}
+		if (text == "||")
+			return PPKind::logicalOr;
+		if (text == "&&")
+			return PPKind::logicalAnd;
+		return text == "defined" ? PPKind::defined : PPKind::other;
 	}
 	// The token a reduction leaves: a number as its decimal text would read.
 	static PPToken Number(int value) { return PPToken{value, value < 0 ? '-' : '0', PPKind::other}; }
