@@ -65,6 +65,9 @@ struct PPDefinition {
 
 using PPDefinitionMap = std::map<std::string, PPSymbol>;
 
+// One token of a condition as the evaluator reduces it.
+struct PPToken;
+
 // The text from position up to the line end, continued lines joined without their backslash
 // and line end; spaces are left out unless allowed.
 std::string GetRestOfLine(Scintilla::LexAccessor &styler, int start, bool allowSpace);
@@ -137,8 +140,6 @@ public:
 	static constexpr size_t maxExpansionWork = 1 << 16;
 	// The bytes that expanding macros in conditions took over the last Lex call.
 	size_t ExpansionWork() const { return expansionWork; }
-	// Reduces a condition's token list in place, in time linear in its length.
-	void EvaluateTokens(std::vector<std::string> &tokens) const;
 
 private:
 	struct LexPass;
@@ -157,7 +158,9 @@ private:
 	// True when a '/' at the cursor opens a regular expression rather than dividing.
 	bool OpensRegex(const LexPass &pass) const;
 	bool IsWordCharacter(int ch) const { return setWord->Contains(ch); }
-	size_t ReduceGroup(std::vector<std::string> &tokens, size_t from, size_t to) const;
+	size_t ReduceGroup(std::vector<PPToken> &tokens, size_t from, size_t to) const;
+	// Reduces a condition's token list in place, in time linear in its length.
+	void EvaluateTokens(std::vector<PPToken> &tokens) const;
 	struct MacroExpansion;
 	bool Evaluate(const std::string &expr, const PPDefinitionMap &definitions, MacroExpansion &expansion) const;
 	// Appends the text with every use of a macro replaced by its expansion.

@@ -121,6 +121,7 @@ namespace {
 // Cuts the comments out of a condition: "//" to the end, "/*" to "*/" (or to the end).
 std::string WithoutComments(const std::string &expr) {
 	std::string result;
+	result.reserve(expr.size());
 	for (size_t i = 0; i < expr.size(); i++) {
 		if (expr.compare(i, 2, "//") == 0)
 			break;
@@ -263,7 +264,7 @@ int DigitValue(char ch) {
 // A token's number: the C integer literal it starts with (decimal, "0x" hexadecimal, "0b"
 // binary or octal after a leading 0, any 'u' and 'l' suffix left behind), after an optional
 // sign; 0 when it starts with no number. Values beyond int are held at its limits.
-int TokenValue(const std::string &token) {
+int TokenValue(std::string_view token) {
 	const size_t n = token.size();
 	size_t i = 0;
 	bool negative = false;
@@ -293,45 +294,109 @@ int TokenValue(const std::string &token) {
 	return static_cast<int>(negative ? -static_cast<long long>(value) : static_cast<long long>(value));
 }
 
+}  // namespace
+
+// The texts the reduction tells apart; any other text is "other", known by its value and
+// its first character (which operator class it can stand in).
+enum class PPKind : uint8_t {
+	other, open, close, question, colon, defined, negation, notEqual,
+	plus, minus, times, divide, modulo, less, lessEqual, greater, greaterEqual, equal, logicalOr, logicalAnd
+};
+
+// Six bytes whatever the token's text, so that a line of a million tokens needs no more
+// than a few times its own size.
+#pragma pack(push, 1)
+struct PPToken {
+	int32_t value;
+	char first;  // 0 for an empty text
+	PPKind kind;
+
+	static PPToken Of(std::string_view text) {
+		return PPToken{TokenValue(text), text.empty() ? '\0' : text[0], KindOf(text)};
+	}
+	static PPKind KindOf(std::string_view text) {
+		if (text.size() == 1) {
+			switch (text[0]) {
+			case '(': return PPKind::open;
+			case ')': return PPKind::close;
+			case '?': return PPKind::question;
+			case ':': return PPKind::colon;
+			case '!': return PPKind::negation;
+			case '+': return PPKind::plus;
+			case '-': return PPKind::minus;
+			case '*': return PPKind::times;
+			case '/': return PPKind::divide;
+			case '%': return PPKind::modulo;
+			case '<': return PPKind::less;
+			case '>': return PPKind::greater;
+			default: return PPKind::other;
+			}
+		}
+		if (text.size() == 2 && text[1] == '=') {
+			switch (text[0]) {
+			case '!': return PPKind::notEqual;
+			case '<': return PPKind::lessEqual;
+			case '>': return PPKind::greaterEqual;
+			case '=': return PPKind::equal;
+			default: return PPKind::other;
+			}
+		}
+		if (text == "||")
+			return PPKind::logicalOr;
+		if (text == "&&")
+			return PPKind::logicalAnd;
+		return text == "defined" ? PPKind::defined : PPKind::other;
+	}
+	// The token a reduction leaves: a number as its decimal text would read.
+	static PPToken Number(int value) { return PPToken{value, value < 0 ? '-' : '0', PPKind::other}; }
+	bool Is(PPKind k) const { return kind == k; }
+};
+#pragma pack(pop)
+
+namespace {
+
 // Integer operations wrap around instead of overflowing; a divisor of 0 counts as 1.
 int WrapToInt(long long value) {
 	return static_cast<int>(static_cast<uint32_t>(static_cast<unsigned long long>(value)));
 }
 
-int ApplyOperator(const std::string &op, int a, int b) {
+int ApplyOperator(PPKind op, int a, int b) {
 	const long long wideA = a;
 	const long long wideB = b;
-	if (op == "+")
+	switch (op) {
+	case PPKind::plus:
 		return WrapToInt(wideA + wideB);
-	if (op == "-")
+	case PPKind::minus:
 		return WrapToInt(wideA - wideB);
-	if (op == "*")
+	case PPKind::times:
 		return WrapToInt(wideA * wideB);
-	if (op == "/")
+	case PPKind::divide:
 		return WrapToInt(wideA / (b ? wideB : 1));
-	if (op == "%")
+	case PPKind::modulo:
 		return WrapToInt(wideA % (b ? wideB : 1));
-	if (op == "<")
+	case PPKind::less:
 		return a < b;
-	if (op == "<=")
+	case PPKind::lessEqual:
 		return a <= b;
-	if (op == ">")
+	case PPKind::greater:
 		return a > b;
-	if (op == ">=")
+	case PPKind::greaterEqual:
 		return a >= b;
-	if (op == "==")
+	case PPKind::equal:
 		return a == b;
-	if (op == "!=")
+	case PPKind::notEqual:
 		return a != b;
-	if (op == "||")
+	case PPKind::logicalOr:
 		return a || b;
-	if (op == "&&")
+	case PPKind::logicalAnd:
 		return a && b;
-	return 0;
+	default:
+		return 0;
+	}
 }
 
-bool StartsWithOneOf(const std::string &token, const CharacterSet &set) {
-	return !token.empty() && set.Contains(static_cast<unsigned char>(token[0]));
+bool StartsWithOneOf(const PPToken &token, const CharacterSet &set) {
+	return token.first && set.Contains(static_cast<unsigned char>(token.first));
 }
 
 size_t SkipBlanks(const std::string &text, size_t i) {
@@ -340,25 +405,25 @@ size_t SkipBlanks(const std::string &text, size_t i) {
 	return i;
 }
 
-bool IsConditionalMark(const std::string &token) {
-	return token == "?" || token == ":";
+bool IsConditionalMark(const PPToken &token) {
+	return token.Is(PPKind::question) || token.Is(PPKind::colon);
 }
 
 // Every operator of one class standing between two tokens of [from, to), left to right: the
 // three tokens become the result. One pass, writing behind the reading position; answers the
 // new end of the range.
-template <typename Applies, typename Result>
-size_t ReduceLeftToRight(std::vector<std::string> &tokens, size_t from, size_t to, Applies applies, Result result) {
+template <typename Applies>
+size_t ReduceLeftToRight(std::vector<PPToken> &tokens, size_t from, size_t to, Applies applies) {
 	if (to - from < 3)
 		return to;
 	size_t last = from;  // the token written last
 	for (size_t i = from + 1; i < to; i++) {
 		// '?' and ':' bind loosest of all: no operator takes one of them as its operand.
 		if (i + 1 < to && applies(tokens[i]) && !IsConditionalMark(tokens[last]) && !IsConditionalMark(tokens[i + 1])) {
-			tokens[last] = result(tokens[i], tokens[last], tokens[i + 1]);
+			tokens[last] = PPToken::Number(ApplyOperator(tokens[i].kind, tokens[last].value, tokens[i + 1].value));
 			i++;
 		} else if (++last != i) {
-			tokens[last] = std::move(tokens[i]);
+			tokens[last] = tokens[i];
 		}
 	}
 	return last + 1;
@@ -366,72 +431,69 @@ size_t ReduceLeftToRight(std::vector<std::string> &tokens, size_t from, size_t t
 
 // Every "C ? A : B" of [from, to) becomes A or B by the value of C. Read from the right, so
 // that "a ? b : c ? d : e" and "a ? b ? c : d : e" group as C groups them; answers the new end.
-size_t ReduceConditionals(std::vector<std::string> &tokens, size_t from, size_t to) {
-	if (std::find(tokens.begin() + from, tokens.begin() + to, "?") == tokens.begin() + to)
+// The tokens reduced so far are kept at the end of the range, the nearest first: the reading
+// position never meets them, as each token read adds at most one.
+size_t ReduceConditionals(std::vector<PPToken> &tokens, size_t from, size_t to) {
+	if (std::none_of(tokens.begin() + from, tokens.begin() + to, [](const PPToken &t) { return t.Is(PPKind::question); }))
 		return to;
-	std::vector<std::string> reduced;  // the tokens to the right, the nearest last
+	size_t nearest = to;
 	for (size_t i = to; i-- > from;) {
-		const size_t n = reduced.size();
-		if (tokens[i] == "?" && i > from && n >= 3 && reduced[n - 2] == ":" && !IsConditionalMark(tokens[i - 1])) {
-			std::string chosen = TokenValue(tokens[i - 1]) != 0 ? std::move(reduced[n - 1]) : std::move(reduced[n - 3]);
-			reduced.resize(n - 3);
-			reduced.push_back(std::move(chosen));
+		if (tokens[i].Is(PPKind::question) && i > from && to - nearest >= 3 && tokens[nearest + 1].Is(PPKind::colon) &&
+			!IsConditionalMark(tokens[i - 1])) {
+			const PPToken chosen = tokens[i - 1].value != 0 ? tokens[nearest] : tokens[nearest + 2];
+			nearest += 2;
+			tokens[nearest] = chosen;
 			i--;  // the condition is used up
 		} else {
-			reduced.push_back(std::move(tokens[i]));
+			tokens[--nearest] = tokens[i];
 		}
 	}
-	size_t end = from;
-	for (auto it = reduced.rbegin(); it != reduced.rend(); ++it)
-		tokens[end++] = std::move(*it);
-	return end;
+	std::copy(tokens.begin() + nearest, tokens.begin() + to, tokens.begin() + from);
+	return from + (to - nearest);
 }
 
 }  // namespace
 
 // Negation, then the operator classes by falling precedence, over the tokens of [from, to)
 // (no brackets among them); answers the new end of the range.
-size_t LexerCPP::ReduceGroup(std::vector<std::string> &tokens, size_t from, size_t to) const {
+size_t LexerCPP::ReduceGroup(std::vector<PPToken> &tokens, size_t from, size_t to) const {
 	// "!" X -> not X; any other token that begins with '!' (but "!=") takes the truth of X.
 	size_t end = from;
 	for (size_t j = from; j < to; j++, end++) {
-		if (j + 1 < to && StartsWithOneOf(tokens[j], setNegationOp) && tokens[j] != "!=") {
-			bool isTrue = TokenValue(tokens[j + 1]) != 0;
-			if (tokens[j] == "!")
+		if (j + 1 < to && StartsWithOneOf(tokens[j], setNegationOp) && !tokens[j].Is(PPKind::notEqual)) {
+			bool isTrue = tokens[j + 1].value != 0;
+			if (tokens[j].Is(PPKind::negation))
 				isTrue = !isTrue;
-			tokens[end] = isTrue ? "1" : "0";
+			tokens[end] = PPToken::Number(isTrue);
 			j++;
 		} else if (end != j) {
-			tokens[end] = std::move(tokens[j]);
+			tokens[end] = tokens[j];
 		}
 	}
-	auto apply = [](const std::string &op, const std::string &a, const std::string &b) {
-		return std::to_string(ApplyOperator(op, TokenValue(a), TokenValue(b)));
-	};
 	const CharacterSet *const classes[] = {&setArithmeticOp, &setRelOp, &setLogicalOp};
 	for (const CharacterSet *operatorClass : classes) {
 		end = ReduceLeftToRight(tokens, from, end,
-			[operatorClass](const std::string &op) { return StartsWithOneOf(op, *operatorClass); }, apply);
+			[operatorClass](const PPToken &op) { return StartsWithOneOf(op, *operatorClass); });
 	}
 	return ReduceConditionals(tokens, from, end);
 }
 
-void LexerCPP::EvaluateTokens(std::vector<std::string> &tokens) const {
+void LexerCPP::EvaluateTokens(std::vector<PPToken> &tokens) const {
 	// "defined" "(" NAME ")" -> "1"; "defined" "(" ")" -> "0" (an undefined name left no token).
 	size_t end = 0;
 	for (size_t i = 0; i < tokens.size(); i++, end++) {
-		if (tokens[i] == "defined" && i + 2 < tokens.size() && tokens[i + 1] == "(") {
-			if (tokens[i + 2] == ")") {
-				tokens[end] = "0";
+		if (tokens[i].Is(PPKind::defined) && i + 2 < tokens.size() && tokens[i + 1].Is(PPKind::open)) {
+			if (tokens[i + 2].Is(PPKind::close)) {
+				tokens[end] = PPToken::Number(0);
 				i += 2;
-			} else if (i + 3 < tokens.size() && tokens[i + 3] == ")") {
-				tokens[end] = "1";
+			} else if (i + 3 < tokens.size() && tokens[i + 3].Is(PPKind::close)) {
+				tokens[end] = PPToken::Number(1);
 				i += 3;
 			} else {
-				tokens[end] = "0";
+				tokens[end] = PPToken::Number(0);
 			}
 		} else if (end != i) {
-			tokens[end] = std::move(tokens[i]);
+			tokens[end] = tokens[i];
 		}
 	}
 
@@ -440,31 +502,38 @@ void LexerCPP::EvaluateTokens(std::vector<std::string> &tokens) const {
 	// A reduced group keeps no operator between its tokens (a negative number aside), so only
 	// the two tokens at each end can still meet the tokens around it: the ones between count
 	// only as "more than one token" and one stands in for them all, which keeps deep nesting
-	// linear.
-	std::vector<size_t> openBrackets;
+	// linear. Each open bracket waiting for its partner holds, as its value, the place of the
+	// one before it (plus one), so that nesting as deep as the line needs no table beside it.
+	size_t innermostOpen = 0;  // the place of the innermost waiting bracket plus one; 0 for none
 	const size_t count = end;
 	end = 0;
 	for (size_t i = 0; i < count; i++) {
-		if (tokens[i] == ")" && !openBrackets.empty()) {
-			const size_t open = openBrackets.back();
-			openBrackets.pop_back();
+		if (tokens[i].Is(PPKind::close) && innermostOpen) {
+			const size_t open = innermostOpen - 1;
+			innermostOpen = static_cast<size_t>(static_cast<uint32_t>(tokens[open].value));
 			size_t groupEnd = ReduceGroup(tokens, open + 1, end);
 			if (groupEnd - (open + 1) > 5) {
-				tokens[open + 3] = "#";
-				tokens[open + 4] = std::move(tokens[groupEnd - 2]);
-				tokens[open + 5] = std::move(tokens[groupEnd - 1]);
+				tokens[open + 3] = PPToken::Of("#");
+				tokens[open + 4] = tokens[groupEnd - 2];
+				tokens[open + 5] = tokens[groupEnd - 1];
 				groupEnd = open + 6;
 			}
-			for (size_t k = open + 1; k < groupEnd; k++)
-				tokens[k - 1] = std::move(tokens[k]);
+			std::copy(tokens.begin() + open + 1, tokens.begin() + groupEnd, tokens.begin() + open);
 			end = groupEnd - 1;
 			continue;
 		}
-		if (tokens[i] == "(")
-			openBrackets.push_back(end);
-		if (end != i)
-			tokens[end] = std::move(tokens[i]);
+		tokens[end] = tokens[i];
+		if (tokens[end].Is(PPKind::open)) {
+			tokens[end].value = static_cast<int32_t>(static_cast<uint32_t>(innermostOpen));
+			innermostOpen = end + 1;
+		}
 		end++;
+	}
+	// The brackets left without a partner read as what their text reads as.
+	while (innermostOpen) {
+		PPToken &open = tokens[innermostOpen - 1];
+		innermostOpen = static_cast<size_t>(static_cast<uint32_t>(open.value));
+		open.value = 0;
 	}
 	tokens.resize(ReduceGroup(tokens, 0, end));
 }
@@ -529,29 +598,37 @@ bool IsIdentifier(const std::string &text) {
 }
 
 // A macro's body with each parameter replaced by its argument ("__VA_ARGS__" by the arguments
-// after the named ones when the last parameter is "..."); false when it would be longer than
-// the limit.
+// after the named ones when the last parameter is "..."). work receives what it took: the
+// bytes made, and a unit for each parameter name a word of the body was compared with (a
+// long parameter list read for every word costs as much as a long text). False once that
+// would be more than the limit.
 bool SubstituteArguments(const PPSymbol &macro, const std::vector<std::string> &arguments, size_t limit,
-	std::string &result) {
+	std::string &result, size_t &work) {
 	const std::vector<std::string> &parameters = macro.parameters;
 	const bool variadic = !parameters.empty() && parameters.back() == "...";
+	const size_t named = parameters.size() - (variadic ? 1 : 0);
 	std::string rest;
 	if (variadic) {
 		for (size_t a = parameters.size() - 1; a < arguments.size() && rest.size() <= limit; a++)
 			rest += (a + 1 > parameters.size() ? "," : "") + arguments[a];
 	}
+	size_t compared = rest.size();
+	auto fits = [&]() { return compared <= limit && result.size() <= limit - compared; };
 	const std::string none;
 	auto replacementOf = [&](std::string_view word) -> const std::string * {
 		if (variadic && word == "__VA_ARGS__")
 			return &rest;
-		for (size_t p = 0; p < parameters.size() - (variadic ? 1 : 0); p++) {
-			if (parameters[p] == word)
+		for (size_t p = 0; p < named; p++) {
+			if (parameters[p] == word) {
+				compared += p + 1;
 				return p < arguments.size() ? &arguments[p] : &none;
+			}
 		}
+		compared += named;
 		return nullptr;
 	};
 	const std::string &body = macro.value;
-	for (size_t i = 0; i < body.size();) {
+	for (size_t i = 0; i < body.size() && fits();) {
 		if (!IsIdentifierChar(body[i])) {
 			result += body[i++];
 			continue;
@@ -565,14 +642,15 @@ bool SubstituteArguments(const PPSymbol &macro, const std::vector<std::string> &
 			result += word;
 		} else {
 			// Blanks around an argument keep it from joining the words beside it.
-			if (result.size() + replacement->size() + 2 > limit)
+			if (!fits() || replacement->size() + 2 > limit - compared - result.size())
 				return false;
 			result += ' ';
 			result += *replacement;
 			result += ' ';
 		}
 	}
-	return result.size() <= limit;
+	work = compared + result.size();
+	return fits();
 }
 
 }  // namespace
@@ -600,8 +678,10 @@ void LexerCPP::ExpandMacroUse(const std::string &name, const PPSymbol &macro, st
 		}
 	}
 	std::string body;
-	if (expansion.overLimit || !SubstituteArguments(macro, arguments, expansion.WorkLeft(), body) ||
-		!expansion.Take(body.size())) {
+	size_t substitutionWork = 0;
+	if (expansion.overLimit || !SubstituteArguments(macro, arguments, expansion.WorkLeft(), body, substitutionWork) ||
+		!expansion.Take(substitutionWork)) {
+		expansion.overLimit = true;
 		out += '0';  // a use beyond the limit reads as a name that is not defined
 		return;
 	}
@@ -683,25 +763,37 @@ bool LexerCPP::EvaluateExpression(const std::string &expr, const PPDefinitionMap
 
 bool LexerCPP::Evaluate(const std::string &expr, const PPDefinitionMap &definitions, MacroExpansion &expansion) const {
 	std::string text;
+	text.reserve(expr.size());
 	ExpandMacros(WithoutComments(expr), definitions, expansion, text);
-	// For each '(' the position of its partner ')', made when a use that was not expanded
-	// needs it: four bytes a character, once for the whole condition.
-	constexpr uint32_t noPartner = UINT32_MAX;
-	std::vector<uint32_t> partner;
+	// The partner ')' of a '(' that opens the arguments of a use that was not expanded. The
+	// uses are met left to right and a use with a partner is passed whole, so the scans that
+	// find one never cover the same text twice. The first scan that finds none notes every '('
+	// from there on that has none, which answers the uses after it without scanning to the end
+	// again; nothing is kept for the brackets that have a partner.
+	size_t unmatchedFrom = std::string::npos;
+	std::vector<uint32_t> unmatched;  // ascending
 	auto partnerOf = [&](size_t open) -> size_t {
-		if (partner.empty()) {
-			partner.assign(text.size(), noPartner);
-			std::vector<uint32_t> opened;
-			for (size_t i = 0; i < text.size(); i++) {
-				if (text[i] == '(') {
-					opened.push_back(static_cast<uint32_t>(i));
-				} else if (text[i] == ')' && !opened.empty()) {
-					partner[opened.back()] = static_cast<uint32_t>(i);
-					opened.pop_back();
-				}
+		if (open >= unmatchedFrom && std::binary_search(unmatched.begin(), unmatched.end(), static_cast<uint32_t>(open)))
+			return std::string::npos;
+		size_t nesting = 0;
+		for (size_t i = open; i < text.size(); i++) {
+			if (text[i] == '(') {
+				nesting++;
+			} else if (text[i] == ')' && --nesting == 0) {
+				return i;
 			}
 		}
-		return partner[open] == noPartner ? std::string::npos : partner[open];
+		// None: the brackets still open at the end are the ones without a partner.
+		unmatchedFrom = open;
+		for (size_t i = open; i < text.size(); i++) {
+			if (text[i] == '(') {
+				unmatched.push_back(static_cast<uint32_t>(i));
+			} else if (text[i] == ')' && !unmatched.empty()) {
+				unmatched.pop_back();
+			}
+		}
+		unmatched.shrink_to_fit();
+		return std::string::npos;
 	};
 	auto isWordCharacter = [this](unsigned char ch) { return ch && ch < 0x80 && IsWordCharacter(ch); };
 	auto wordEnd = [&](size_t start) {
@@ -709,7 +801,10 @@ bool LexerCPP::Evaluate(const std::string &expr, const PPDefinitionMap &definiti
 			start++;
 		return start;
 	};
-	std::vector<std::string> tokens;
+	// A token is no longer than its text and needs no more room than that: the list is made
+	// once, without the copies that growing it would take.
+	std::vector<PPToken> tokens;
+	tokens.reserve(text.size() + 1);
 	std::string word;
 	for (size_t i = 0; i <= text.size(); i++) {
 		const unsigned char ch = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
@@ -719,7 +814,7 @@ bool LexerCPP::Evaluate(const std::string &expr, const PPDefinitionMap &definiti
 		}
 		const auto definition = word.empty() ? definitions.end() : definitions.find(word);
 		if (definition != definitions.end() && !definition->second.isMacro) {
-			tokens.push_back(definition->second.value);
+			tokens.push_back(PPToken::Of(definition->second.value));
 		} else if (word == "defined") {
 			// "defined NAME" and "defined ( NAME )" test NAME; other forms are left to the reduction.
 			size_t nameStart = SkipBlanks(text, i);
@@ -734,23 +829,24 @@ bool LexerCPP::Evaluate(const std::string &expr, const PPDefinitionMap &definiti
 			}
 			if (nameEnd > nameStart && formEnd != std::string::npos) {
 				const bool found = definitions.count(text.substr(nameStart, nameEnd - nameStart)) != 0;
-				tokens.push_back(found ? "1" : "0");
+				tokens.push_back(PPToken::Number(found));
 				word.clear();
 				i = formEnd - 1;
 				continue;
 			}
-			tokens.push_back(word);
+			tokens.push_back(PPToken::Of(word));
 		} else if (!word.empty()) {
 			if (word[0] >= '0' && word[0] <= '9') {
-				tokens.push_back(word);
+				tokens.push_back(PPToken::Of(word));
 			} else {
 				// A name that is not defined reads as 0, and so does a use of one as a function
 				// macro, arguments and all (as does a macro's use that was not expanded).
-				tokens.push_back("0");
+				tokens.push_back(PPToken::Number(0));
 				const size_t open = SkipBlanks(text, i);
-				if (open < text.size() && text[open] == '(' && partnerOf(open) != std::string::npos) {
+				const size_t close = open < text.size() && text[open] == '(' ? partnerOf(open) : std::string::npos;
+				if (close != std::string::npos) {
 					word.clear();
-					i = partnerOf(open);
+					i = close;
 					continue;
 				}
 			}
@@ -767,13 +863,13 @@ bool LexerCPP::Evaluate(const std::string &expr, const PPDefinitionMap &definiti
 			op += static_cast<char>(chNext);
 			i++;
 		}
-		tokens.push_back(op);
+		tokens.push_back(PPToken::Of(op));
 	}
 
 	EvaluateTokens(tokens);
 
 	// One token left is the value; two or more that did not reduce count as true.
-	return tokens.size() > 1 || (tokens.size() == 1 && TokenValue(tokens[0]) != 0);
+	return tokens.size() > 1 || (tokens.size() == 1 && tokens[0].value != 0);
 }
 
 // A condition whose expansion went over the limit is remembered until a definition changes,

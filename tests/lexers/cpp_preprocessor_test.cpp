@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "CppLexerFixture.h"
+#include "host/world.h"
 
 namespace {
 
@@ -107,6 +108,41 @@ TEST(CppConditionLength, LongSumsAndDeepBracketsEvaluate) {
 	EXPECT_TRUE(lexer->EvaluateExpression(depth + "1" + closing + " && !" + depth + "0" + closing, {}));
 }
 
+// A condition as long as a generated line can be, of any shape, is read in a few times its own
+// size: each token is small whatever its text, and nesting as deep as the line needs no table
+// beside the tokens.
+TEST(CppConditionLength, LongConditionsTakeAFewTimesTheirSizeInMemory) {
+	LexerPtr holder(LexerCPP::LexerFactoryCPP());
+	const LexerCPP *lexer = static_cast<const LexerCPP *>(holder.get());
+	constexpr int count = 1 << 18;
+	auto repeated = [](const std::string &part, int times) {
+		std::string text;
+		for (int i = 0; i < times; i++)
+			text += part;
+		return text;
+	};
+	struct Shape {
+		const char *name;
+		std::string condition;
+		bool expected;
+	};
+	const Shape shapes[] = {
+		{"nested brackets", std::string(2 * count, '(') + "1" + std::string(2 * count, ')'), true},
+		{"nested brackets around 0", std::string(2 * count, '(') + "0" + std::string(2 * count, ')'), false},
+		{"sum", "1" + repeated("+1", 2 * count) + " == " + std::to_string(2 * count + 1), true},
+		{"conditional chain", repeated("0?1:", count) + "1", true},
+		{"conditional chain to 0", repeated("0?1:", count) + "0", false},
+		{"negations", repeated("!", 4 * count) + "0", true},
+	};
+	for (const Shape &shape : shapes) {
+		const host::AllocationStats before = host::GetAllocationStats();
+		host::ResetAllocationPeak();
+		EXPECT_EQ(lexer->EvaluateExpression(shape.condition, {}), shape.expected) << shape.name;
+		const Int64 taken = host::GetAllocationStats().peakBytes - before.bytesInUse;
+		EXPECT_LE(taken, 10 * static_cast<Int64>(shape.condition.size())) << shape.name;
+	}
+}
+
 // "#define A0(x) x" and each A<n>(x) two uses of A<n-1>(x): A<levels>(1) expands to 2^levels ones.
 std::string DoublingMacros(int levels) {
 	std::string text = "#define A0(x) x\n";
@@ -121,24 +157,55 @@ size_t ExpansionWork(const LexedText &t) {
 	return static_cast<const LexerCPP *>(t.lexer.get())->ExpansionWork();
 }
 
-// A condition whose expansion runs over the limit reads as it always has (the ones that fit
-// and more: true); conditions like it later in the pass cost nothing more, until a definition
-// changes what they mean.
-TEST(CppConditionLength, ConditionOverTheExpansionLimitIsExpandedOncePerPass) {
-	const std::string chain = DoublingMacros(24);
-	const std::string condition = "#if A24(1)\nint a;\n#endif\n";
-	const LexedText once(chain + condition);
-	std::string repeated = chain;
+// "#define F(a0, a1, ...) b b ...": every word of the body is compared with every parameter.
+std::string ManyParameterMacro(int parameters) {
+	std::string list;
+	std::string body;
+	for (int i = 0; i < parameters; i++) {
+		list += (i ? "," : "") + std::string("a") + std::to_string(i);
+		body += " b";
+	}
+	return "#define F(" + list + ")" + body + "\n";
+}
+
+struct OverLimitCase {
+	const char *name;
+	std::string definitions;
+	const char *use;        // a use of a macro whose expansion takes more than the limit
+	const char *redefined;  // the same macro defined anew as 0
+	bool active;            // the uses that fit, and the rest read as 0, make a true condition
+};
+
+std::ostream &operator<<(std::ostream &out, const OverLimitCase &c) {
+	return out << c.name;
+}
+
+class CppConditionOverLimit : public ::testing::TestWithParam<OverLimitCase> {};
+
+// A condition whose expansion runs over the limit (what it makes, or the parameter names its
+// body is read against) reads as it always has at each of its uses; conditions like it later in the
+// pass cost nothing more, until a definition changes what they mean.
+TEST_P(CppConditionOverLimit, ConditionOverTheExpansionLimitIsExpandedOncePerPass) {
+	const OverLimitCase &c = GetParam();
+	const std::string condition = std::string("#if ") + c.use + "\nint a;\n#endif\n";
+	const LexedText once(c.definitions + condition);
+	std::string repeated = c.definitions;
 	for (int i = 0; i < 40; i++)
 		repeated += condition;
-	const LexedText many(repeated + "#define A24(x) 0\n#if A24(1)\nint off;\n#endif\n");
-	EXPECT_EQ(once.StyleOf("int a"), SCE_C_IDENTIFIER);
+	const LexedText many(repeated + c.redefined + "\n#if " + c.use + "\nint off;\n#endif\n");
+	const int expected = SCE_C_IDENTIFIER | (c.active ? 0 : SCE_C_INACTIVEFLAG);
+	EXPECT_EQ(once.StyleOf("int a"), expected);
 	for (size_t at = many.doc.Text().find("int a;"); at != std::string::npos; at = many.doc.Text().find("int a;", at + 1))
-		EXPECT_EQ(many.StyleOf("int a", at), SCE_C_IDENTIFIER) << at;
+		EXPECT_EQ(many.StyleOf("int a", at), expected) << at;
 	EXPECT_EQ(many.StyleOf("int off"), SCE_C_IDENTIFIER | SCE_C_INACTIVEFLAG);
 	EXPECT_GT(ExpansionWork(once), 0u);
 	EXPECT_LE(ExpansionWork(many), ExpansionWork(once) + 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, CppConditionOverLimit,
+	::testing::Values(OverLimitCase{"DoublingUses", DoublingMacros(24), "A24(1)", "#define A24(x) 0", true},
+		OverLimitCase{"ManyParameters", ManyParameterMacro(400), "F(1)", "#define F(x) 0", false}),
+	[](const ::testing::TestParamInfo<OverLimitCase> &info) { return std::string(info.param.name); });
 
 // A use nested as deep as the line is long is read without a bracket table or a copy of its
 // arguments for every level: the work stays within the limit of one condition.
@@ -280,9 +347,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CppSections,
 		SectionCase{"macro_variadic_several", "#define SUM(...) (__VA_ARGS__ + 0)\n#if SUM(1 + 1) == 2\na\n#endif\n", {},
 			"", {false, false, false, false}},
 		SectionCase{"macro_name_alone_reads_0", "#define F(x) 1\n#if F\na\n#endif\n", {}, "", {false, false, true, false}},
-		// Expansion ends: a use that grows eightfold at each level is cut off, and reads as more than one token.
+		// Expansion ends: a use that grows eightfold at each level goes over the limit, and with
+		// the uses around it reads as a name that is not defined.
 		SectionCase{"macro_growing", "#define D(x) x x x x x x x x\n#if D(D(D(D(D(D(D(D(D(1)))))))))\na\n#endif\n", {}, "",
-			{false, false, false, false}},
+			{false, false, true, false}},
 		SectionCase{"macro_refers_to_itself", "#define F(x) F(x) + x\n#if F(2) == 2\na\n#endif\n", {}, "",
 			{false, false, false, false}},
 		// A value that names another macro is read again, as C reads it.

@@ -65,6 +65,8 @@ struct AllocationStats
   Int64 failedAllocations;
 };
 AllocationStats GetAllocationStats();
+// Starts the peak again from the bytes in use now, so that a test sees what one step takes.
+void ResetAllocationPeak();
 // Makes the n-th allocation from now fail (1: the very next one), once; 0 disarms.
 // operator new then throws std::bad_alloc; HostAlloc and friends answer null.
 void FailAllocationAfter(Int64 n);

@@ -187,6 +187,11 @@ AllocationStats GetAllocationStats()
                          g_liveAllocations.load(), g_failedAllocations.load()};
 }
 
+void ResetAllocationPeak()
+{
+  g_peakBytes = g_bytesInUse.load();
+}
+
 void FailAllocationAfter(Int64 n)
 {
   g_failCountdown = n > 0 ? n : 0;
