@@ -21,6 +21,7 @@ target_include_directories(quenzil PUBLIC
   ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(quenzil PUBLIC host scintilla PkgConfig::PCRE PkgConfig::HUNSPELL)
 quenzil_target(quenzil)
+quenzil_fuzz_coverage(quenzil)
 
 # The spell check's English dictionary (Debian's hunspell-en-us), copied to where the plugin
 # looks for it: res/en_US/ in the plugin's folder.

@@ -10,6 +10,13 @@ add_library(scintilla STATIC ${SCINTILLA_SOURCES})
 target_compile_definitions(scintilla PUBLIC ${SCINTILLA_DEFINITIONS})
 target_include_directories(scintilla SYSTEM PUBLIC ${SCINTILLA_INCLUDES})
 target_compile_options(scintilla PRIVATE -w)
+# The fuzz targets reach the component's document, accessors, word lists and lexer support, not
+# its stock lexers: those core parts get coverage counters, the language lexers stay without.
+if(QUENZIL_FUZZ)
+  set(SCINTILLA_CORE_SOURCES ${SCINTILLA_SOURCES})
+  list(FILTER SCINTILLA_CORE_SOURCES EXCLUDE REGEX "/Lex[A-Z0-9][^/]*\\.cxx$")
+  set_property(SOURCE ${SCINTILLA_CORE_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
+endif()
 
 # The stock C/C++ and Python lexers of the same tree, for comparison programs only.
 add_library(scintilla_stock_lexers STATIC

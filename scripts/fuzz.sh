@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer + address and undefined-behaviour sanitizers)
-# and runs each for a bounded time: scripts/fuzz.sh [seconds-per-target, default 30].
+# and runs each for a bounded time, from its seeds in fuzz/seeds/<target>/:
+# scripts/fuzz.sh [seconds-per-target, default 30]. The libraries the targets call are built
+# with coverage counters too (-fsanitize=fuzzer-no-link), so the runs are coverage-guided.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
