@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GlobalMatches.h"
+#include "PCRERegexSearch.h"
 #include "SearchEngineFixture.h"
 
 #include "host/world.h"
@@ -445,6 +446,27 @@ TEST_F(SearchEngineTest, LongMatchesAreFoundAndExplodingPatternsSaySo) {
 	EXPECT_EQ(Selection(), (Selected{2, 2}));
 	ASSERT_EQ(Console().size(), 1u);
 	EXPECT_NE(Console()[0].find("too complex"), std::string::npos) << Console()[0];
+}
+
+// Cheap starts let the matcher take more of them per call, but never so many that the starts
+// of one call, each reading to the end of the text, could keep the clock unread for long: a
+// text that turns from cheap starts into such ones would freeze the editor. The clock moves on
+// a little at each read, so that the search stays within its time and every call is quick.
+TEST_F(SearchEngineTest, TheClockIsReadBeforeStartsCouldReadFar) {
+	constexpr Float64 kMsPerRead = 0.0001;
+	host::StepClock(0, kMsPerRead);
+	std::string words;
+	while (words.size() < 4 * 1024 * 1024)
+		words += "lorem ipsum dolor sit amet\n";
+	SetText(words);
+	SearchOptions absent = Regex("q\\w*");
+	const Float64 before = GeGetMilliSeconds();
+	EXPECT_EQ(editor.FindNext(absent), FindNotFound);
+	const double reads = (GeGetMilliSeconds() - before) / kMsPerRead;
+	// The starts of one call, each reading the rest of the text, read no more than
+	// kBytesReadPerCall: calls over the first half of the text alone need this many.
+	const double size = static_cast<double>(words.size());
+	EXPECT_GE(reads, size * size / (8.0 * static_cast<double>(PCRERegexSearch::kBytesReadPerCall)));
 }
 
 }  // namespace

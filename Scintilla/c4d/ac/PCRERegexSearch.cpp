@@ -230,6 +230,13 @@ bool DependsOnSearchStart(const std::string& pattern)
 		|| pattern.find("(*SKIP") != std::string::npos;
 }
 
+// The most start positions one call of the matcher may try when `remaining` bytes follow.
+int MostStartsPerCall(int remaining)
+{
+	const int64_t starts = PCRERegexSearch::kBytesReadPerCall / std::max(remaining, 1);
+	return static_cast<int>(std::clamp<int64_t>(starts, RegexWalkBudget::kFirstStarts, RegexWalkBudget::kMostStarts));
+}
+
 bool ExceedsLimits(int result)
 {
 	return result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT || result == PCRE2_ERROR_HEAPLIMIT
@@ -345,7 +352,7 @@ int PCRERegexSearch::ExecSplit(const char* text, int length, int from, uint32_t 
 	for (;;) {
 		if (budget.usedMs > RegexWalkBudget::kMatchingMs)
 			return PCRE2_ERROR_MATCHLIMIT;
-		int last = from + budget.startsPerCall - 1;
+		int last = from + std::min(budget.startsPerCall, MostStartsPerCall(length - from)) - 1;
 		if (last < length - 1) {
 			while (last + 1 < length && IsContinuationByte(static_cast<unsigned char>(text[last + 1])))
 				++last;

@@ -54,6 +54,10 @@ public:
 	static constexpr Float64 kSlowCallMs = 8.0;
 	static constexpr Float64 kQuickCallMs = 1.0;
 	static constexpr uint32_t kCalloutsPerClockRead = 1024;
+	// A start may read to the end of the text (a look-ahead over the rest of it), so one call
+	// tries no more starts than could read this many bytes together: a search that goes on
+	// from cheap starts into such ones reads the clock again within a fraction of its budget.
+	static constexpr int64_t kBytesReadPerCall = 1024LL * 1024 * 1024;
 
 	// Makes the searches (FindText) made during its lifetime part of a walk with `budget`.
 	class SearchWalk {
