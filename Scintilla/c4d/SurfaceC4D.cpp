@@ -198,15 +198,20 @@ Bool SurfaceC4D::DescribeDefaultFont() {
 	return m_defaultFontDescribed;
 }
 
-Bool SurfaceC4D::TakeRecordedMeasures() {
+Bool SurfaceC4D::RecordHoldsThisFont() const {
 	if (!m_userArea || !m_record || m_clipMap != m_record->clip_map)
 		return false;
 	const WindowData::MeasuredFont& measured = m_record->measured_font;
 	if (!measured.valid || measured.monospace != m_monospace || measured.custom_font != m_customFont ||
 		measured.size != m_fontSize)
 		return false;
-	if (m_customFont && !(measured.custom_description == m_fontDescription))
+	return !m_customFont || measured.custom_description == m_fontDescription;
+}
+
+Bool SurfaceC4D::TakeRecordedMeasures() {
+	if (!RecordHoldsThisFont())
 		return false;
+	const WindowData::MeasuredFont& measured = m_record->measured_font;
 	m_textFontSelected = false;
 	m_textHeight = m_record->text_height;
 	m_leading = std::max(0.1, 0.1 * m_textHeight);
@@ -214,6 +219,8 @@ Bool SurfaceC4D::TakeRecordedMeasures() {
 	m_widthN = m_record->width_n;
 	m_widthBlank = m_record->width_blank;
 	m_areaFontMeasuresAlike = measured.area_font_measures_alike;
+	m_cellWidth = measured.cell_width;
+	m_asciiAdvances = measured.ascii_advances;
 	return true;
 }
 
@@ -224,6 +231,7 @@ void SurfaceC4D::RecordMeasures(Bool fontSelected) {
 	measured.valid = fontSelected && m_userArea != nullptr;
 	if (!measured.valid)
 		return;
+	measured.cell_width = -1;
 	measured.monospace = m_monospace;
 	measured.custom_font = m_customFont;
 	measured.size = m_fontSize;
@@ -635,13 +643,19 @@ void SurfaceC4D::MeasureCells() {
 		m_asciiAdvances[static_cast<size_t>(c - ' ')] = advance;
 		m_cellWidth = std::max(m_cellWidth, advance);
 	}
+	// The component makes a surface for each measuring: the next one of this window and font
+	// takes the cells from the record.
+	if (RecordHoldsThisFont()) {
+		m_record->measured_font.cell_width = m_cellWidth;
+		m_record->measured_font.ascii_advances = m_asciiAdvances;
+	}
 }
 
-Bool SurfaceC4D::LayOut(const char* s, int len) {
+template <typename Visit>
+Bool SurfaceC4D::ForEachCell(const char* s, int len, Visit&& visit) {
 	const Bool inCells = InCells();
 	if (inCells)
 		MeasureCells();
-	m_cells.clear();
 	Bool cellsDiffer = false;
 	Int32 x = 0;
 	for (int k = 0; k < len;) {
@@ -655,11 +669,16 @@ Bool SurfaceC4D::LayOut(const char* s, int len) {
 		if (inCells)
 			width = m_cellWidth > 0 ? std::max<Int32>(1, (advance + m_cellWidth - 1) / m_cellWidth) * m_cellWidth : 0;
 		cellsDiffer = cellsDiffer || width != advance;
-		m_cells.push_back(CharacterCell{k, bytes, x, x + width, advance});
+		visit(CharacterCell{k, bytes, x, x + width, advance});
 		x += width;
 		k += bytes;
 	}
 	return cellsDiffer;
+}
+
+Bool SurfaceC4D::LayOut(const char* s, int len) {
+	m_cells.clear();
+	return ForEachCell(s, len, [this](const CharacterCell& cell) { m_cells.push_back(cell); });
 }
 
 void SurfaceC4D::MeasureWidths(Font&, const char* s, int len, XYPOSITION* positions) {
@@ -675,9 +694,9 @@ void SurfaceC4D::MeasureWidths(Font&, const char* s, int len, XYPOSITION* positi
 		}
 		return;
 	}
-	LayOut(s, len);
-	for (const CharacterCell& cell : m_cells)
+	ForEachCell(s, len, [positions](const CharacterCell& cell) {
 		std::fill(positions + cell.first, positions + cell.first + cell.bytes, static_cast<XYPOSITION>(cell.right));
+	});
 }
 
 XYPOSITION SurfaceC4D::WidthText(Font&, const char* s, int len) {
@@ -686,8 +705,7 @@ XYPOSITION SurfaceC4D::WidthText(Font&, const char* s, int len) {
 	ClipMapDrawing drawing(m_clipMap);
 	Int32 width = 0;
 	if (InCells()) {
-		LayOut(s, len);
-		width = m_cells.back().right;
+		ForEachCell(s, len, [&width](const CharacterCell& cell) { width = cell.right; });
 	} else {
 		width = ClipMapTextWidth(String(s, len, STRINGENCODING_UTF8));
 	}

@@ -86,6 +86,8 @@ private:
 	// Window mode: takes the metrics the record holds when its clip map was last measured in
 	// the font this surface wants; false when it must measure.
 	Bool TakeRecordedMeasures();
+	// Whether the window's record describes the font this surface has selected.
+	Bool RecordHoldsThisFont() const;
 	// Window mode: notes in the record which font its clip map now holds (or that it is unknown).
 	void RecordMeasures(Bool fontSelected);
 	// Where one character of a text goes: its bytes, the cell measured for it (from the text's
@@ -103,6 +105,10 @@ private:
 	// Measures the cell and the advances of printable ASCII, once per font; the caller brackets
 	// the clip map.
 	void MeasureCells();
+	// Hands each character's cell of the text, in order, to `visit`; true when a character's
+	// cell differs from its advance. The caller brackets the clip map.
+	template <typename Visit>
+	Bool ForEachCell(const char* s, int len, Visit&& visit);
 	// Lays the text out into m_cells; true when a character's cell differs from its advance, so
 	// that it must be drawn on its own. The caller brackets the clip map.
 	Bool LayOut(const char* s, int len);

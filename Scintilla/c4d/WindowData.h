@@ -3,6 +3,8 @@
 #ifndef WINDOWDATA_H
 #define WINDOWDATA_H
 
+#include <array>
+
 #include "c4d.h"
 
 class SciUserArea;
@@ -35,6 +37,10 @@ struct WindowData {
 		Int32 size = 0;
 		BaseContainer custom_description;  // only for a custom font
 		Bool area_font_measures_alike = false;
+		// The monospaced cell and the advances of printable ASCII, once a surface measured
+		// them (a cell width below 0: not yet).
+		Int32 cell_width = -1;
+		std::array<Int32, 95> ascii_advances{};
 	};
 	MeasuredFont measured_font;
 };
