@@ -1,5 +1,4 @@
 // Console, commands, clock, date, memory statistics, world preferences and input state.
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <new>
@@ -69,11 +68,19 @@ void CallCommand(Int32 id, Int32)
 
 namespace
 {
+// The kernel's tick (a few milliseconds apart), as the host's own timer: it costs a fraction of
+// a precise clock, and the plugin reads it around every search of a walk over matches.
+Float64 TickMilliseconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<Float64>(now.tv_sec) * 1000.0 + static_cast<Float64>(now.tv_nsec) / 1e6;
+}
+
 Float64 RealMilliseconds()
 {
-  using Clock = std::chrono::steady_clock;
-  static const Clock::time_point start = Clock::now();
-  return std::chrono::duration<Float64, std::milli>(Clock::now() - start).count();
+  static const Float64 start = TickMilliseconds();
+  return TickMilliseconds() - start;
 }
 }  // namespace
 

@@ -46,6 +46,8 @@ const std::vector<const char*>& Patterns() {
 		"(*LF)(?=\\r)|$", "(*LF)^", "(*CR)$", "(*LF)\\n*",
 		// Classes.
 		"[ab]+", "\\w+", "[^\\n]+", ".", "\\s+", "[^a]", "\\W",
+		// Where the search began decides: skipped and committed starts, "\\G".
+		"^a+(*SKIP)(*FAIL)|a", "a+(*COMMIT)b", "\\Ga+",
 	};
 	return patterns;
 }
@@ -441,11 +443,14 @@ TEST_F(SearchEngineTest, LongMatchesAreFoundAndExplodingPatternsSaySo) {
 		words += "lorem ipsum dolor sit amet ";
 	SetText(words, 2);
 	ClearConsole();
-	SearchOptions readingFar = Regex("\\w(?=[^!]*!)");
-	EXPECT_EQ(editor.FindNext(readingFar), FindTooComplex);
-	EXPECT_EQ(Selection(), (Selected{2, 2}));
-	ASSERT_EQ(Console().size(), 1u);
-	EXPECT_NE(Console()[0].find("too complex"), std::string::npos) << Console()[0];
+	for (const char* pattern : {"\\w(?=[^!]*!)", "\\w(?=[^!]*!)(*SKIP)"}) {
+		ClearConsole();
+		SearchOptions readingFar = Regex(pattern);
+		EXPECT_EQ(editor.FindNext(readingFar), FindTooComplex) << pattern;
+		EXPECT_EQ(Selection(), (Selected{2, 2})) << pattern;
+		ASSERT_EQ(Console().size(), 1u) << pattern;
+		EXPECT_NE(Console()[0].find("too complex"), std::string::npos) << Console()[0];
+	}
 }
 
 // Cheap starts let the matcher take more of them per call, but never so many that the starts

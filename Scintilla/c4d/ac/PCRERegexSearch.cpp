@@ -237,6 +237,29 @@ int MostStartsPerCall(int remaining)
 	return static_cast<int>(std::clamp<int64_t>(starts, RegexWalkBudget::kFirstStarts, RegexWalkBudget::kMostStarts));
 }
 
+// The pattern with a callout in front, after the options that must lead it ("(*UTF)",
+// "(*LF)", "(*LIMIT_MATCH=10)"...). Every start the matcher tries enters the first
+// alternative, so the callout comes at each start; within one start the match limit bounds
+// the work.
+std::string WithStartCallout(const std::string& pattern)
+{
+	size_t at = 0;
+	while (pattern.compare(at, 2, "(*") == 0) {
+		size_t end = at + 2;
+		while (end < pattern.size() && ((pattern[end] >= 'A' && pattern[end] <= 'Z') || pattern[end] == '_'))
+			++end;
+		if (end < pattern.size() && pattern[end] == '=') {
+			++end;
+			while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9')
+				++end;
+		}
+		if (end >= pattern.size() || pattern[end] != ')')
+			break;
+		at = end + 1;
+	}
+	return pattern.substr(0, at) + "(?C)" + pattern.substr(at);
+}
+
 bool ExceedsLimits(int result)
 {
 	return result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT || result == PCRE2_ERROR_HEAPLIMIT
@@ -303,8 +326,12 @@ pcre2_code* PCRERegexSearch::TimedCode()
 	if (!m_compiled->timed) {
 		int errorCode = 0;
 		PCRE2_SIZE errorOffset = 0;
-		m_compiled->timed = CompileWithLineEnds(m_cachedPattern, m_compiled->options | PCRE2_AUTO_CALLOUT, &errorCode,
+		m_compiled->timed = CompileWithLineEnds(WithStartCallout(m_cachedPattern), m_compiled->options, &errorCode,
 			&errorOffset);
+		// A pattern that takes no callout in front (none known) gets one at each item.
+		if (!m_compiled->timed)
+			m_compiled->timed = CompileWithLineEnds(m_cachedPattern, m_compiled->options | PCRE2_AUTO_CALLOUT,
+				&errorCode, &errorOffset);
 	}
 	return m_compiled->timed;
 }

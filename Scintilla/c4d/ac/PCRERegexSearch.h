@@ -49,11 +49,11 @@ public:
 	// add up to minutes. The clock is read between calls of the matcher, each over a few start
 	// positions (an offset limit), as many as take about kSlowCallMs at most. A pattern that
 	// behaves differently when a search begins elsewhere ("\G", "(*COMMIT)", "(*SKIP)") is
-	// matched in one call instead, by a copy with a callout at each item that reads the clock
+	// matched in one call instead, by a copy with a callout at each start that reads the clock
 	// every kCalloutsPerClockRead callouts.
 	static constexpr Float64 kSlowCallMs = 8.0;
 	static constexpr Float64 kQuickCallMs = 1.0;
-	static constexpr uint32_t kCalloutsPerClockRead = 1024;
+	static constexpr uint32_t kCalloutsPerClockRead = 16;
 	// A start may read to the end of the text (a look-ahead over the rest of it), so one call
 	// tries no more starts than could read this many bytes together: a search that goes on
 	// from cheap starts into such ones reads the clock again within a fraction of its budget.
@@ -118,7 +118,7 @@ private:
 	// the first retry, so that the compiled matcher (which takes no anchoring at match time)
 	// runs it too.
 	pcre2_code* AnchoredCode();
-	// The pattern with a callout at each item, for a pattern whose search cannot be split
+	// The pattern with a callout at each start, for a pattern whose search cannot be split
 	// (CompiledPattern::wholeSearch): made at its first search.
 	pcre2_code* TimedCode();
 	// One match of the pattern (anchored or not) over text[0, length) from `from`, into
