@@ -260,6 +260,21 @@ std::string WithStartCallout(const std::string& pattern)
 	return pattern.substr(0, at) + "(?C)" + pattern.substr(at);
 }
 
+// The last start of a call that tries about `starts` starts from `from`: a call never ends
+// between the bytes of a character nor between CR and LF, where a single call would have
+// stepped over the LF after a failed start at the CR.
+int LastStartOfCall(const char* text, int length, int from, int starts)
+{
+	int last = from + starts - 1;
+	if (last < length - 1) {
+		while (last + 1 < length && IsContinuationByte(static_cast<unsigned char>(text[last + 1])))
+			++last;
+		if (last + 1 < length && text[last] == '\r' && text[last + 1] == '\n')
+			++last;
+	}
+	return last;
+}
+
 bool ExceedsLimits(int result)
 {
 	return result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT || result == PCRE2_ERROR_HEAPLIMIT
@@ -366,26 +381,33 @@ int PCRERegexSearch::Exec(bool anchored, const char* text, int length, int from,
 	if (anchored)
 		return ExecOnce(AnchoredCode(), text, length, from, options, PCRE2_UNSET, timed, false);
 	if (m_compiled->wholeSearch)
-		return ExecOnce(TimedCode(), text, length, from, options, PCRE2_UNSET, timed, true);
+		return ExecWhole(text, length, from, options, budget);
 	return ExecSplit(text, length, from, options, budget);
 }
 
+// A match among the first few starts is the one the whole search finds, as the matcher tries
+// them in the same order; only when they hold none may a skip or a commit have decided beyond
+// them, and the whole search runs, with the clock read at its starts.
+int PCRERegexSearch::ExecWhole(const char* text, int length, int from, uint32_t options, RegexWalkBudget& budget)
+{
+	const int last = LastStartOfCall(text, length, from, MostStartsPerCall(length - from));
+	TimedMatch timed(budget);
+	const bool lastCall = last >= length - 1;
+	const int result = ExecOnce(m_compiled->code, text, length, from, options,
+		lastCall ? PCRE2_UNSET : static_cast<PCRE2_SIZE>(last), timed, false);
+	if (result != PCRE2_ERROR_NOMATCH || lastCall || budget.usedMs > RegexWalkBudget::kMatchingMs)
+		return result;
+	return ExecOnce(TimedCode(), text, length, from, options, PCRE2_UNSET, timed, true);
+}
+
 // The starts of one search, a few per call: the first match is the one that a single call
-// would find, as each call tries its starts in order and the next begins after them. A call
-// never ends between the bytes of a character nor between CR and LF, where a single call
-// would have stepped over the LF after a failed start at the CR.
+// would find, as each call tries its starts in order and the next begins after them.
 int PCRERegexSearch::ExecSplit(const char* text, int length, int from, uint32_t options, RegexWalkBudget& budget)
 {
 	for (;;) {
 		if (budget.usedMs > RegexWalkBudget::kMatchingMs)
 			return PCRE2_ERROR_MATCHLIMIT;
-		int last = from + std::min(budget.startsPerCall, MostStartsPerCall(length - from)) - 1;
-		if (last < length - 1) {
-			while (last + 1 < length && IsContinuationByte(static_cast<unsigned char>(text[last + 1])))
-				++last;
-			if (last + 1 < length && text[last] == '\r' && text[last + 1] == '\n')
-				++last;
-		}
+		const int last = LastStartOfCall(text, length, from, std::min(budget.startsPerCall, MostStartsPerCall(length - from)));
 		const bool lastCall = last >= length - 1;
 		TimedMatch timed(budget);
 		const Float64 before = budget.usedMs;

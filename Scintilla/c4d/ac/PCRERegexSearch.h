@@ -126,6 +126,9 @@ private:
 	int Exec(bool anchored, const char* text, int length, int from, uint32_t options, RegexWalkBudget& budget);
 	// The unanchored search split into calls over a few start positions each.
 	int ExecSplit(const char* text, int length, int from, uint32_t options, RegexWalkBudget& budget);
+	// The search of a pattern that cannot be split: the first starts in one call, then, when
+	// they hold no match, the whole search by the copy with a callout at each start.
+	int ExecWhole(const char* text, int length, int from, uint32_t options, RegexWalkBudget& budget);
 	struct TimedMatch;
 	// One call of the matcher, its time charged to `timed`'s budget; an offset limit of
 	// PCRE2_UNSET tries every start.
