@@ -80,7 +80,7 @@ Reference ReferenceSearch(Document& doc, int minPos, int maxPos, const std::stri
 	pcre2_compile_context* compileContext = pcre2_compile_context_create(nullptr);
 	pcre2_set_newline(compileContext, PCRE2_NEWLINE_ANYCRLF);
 	pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(terminated.c_str()), PCRE2_ZERO_TERMINATED,
-		PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | (caseSensitive ? 0 : PCRE2_CASELESS), &errorCode, &errorOffset,
+		PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_NEVER_BACKSLASH_C | (caseSensitive ? 0 : PCRE2_CASELESS), &errorCode, &errorOffset,
 		compileContext);
 	pcre2_compile_context_free(compileContext);
 	if (!code) {

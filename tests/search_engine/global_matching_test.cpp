@@ -316,16 +316,20 @@ TEST_F(SearchEngineTest, ReplaceOnceTakesTheMatchAfterAnEmptyOneAtTheSamePlace) 
 
 // "\K" in an assertion could make a match end before it starts, which no walk can take: the
 // pattern is refused with a console line, and no command reports nothing found instead.
-TEST_F(SearchEngineTest, KeepOutInAnAssertionIsRefusedOnTheConsole) {
-	const std::string text = "xx ab c\nc\n";
-	for (const char* pattern : {"(?=ab\\K)|c", "(?<=\\Ka)b"}) {
+// "\K" in an assertion would end a match before it starts, and "\C" would end one inside a
+// character ("\xC3\xA9" is one).
+TEST_F(SearchEngineTest, PatternsThatWouldMisplaceAMatchAreRefusedOnTheConsole) {
+	const std::string text = "xx ab c\nc\xC3\xA9\n";
+	const std::pair<const char*, const char*> refused[] = {
+		{"(?=ab\\K)|c", "\\K"}, {"(?<=\\Ka)b", "\\K"}, {"c\\C|ab", "\\C"}};
+	for (const auto& [pattern, item] : refused) {
 		SetText(text);
 		ClearConsole();
 		SearchOptions mark = Regex(pattern);
 		EXPECT_EQ(editor.MarkAll(mark), 0) << pattern;
 		ASSERT_EQ(Console().size(), 1u) << pattern;
 		EXPECT_NE(Console()[0].find("invalid"), std::string::npos) << Console()[0];
-		EXPECT_NE(Console()[0].find("\\K"), std::string::npos) << Console()[0];
+		EXPECT_NE(Console()[0].find(item), std::string::npos) << Console()[0];
 
 		ClearConsole();
 		SearchOptions replace = Replace(pattern, "Z", true);

@@ -55,8 +55,9 @@ namespace
 
 // "\w", "\d", "\s" and "\b" know the letters and digits of every script, as caseless
 // matching knows their cases. "^" and "$" match at every line end the component knows: CR,
-// LF and CR LF (the compile context's newline convention).
-constexpr uint32_t kCompileOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE;
+// LF and CR LF (the compile context's newline convention). "\C" is refused: it matches one
+// byte, and a match must begin and end on characters.
+constexpr uint32_t kCompileOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_NEVER_BACKSLASH_C;
 // Only groups "\0" to "\9" can be referred to in a replacement.
 constexpr int kReferableGroups = 10;
 
