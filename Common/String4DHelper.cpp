@@ -224,3 +224,12 @@ String UnsignedText(UInt64 value)
 	return String::IntToString(value);
 }
 } // namespace string4d_detail
+
+std::string Utf8Of(const String& text)
+{
+	const Int32 bytes = text.GetCStringLen(STRINGENCODING_UTF8);
+	std::string utf8(static_cast<size_t>(bytes) + 1, '\0');
+	text.GetCString(&utf8[0], bytes + 1, STRINGENCODING_UTF8);
+	utf8.resize(static_cast<size_t>(bytes));
+	return utf8;
+}

@@ -16,6 +16,7 @@
 #include "c4d.h"
 
 #include <cstddef>
+#include <string>
 #include <type_traits>
 
 // Whether the bytes are well-formed UTF-8 (overlong forms, surrogates, lead bytes 0xF5 to 0xFF,
@@ -27,6 +28,9 @@ String ByteStringToString(const char* bytes, size_t count);
 
 // The zero-terminated byte string as text; a null pointer gives "(null)".
 String ByteStringToString(const char* text);
+
+// The text's UTF-8 bytes.
+std::string Utf8Of(const String& text);
 
 // "0x" and the upper-case hexadecimal digits of the value, without leading zeros ("0x0" for 0).
 String ToHexString(UInt64 value);

@@ -67,14 +67,6 @@ private:
 // editor or in another program, leaves the clipboard a text that pastes as it is.
 std::string g_columnCopy;
 
-std::string Utf8Of(const String& text) {
-	const Int32 bytes = text.GetCStringLen(STRINGENCODING_UTF8);
-	std::string utf8(static_cast<size_t>(bytes) + 1, '\0');
-	text.GetCString(&utf8[0], bytes + 1, STRINGENCODING_UTF8);
-	utf8.resize(static_cast<size_t>(bytes));
-	return utf8;
-}
-
 }  // namespace
 
 SearchReplaceDialog* g_searchReplaceDialog = nullptr;

@@ -31,14 +31,6 @@ constexpr Int32 REPLACE_MODE_GADGETS[] = {
 	SRD_REPLACE_LABEL, SRD_REPLACE_BORDER, SRD_REPLACE_FIELD, SRD_REPLACE, SRD_REPLACE_ALL_COMBO, SRD_REPLACE_HISTORY,
 };
 
-std::string Utf8Of(const String& text) {
-	const Int32 bytes = text.GetCStringLen(STRINGENCODING_UTF8);
-	std::string out(static_cast<size_t>(bytes) + 1, '\0');
-	text.GetCString(&out[0], bytes + 1, STRINGENCODING_UTF8);
-	out.resize(static_cast<size_t>(bytes));
-	return out;
-}
-
 String Latin1(const char* bytes) {
 	String text;
 	text.SetCString(bytes, -1, STRINGENCODING_8BIT);
