@@ -67,6 +67,25 @@ private:
 // editor or in another program, leaves the clipboard a text that pastes as it is.
 std::string g_columnCopy;
 
+// The text with each line end (CR LF, CR or LF) made the document's. The component's own
+// conversion stops at the first zero byte, which would drop the rest of a pasted text.
+std::string WithLineEnds(const char* text, Int32 length, int eolMode) {
+	const char* eol = eolMode == SC_EOL_CRLF ? "\r\n" : (eolMode == SC_EOL_CR ? "\r" : "\n");
+	std::string converted;
+	converted.reserve(static_cast<size_t>(length));
+	for (Int32 i = 0; i < length; ++i) {
+		const char ch = text[i];
+		if (ch != '\r' && ch != '\n') {
+			converted += ch;
+			continue;
+		}
+		converted += eol;
+		if (ch == '\r' && i + 1 < length && text[i + 1] == '\n')
+			++i;
+	}
+	return converted;
+}
+
 }  // namespace
 
 SearchReplaceDialog* g_searchReplaceDialog = nullptr;
@@ -339,14 +358,12 @@ void ScintillaC4D::InsertClipboardText(const char* text, Int32 length, Selection
 		PasteRectangular(at, text, length);
 		return;
 	}
-	std::unique_ptr<char[]> converted;
-	if (convertPastes) {
-		int convertedLength = length;
-		converted.reset(Document::TransformLineEnds(&convertedLength, text, length, pdoc->eolMode));
-		text = converted.get();
-		length = convertedLength;
+	if (!convertPastes) {
+		InsertPaste(at, text, length);
+		return;
 	}
-	InsertPaste(at, text, length);
+	const std::string converted = WithLineEnds(text, length, pdoc->eolMode);
+	InsertPaste(at, converted.data(), static_cast<int>(converted.size()));
 }
 
 void ScintillaC4D::NotifyFocus(bool focus) {
