@@ -104,18 +104,23 @@ std::ostream& operator<<(std::ostream& os, const PasteCase& c) {
 
 class OtherProgramsText : public EditorControlTest, public ::testing::WithParamInterface<PasteCase> {};
 
+// The wrapper's modified flag leaves the save point with the paste and is back with its undo.
 TEST_P(OtherProgramsText, PastesAsItIsInOneUndoStep) {
 	const PasteCase& c = GetParam();
 	editor.SetText(c.text);
 	editor.EmptyUndoBuffer();
+	editor.SetSavePoint();
+	ASSERT_FALSE(editor.IsModified());
 	editor.SetSel(c.selStart, c.selEnd);
 	PutOnClipboard(c.clipboard);
 	Key('V', host::QUALIFIER_CTRL);
 	EXPECT_EQ(EditorText(editor), c.expected);
 	EXPECT_EQ(editor.GetCurrentPos(), c.caretAfter);
+	EXPECT_TRUE(editor.IsModified());
 	Key('Z', host::QUALIFIER_CTRL);
 	EXPECT_EQ(EditorText(editor), c.text);
 	EXPECT_FALSE(editor.CanUndo());
+	EXPECT_FALSE(editor.IsModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(Clipboard, OtherProgramsText, ::testing::Values(
