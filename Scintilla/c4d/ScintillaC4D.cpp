@@ -67,6 +67,42 @@ private:
 // editor or in another program, leaves the clipboard a text that pastes as it is.
 std::string g_columnCopy;
 
+// The text with each line end (CR LF, CR or LF) made the document's. The component's own
+// conversion stops at the first zero byte, which would drop the rest of a pasted text.
+std::string WithLineEnds(const char* text, Int32 length, int eolMode) {
+	const char* eol = eolMode == SC_EOL_CRLF ? "\r\n" : (eolMode == SC_EOL_CR ? "\r" : "\n");
+	std::string converted;
+	converted.reserve(static_cast<size_t>(length));
+	for (Int32 i = 0; i < length; ++i) {
+		const char ch = text[i];
+		if (ch != '\r' && ch != '\n') {
+			converted += ch;
+			continue;
+		}
+		converted += eol;
+		if (ch == '\r' && i + 1 < length && text[i + 1] == '\n')
+			++i;
+	}
+	return converted;
+}
+
+// The notifications a paste still forwards, at once, as they speak of the document as it is at
+// that moment: the save point, lines that must be shown, fold levels that wrapping sets when it
+// restyles the text mid-paste. The rest are dropped, so the typing aids never see pasted text;
+// Paste brings the line-number margin up to date itself.
+bool KeepsDocumentStateDuringPaste(const SCNotification& scn) {
+	switch (scn.nmhdr.code) {
+	case SCN_SAVEPOINTREACHED:
+	case SCN_SAVEPOINTLEFT:
+	case SCN_NEEDSHOWN:
+		return true;
+	case SCN_MODIFIED:
+		return (scn.modificationType & SC_MOD_CHANGEFOLD) != 0;
+	default:
+		return false;
+	}
+}
+
 }  // namespace
 
 SearchReplaceDialog* g_searchReplaceDialog = nullptr;
@@ -311,6 +347,8 @@ void ScintillaC4D::Paste() {
 		Redraw();
 		return;
 	}
+	const int linesBefore = pdoc->LinesTotal();
+	const int topLineBefore = topLine;
 	{
 		FlagScope busy(m_flags, SCIFLAG_BUSY);
 		String clip;
@@ -331,6 +369,15 @@ void ScintillaC4D::Paste() {
 			std::memcmp(g_columnCopy.data(), utf8.get(), g_columnCopy.size()) == 0;
 		InsertClipboardText(utf8.get(), bytes, insertAt, column);
 	}
+	// The margin and the scroll reports the paste held back follow its lines once, for the
+	// whole paste: a column paste adds its lines one by one.
+	if (pdoc->LinesTotal() != linesBefore) {
+		if (m_wrapper)
+			m_wrapper->UpdateLineNumberMarginWidth();
+		SetScrollBars();
+	}
+	if (topLine != topLineBefore)
+		SetVerticalScrollPos();
 	Redraw();
 }
 
@@ -339,14 +386,12 @@ void ScintillaC4D::InsertClipboardText(const char* text, Int32 length, Selection
 		PasteRectangular(at, text, length);
 		return;
 	}
-	std::unique_ptr<char[]> converted;
-	if (convertPastes) {
-		int convertedLength = length;
-		converted.reset(Document::TransformLineEnds(&convertedLength, text, length, pdoc->eolMode));
-		text = converted.get();
-		length = convertedLength;
+	if (!convertPastes) {
+		InsertPaste(at, text, length);
+		return;
 	}
-	InsertPaste(at, text, length);
+	const std::string converted = WithLineEnds(text, length, pdoc->eolMode);
+	InsertPaste(at, converted.data(), static_cast<int>(converted.size()));
 }
 
 void ScintillaC4D::NotifyFocus(bool focus) {
@@ -356,7 +401,7 @@ void ScintillaC4D::NotifyFocus(bool focus) {
 }
 
 void ScintillaC4D::NotifyParent(SCNotification scn) {
-	if (!m_wrapper || HasFlag(SCIFLAG_BUSY))
+	if (!m_wrapper || (HasFlag(SCIFLAG_BUSY) && !KeepsDocumentStateDuringPaste(scn)))
 		return;
 	// A typing aid that fails (a word list out of memory) must not unwind through the component.
 	try {

@@ -7,6 +7,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using namespace std::string_literals;
 
 // Everything of the menu above "Tools", for an empty text with nothing to undo.
 const Lines EDIT_ITEMS = {
@@ -241,5 +242,50 @@ TEST_F(ContextMenuTest, PastePutsBackWhatCopyTook) {
 	ChooseFromMenu("Paste");
 	EXPECT_EQ(Text(), "21234\n21234\n");
 }
+
+// Paste from the menu takes every byte of what Copy took or another program left on the
+// clipboard, a zero byte too, with the line ends the document's.
+struct ZeroBytePasteCase {
+	const char* name;
+	std::string text;
+	Int32 copyFrom;  // with copyTo: the menu's Copy of that range; -1: the clipboard below
+	Int32 copyTo;
+	std::string clipboard;
+	Int32 pasteFrom;
+	Int32 pasteTo;
+	std::string expected;
+};
+
+std::ostream& operator<<(std::ostream& os, const ZeroBytePasteCase& c) {
+	return os << c.name;
+}
+
+class ZeroBytePaste : public ContextMenuTest, public ::testing::WithParamInterface<ZeroBytePasteCase> {};
+
+TEST_P(ZeroBytePaste, KeepsTheBytesAfterTheZero) {
+	const ZeroBytePasteCase& c = GetParam();
+	OpenEditor(INDEX_TEXT);
+	Editor().ClearAll();
+	Editor().AppendText(static_cast<Int32>(c.text.size()), c.text.data());
+	Editor().EmptyUndoBuffer();
+	if (c.copyFrom >= 0) {
+		Editor().SetSel(c.copyFrom, c.copyTo);
+		ChooseFromMenu("Copy");
+	} else {
+		CopyStringToClipboard(String(c.clipboard.data(), static_cast<Int32>(c.clipboard.size()), STRINGENCODING_UTF8));
+	}
+	Editor().SetSel(c.pasteFrom, c.pasteTo);
+	ChooseFromMenu("Paste");
+	EXPECT_EQ(Text(), c.expected);
+	ChooseFromMenu("Undo");
+	EXPECT_EQ(Text(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, ZeroBytePaste, ::testing::Values(
+	ZeroBytePasteCase{"copied_over_itself", "a\0b\nc"s, 0, 5, "", 0, 5, "a\0b\nc"s},
+	ZeroBytePasteCase{"copied_to_the_end", "a\0b\nc"s, 0, 4, "", 5, 5, "a\0b\nca\0b\n"s},
+	ZeroBytePasteCase{"another_programs", "ab", -1, -1, "x\0y"s, 1, 1, "ax\0yb"s},
+	ZeroBytePasteCase{"another_programs_line_ends", "ab", -1, -1, "x\0\r\ny\r"s, 2, 2, "abx\0\ny\n"s}),
+	[](const ::testing::TestParamInfo<ZeroBytePasteCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -263,4 +263,69 @@ TEST_F(WidgetTest, ContractedFoldFollowsEditsAboveAndInside) {
 	EXPECT_EQ(visibleLines(), "vvvvvvvvvvv");
 }
 
+// A paste opens a contracted fold as any other edit does: pasted inside it, after its header or
+// over its header's brace, also while lines wrap (wrapping styles the text in the middle of the
+// paste).
+struct FoldPasteCase {
+	const char* name;
+	Int32 line;
+	Int32 column;
+	Int32 length;  // of the selection pasted over
+	const char* clipboard;
+	bool wrap;
+	const char* visible;
+};
+
+std::ostream& operator<<(std::ostream& os, const FoldPasteCase& c) {
+	return os << c.name;
+}
+
+class FoldPaste : public WidgetTest, public ::testing::WithParamInterface<FoldPasteCase> {};
+
+TEST_P(FoldPaste, OpensAContractedFold) {
+	const FoldPasteCase& c = GetParam();
+	BaseContainer settings;
+	settings.SetInt32(SETTING_LANGUAGE, 1);  // C++
+	settings.SetBool(SETTING_WORD_WRAP, c.wrap);
+	WidgetDialog dialog(settings);
+	Open(dialog);
+	Click(100, 20);
+	dialog.edit.SetText(String("int a;\n"
+	                           "int b;\n"
+	                           "void f() {\n"
+	                           "  int c;\n"
+	                           "  int d;\n"
+	                           "}\n"
+	                           "int e;\n"),
+	                    false, false);
+	CScintillaImpl& editor = Editor(dialog);
+	editor.Colourise(0, -1);
+	const Int32 header = 2;
+	ASSERT_NE(editor.GetFoldLevel(header) & SC_FOLDLEVELHEADERFLAG, 0);
+	editor.ToggleFold(header);
+	Pump();
+	const Int32 position = editor.PositionFromLine(c.line) + c.column;
+	editor.SetSel(position, position + c.length);
+	CopyStringToClipboard(String(c.clipboard));
+	Key('V', host::QUALIFIER_CTRL);
+
+	std::string visible;
+	for (Int32 line = 0; line < editor.GetLineCount(); ++line) {
+		visible += editor.GetLineVisible(line) ? 'v' : '-';
+		if (editor.GetFoldLevel(line) & SC_FOLDLEVELHEADERFLAG) {
+			EXPECT_TRUE(editor.GetFoldExpanded(line)) << "line " << line;
+		}
+	}
+	EXPECT_EQ(visible, c.visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widget, FoldPaste, ::testing::Values(
+	FoldPasteCase{"inside", 3, 0, 0, "  int x;\n", false, "vvvvvvvvv"},
+	FoldPasteCase{"inside_while_wrapping", 3, 0, 0, "  int x;\n", true, "vvvvvvvvv"},
+	FoldPasteCase{"after_the_header", 2, 10, 0, "\n  int x;", false, "vvvvvvvvv"},
+	FoldPasteCase{"after_the_header_while_wrapping", 2, 10, 0, "\n  int x;", true, "vvvvvvvvv"},
+	FoldPasteCase{"over_the_brace", 2, 9, 1, ";", false, "vvvvvvvv"},
+	FoldPasteCase{"over_the_brace_while_wrapping", 2, 9, 1, ";", true, "vvvvvvvv"}),
+	[](const ::testing::TestParamInfo<FoldPasteCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "EditorHostFixture.h"
 
 using host::testing::HostTest;
+using namespace std::string_literals;
 
 namespace {
 
@@ -16,7 +17,16 @@ protected:
 		Click(20, 10);  // the editor takes the keyboard focus
 	}
 
-	void PutOnClipboard(const std::string& utf8) { CopyStringToClipboard(String(utf8.c_str())); }
+	// Every byte, a zero included.
+	void PutOnClipboard(const std::string& utf8) {
+		CopyStringToClipboard(String(utf8.data(), static_cast<Int32>(utf8.size()), STRINGENCODING_UTF8));
+	}
+
+	// The document's text, zero bytes included.
+	void SetDocument(const std::string& text) {
+		editor.ClearAll();
+		editor.AppendText(static_cast<Int32>(text.size()), text.data());
+	}
 
 	EditorHostDialog dialog;
 	CScintillaImpl& editor = dialog.wrapper;
@@ -83,8 +93,8 @@ struct PasteCase {
 	const char* text;
 	Int32 selStart;
 	Int32 selEnd;
-	const char* clipboard;
-	const char* expected;
+	std::string clipboard;
+	std::string expected;
 	Int32 caretAfter;
 };
 
@@ -94,18 +104,23 @@ std::ostream& operator<<(std::ostream& os, const PasteCase& c) {
 
 class OtherProgramsText : public EditorControlTest, public ::testing::WithParamInterface<PasteCase> {};
 
+// The wrapper's modified flag leaves the save point with the paste and is back with its undo.
 TEST_P(OtherProgramsText, PastesAsItIsInOneUndoStep) {
 	const PasteCase& c = GetParam();
 	editor.SetText(c.text);
 	editor.EmptyUndoBuffer();
+	editor.SetSavePoint();
+	ASSERT_FALSE(editor.IsModified());
 	editor.SetSel(c.selStart, c.selEnd);
 	PutOnClipboard(c.clipboard);
 	Key('V', host::QUALIFIER_CTRL);
 	EXPECT_EQ(EditorText(editor), c.expected);
 	EXPECT_EQ(editor.GetCurrentPos(), c.caretAfter);
+	EXPECT_TRUE(editor.IsModified());
 	Key('Z', host::QUALIFIER_CTRL);
 	EXPECT_EQ(EditorText(editor), c.text);
 	EXPECT_FALSE(editor.CanUndo());
+	EXPECT_FALSE(editor.IsModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(Clipboard, OtherProgramsText, ::testing::Values(
@@ -118,8 +133,48 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, OtherProgramsText, ::testing::Values(
 	// Lines each ended by a line feed are no column.
 	PasteCase{"lines_ended", "1234\n1234\n", 2, 2, "ab\ncd\n", "12ab\ncd\n34\n1234\n", 8},
 	PasteCase{"lines_not_ended", "xy", 1, 1, "a\nb\nc", "xa\nb\ncy", 6},
-	PasteCase{"cr_lf_lines", "xy", 1, 1, "a\r\nb\r\n", "xa\nb\ny", 5}),
+	PasteCase{"cr_lf_lines", "xy", 1, 1, "a\r\nb\r\n", "xa\nb\ny", 5},
+	// A zero byte is text like any other: the bytes after it and their line ends go in too.
+	PasteCase{"zero_byte", "ab", 1, 1, "x\0y"s, "ax\0yb"s, 4},
+	PasteCase{"line_ends_after_a_zero_byte", "ab", 1, 1, "\0x\r\ny\rz\0"s, "a\0x\ny\nz\0b"s, 8}),
 	[](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
+
+// Line ends of another program's text take the document's end-of-line mode as they are
+// pasted, unless the conversion is switched off.
+struct LineEndCase {
+	const char* name;
+	Int32 eolMode;
+	bool convert;
+	std::string clipboard;
+	std::string expected;
+};
+
+std::ostream& operator<<(std::ostream& os, const LineEndCase& c) {
+	return os << c.name;
+}
+
+class PastedLineEnds : public EditorControlTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(PastedLineEnds, TakeTheDocumentsMode) {
+	const LineEndCase& c = GetParam();
+	editor.SetEOLMode(c.eolMode);
+	editor.SetPasteConvertEndings(c.convert);
+	editor.SetText("");
+	PutOnClipboard(c.clipboard);
+	Key('V', host::QUALIFIER_CTRL);
+	EXPECT_EQ(EditorText(editor), c.expected);
+	EXPECT_EQ(editor.GetCurrentPos(), static_cast<Int32>(c.expected.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PastedLineEnds, ::testing::Values(
+	LineEndCase{"to_lf", SC_EOL_LF, true, "a\r\nb\rc\nd\r\r\ne\n\rf", "a\nb\nc\nd\n\ne\n\nf"},
+	LineEndCase{"to_cr_lf", SC_EOL_CRLF, true, "a\r\nb\rc\nd\r\r\ne\n\rf",
+		"a\r\nb\r\nc\r\nd\r\n\r\ne\r\n\r\nf"},
+	LineEndCase{"to_cr", SC_EOL_CR, true, "a\r\nb\rc\nd\r\r\ne\n\rf", "a\rb\rc\rd\r\re\r\rf"},
+	LineEndCase{"ends_on_a_cr", SC_EOL_LF, true, "a\r", "a\n"},
+	LineEndCase{"zero_bytes_around_line_ends", SC_EOL_CRLF, true, "\0\n\0\r\0"s, "\0\r\n\0\r\n\0"s},
+	LineEndCase{"unconverted", SC_EOL_LF, false, "a\r\nb\0\rc"s, "a\r\nb\0\rc"s}),
+	[](const ::testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.name); });
 
 // A user's copy and paste with the keyboard: a selection made with keys, Ctrl+C, keys that
 // move the caret, Ctrl+V. A rectangular selection pastes back as a column, every other one
@@ -134,11 +189,11 @@ constexpr Int32 SHIFT_ALT = host::QUALIFIER_SHIFT | host::QUALIFIER_ALT;
 
 struct CopyPasteCase {
 	const char* name;
-	const char* text;
+	std::string text;
 	Int32 caret;
 	std::vector<KeyPress> select;
 	std::vector<KeyPress> move;
-	const char* expected;
+	std::string expected;
 };
 
 std::ostream& operator<<(std::ostream& os, const CopyPasteCase& c) {
@@ -155,7 +210,7 @@ protected:
 
 TEST_P(CopyAndPaste, ByKeysPastesWhatWasCopiedInOneUndoStep) {
 	const CopyPasteCase& c = GetParam();
-	editor.SetText(c.text);
+	SetDocument(c.text);
 	editor.EmptyUndoBuffer();
 	editor.SetSel(c.caret, c.caret);
 	editor.ChooseCaretX();  // the column the caret keeps going up and down, as a click leaves it
@@ -181,7 +236,12 @@ INSTANTIATE_TEST_SUITE_P(Keyboard, CopyAndPaste, ::testing::Values(
 		{{KEY_DOWN, SHIFT_ALT}, {KEY_RIGHT, SHIFT_ALT}, {KEY_RIGHT, SHIFT_ALT}}, {{KEY_HOME, host::QUALIFIER_CTRL}},
 		"231234\n231234\n1234\n"},
 	CopyPasteCase{"column_over_itself", "1234\n1234\n1234\n", 1,
-		{{KEY_DOWN, SHIFT_ALT}, {KEY_RIGHT, SHIFT_ALT}, {KEY_RIGHT, SHIFT_ALT}}, {}, "1234\n1234\n1234\n"}),
+		{{KEY_DOWN, SHIFT_ALT}, {KEY_RIGHT, SHIFT_ALT}, {KEY_RIGHT, SHIFT_ALT}}, {}, "1234\n1234\n1234\n"},
+	CopyPasteCase{"zero_byte_over_itself", "a\0b\nc"s, 0, {{KEY_DOWN, SHIFT}, {KEY_RIGHT, SHIFT}}, {}, "a\0b\nc"s},
+	CopyPasteCase{"zero_byte_at_the_end", "a\0b\nc"s, 0, {{KEY_DOWN, SHIFT}, {KEY_RIGHT, SHIFT}},
+		{{KEY_END, host::QUALIFIER_CTRL}}, "a\0b\nca\0b\nc"s},
+	CopyPasteCase{"zero_byte_in_a_column", "a\0b\na\0b\n"s, 1, {{KEY_DOWN, SHIFT_ALT}, {KEY_RIGHT, SHIFT_ALT}},
+		{{KEY_HOME, host::QUALIFIER_CTRL}}, "\0a\0b\n\0a\0b\n"s}),
 	[](const ::testing::TestParamInfo<CopyPasteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EditorControlTest, AColumnCopyReplacedOnTheClipboardPastesAsText) {

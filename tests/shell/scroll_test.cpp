@@ -65,6 +65,65 @@ TEST_F(ScrollTest, AfterLoadingTheBarMatchesTheView) {
 	EXPECT_NEAR(group->offsetY, first * editor.TextHeight(0), editor.TextHeight(0));
 }
 
+// A paste keeps the scroll group in step with the editor, by the keys and by the menu: its
+// area grows with the lines a paste adds below the view, and its bar follows the view when a
+// paste takes away lines above it, also when it puts as many back.
+constexpr const char* TEN_LINES = "x\nx\nx\nx\nx\nx\nx\nx\nx\nx\n";
+
+struct PasteScrollCase {
+	const char* name;
+	bool byMenu;
+	Int32 firstLine;
+	Int32 anchorLine;
+	Int32 caretLine;
+	const char* clipboard;
+	Int32 lines;
+	Int32 firstLineAfter;
+};
+
+std::ostream& operator<<(std::ostream& os, const PasteScrollCase& c) {
+	return os << c.name;
+}
+
+class PasteScroll : public ScrollTest, public ::testing::WithParamInterface<PasteScrollCase> {};
+
+TEST_P(PasteScroll, KeepsTheScrollGroupInStep) {
+	const PasteScrollCase& c = GetParam();
+	iScintillaGui& gui = Open({});
+	CScintillaImpl& editor = gui.m_edit.m_scintilla;
+	const host::Gadget* group = host::FindGadget(gui, IDC_SCINTILLA_SCROLLGROUP);
+	const host::Gadget* area = host::FindGadget(gui, IDC_SCINTILLA_SCROLLAREA);
+	ASSERT_NE(group, nullptr);
+	ASSERT_NE(area, nullptr);
+	const host::Box box = host::AreaBox(gui.m_edit.m_area);
+	Click(box.x + box.w / 2, box.y + box.h / 2);  // the keyboard focus
+	Send(editor, SCI_SETFIRSTVISIBLELINE, c.firstLine);
+	editor.SetSel(editor.PositionFromLine(c.anchorLine), editor.PositionFromLine(c.caretLine));
+	Pump();
+	ASSERT_EQ(editor.GetFirstVisibleLine(), c.firstLine);
+	CopyStringToClipboard(String(c.clipboard));
+	if (c.byMenu) {
+		host::QueuePopupAnswerByLabel(String("Paste"));
+		RightClick(box.x + box.w / 2, box.y + box.h / 2);
+	} else {
+		Key('V', host::QUALIFIER_CTRL);
+	}
+	const Int32 lineHeight = editor.TextHeight(0);
+	ASSERT_EQ(editor.GetLineCount(), c.lines);
+	ASSERT_EQ(editor.GetFirstVisibleLine(), c.firstLineAfter);
+	EXPECT_EQ(area->box.h, c.lines * lineHeight + BelowLastRow(editor));
+	EXPECT_EQ(group->offsetY, c.firstLineAfter * lineHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysAndMenu, PasteScroll, ::testing::Values(
+	PasteScrollCase{"lines_added_by_keys", false, 0, 0, 0, "a\nb\nc\n", 304, 0},
+	PasteScrollCase{"lines_added_by_the_menu", true, 0, 0, 0, "a\nb\nc\n", 304, 0},
+	PasteScrollCase{"lines_above_taken_by_keys", false, 40, 30, 50, "x", 281, 20},
+	PasteScrollCase{"lines_above_taken_by_the_menu", true, 40, 30, 50, "x", 281, 20},
+	PasteScrollCase{"lines_above_replaced_by_keys", false, 35, 30, 40, TEN_LINES, 301, 25},
+	PasteScrollCase{"lines_above_replaced_by_the_menu", true, 35, 30, 40, TEN_LINES, 301, 25}),
+	[](const ::testing::TestParamInfo<PasteScrollCase>& info) { return std::string(info.param.name); });
+
 // With wrapping and line numbers, lines wrap at the text area's right edge for the margin's
 // final width (it grows with the line count while the text loads): no text is hidden.
 TEST_F(ScrollTest, WrappedLinesFitBesideTheGrownLineNumberMargin) {

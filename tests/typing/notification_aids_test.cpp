@@ -344,6 +344,72 @@ TEST_F(MarginWidth, GrowsWithTheLinesTyped) {
 	EXPECT_EQ(Editor().GetMarginWidthN(0), WidthFor(3));
 }
 
+// Pastes by Ctrl+V or the menu: of another program's text, of lines copied in the editor, of a
+// column that runs past the last line, over lines that go away.
+struct PastedLinesCase {
+	const char* name;
+	int lines;
+	Int32 copyAnchor;  // with copyCaret: Ctrl+C of that range; -1: the clipboard below
+	Int32 copyCaret;
+	bool column;
+	const char* clipboard;
+	Int32 pasteAnchor;  // -1: at the end
+	Int32 pasteCaret;
+	bool byMenu;
+	int pastes;
+	Int32 digits;
+};
+
+std::ostream& operator<<(std::ostream& os, const PastedLinesCase& c) {
+	return os << c.name;
+}
+
+class PastedLinesMargin : public MarginWidth, public ::testing::WithParamInterface<PastedLinesCase> {};
+
+TEST_P(PastedLinesMargin, FitsTheLineCount) {
+	const PastedLinesCase& c = GetParam();
+	OpenEditor(LANGUAGE_INDEX_TEXT, 0, true);
+	HostText(NumberedLines(c.lines));
+	if (c.copyAnchor >= 0) {
+		if (c.column) {
+			Editor().SetRectangularSelectionAnchor(c.copyAnchor);
+			Editor().SetRectangularSelectionCaret(c.copyCaret);
+		} else {
+			Editor().SetSel(c.copyAnchor, c.copyCaret);
+		}
+		Ctrl('C');
+	} else {
+		CopyStringToClipboard(String(c.clipboard));
+	}
+	if (c.pasteAnchor >= 0)
+		Editor().SetSel(c.pasteAnchor, c.pasteCaret);
+	else
+		Editor().GotoPos(Editor().GetLength());
+	const host::Box box = host::AreaBox(dialog->edit.m_area);
+	for (int i = 0; i < c.pastes; ++i) {
+		if (c.byMenu) {
+			host::QueuePopupAnswerByLabel(String("Paste"));
+			RightClick(box.x + box.w / 2, box.y + box.h / 2);
+		} else {
+			Ctrl('V');
+		}
+	}
+	ASSERT_NE(Editor().GetLineCount(), c.lines);
+	EXPECT_EQ(Editor().GetMarginWidthN(0), WidthFor(c.digits));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, PastedLinesMargin, ::testing::Values(
+	PastedLinesCase{"a_tenth_line_by_keys", 9, -1, -1, false, "\n10", -1, -1, false, 1, 2},
+	PastedLinesCase{"a_tenth_line_by_the_menu", 9, -1, -1, false, "\n10", -1, -1, true, 1, 2},
+	PastedLinesCase{"a_hundredth_line", 99, -1, -1, false, "\n100", -1, -1, false, 1, 3},
+	// Six lines copied and pasted over themselves and once more: thirteen lines.
+	PastedLinesCase{"copied_lines_twice_by_the_menu", 7, 0, 12, false, nullptr, 0, 12, true, 2, 2},
+	PastedLinesCase{"copied_lines_twice_by_keys", 7, 0, 12, false, nullptr, 0, 12, false, 2, 2},
+	// Three lines of a column pasted at the start of the last line: two lines are added.
+	PastedLinesCase{"a_column_past_the_end", 9, 2, 7, true, nullptr, 16, 16, false, 1, 2},
+	PastedLinesCase{"lines_pasted_over", 12, -1, -1, false, "x", 0, 26, false, 1, 1}),
+	[](const ::testing::TestParamInfo<PastedLinesCase>& info) { return std::string(info.param.name); });
+
 TEST_F(MarginWidth, FollowsTheZoomAndAHiddenMarginStaysHidden) {
 	OpenEditor(LANGUAGE_INDEX_TEXT, 0, true);
 	HostText(NumberedLines(20));
