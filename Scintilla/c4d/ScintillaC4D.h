@@ -321,8 +321,8 @@ private:
 		Bool known = false;
 	};
 	CaretPlace CaretPlaceInView();
-	// After such a change: the caret back at its column on screen as far as its line allows,
-	// and in view when it was.
+	// After such a change: no horizontal scrolling when the unscrolled view shows the caret,
+	// else the caret back at its column on screen; and the caret in view when it was.
 	void KeepCaretPlace(const CaretPlace& before);
 };
 
