@@ -56,8 +56,6 @@ void CodeEditC4D::ApplySettingKeys(const BaseContainer& settings, Bool onlyPrese
 		control.m_language = LANGUAGE_BY_INDEX[languageIndex];
 	if (given(SETTING_LINE_NUMBER))
 		control.SetFlag(SCIFLAG_LINE_NUMBERS, settings.GetBool(SETTING_LINE_NUMBER));
-	if (given(SETTING_MONOSPACE_FONT))
-		control.m_monospace = settings.GetBool(SETTING_MONOSPACE_FONT) ? 1 : 0;
 	if (settings.GetBool(SETTING_WORD_WRAP)) {
 		control.m_wrapMode = 1;
 		m_scintilla.SetWrapMode(SC_WRAP_WORD);
@@ -76,7 +74,11 @@ void CodeEditC4D::ApplySettingKeys(const BaseContainer& settings, Bool onlyPrese
 	}
 	if (given(SETTING_ZOOM_LEVEL))
 		m_scintilla.SetZoom(std::clamp(settings.GetInt32(SETTING_ZOOM_LEVEL), SMALLEST_ZOOM, LARGEST_ZOOM));
-	SelectFont(settings.GetString(SETTING_FONT_NAME));
+	control.ChangeFont([&] {
+		if (given(SETTING_MONOSPACE_FONT))
+			control.m_monospace = settings.GetBool(SETTING_MONOSPACE_FONT) ? 1 : 0;
+		SelectFont(settings.GetString(SETTING_FONT_NAME));
+	});
 }
 
 Bool CodeEditC4D::ApplySettings(const BaseContainer& settings) {

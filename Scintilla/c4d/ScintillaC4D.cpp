@@ -194,6 +194,12 @@ Int32 ScintillaC4D::OpenSearchReplaceDialog(Int32 mode) {
 }
 
 sptr_t ScintillaC4D::WndProc(unsigned int message, uptr_t wParam, sptr_t lParam) {
+	if (message == SCI_SETZOOM) {
+		const CaretPlace caret = CaretPlaceInView();
+		const sptr_t result = ScintillaBase::WndProc(message, wParam, lParam);
+		KeepCaretPlace(caret);
+		return result;
+	}
 	return ScintillaBase::WndProc(message, wParam, lParam);
 }
 
@@ -291,6 +297,7 @@ void ScintillaC4D::PaintArea(Scintilla::Surface* surface, Scintilla::PRectangle 
 		if (wrapWidth != static_cast<int>(textArea.Width()))
 			NeedWrapping();
 	}
+	m_painted = true;
 	Paint(surface, area);
 }
 

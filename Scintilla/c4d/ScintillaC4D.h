@@ -5,6 +5,7 @@
 #define SCINTILLAC4D_H
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -117,6 +118,8 @@ public:
 	Int32 m_autoCompleteMinChars = 2;
 	Int32 m_flags = SCIFLAG_BUFFERED_DRAW;
 	Bool m_highlightOccurrences = false;
+	// Set by the first paint: from then on the user has seen the view.
+	Bool m_painted = false;
 
 	Bool HasFlag(Int32 flag) const { return (m_flags & flag) != 0; }
 	void SetFlag(Int32 flag, Bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
@@ -140,6 +143,10 @@ public:
 	// The context menu at (x, y) in screen coordinates: built, shown, and the chosen command
 	// carried out before it returns; always true.
 	Bool ShowContextMenu(Int32 x, Int32 y);
+
+	// Runs `change`, which may choose another font for the text (monospace, the custom font):
+	// when it did, the text is measured again and the caret keeps its place in the view.
+	void ChangeFont(const std::function<void()>& change);
 
 	// Saved view state: written for the host's layout-data request, read back at allocation.
 	Bool WriteState(BaseContainer& state);
@@ -305,6 +312,18 @@ private:
 	void GoToLineFromMenu();
 	// Sends one scroll report to the parent dialog's message handler.
 	Bool ReportToParent(const BaseContainer& report);
+
+	// Where the caret is in the view, taken before a change that measures the text again (the
+	// font, monospace, zoom); `known` is false before the first paint.
+	struct CaretPlace {
+		Scintilla::Point point;
+		Bool shown = false;
+		Bool known = false;
+	};
+	CaretPlace CaretPlaceInView();
+	// After such a change: no horizontal scrolling when the unscrolled view shows the caret,
+	// else the caret back at its column on screen; and the caret in view when it was.
+	void KeepCaretPlace(const CaretPlace& before);
 };
 
 // The shared find and replace dialog, null while there is none.

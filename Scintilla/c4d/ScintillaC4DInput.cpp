@@ -369,6 +369,13 @@ int ScintillaC4D::KeyCommand(unsigned int iMessage) {
 		pdoc->useTabs = IndentsWithTabs(restore.languageDefault);
 		return ScintillaBase::KeyCommand(iMessage);
 	}
+	case SCI_ZOOMIN:
+	case SCI_ZOOMOUT: {
+		const CaretPlace caret = CaretPlaceInView();
+		const int result = ScintillaBase::KeyCommand(iMessage);
+		KeepCaretPlace(caret);
+		return result;
+	}
 	default:
 		return ScintillaBase::KeyCommand(iMessage);
 	}

@@ -198,18 +198,16 @@ void ScintillaC4D::RunMenuCommand(Int32 command) {
 		m_wrapMode = editor.GetWrapMode() == WRAP_NONE ? WRAP_WORD : WRAP_NONE;
 		editor.SetWrapMode(m_wrapMode);
 		break;
-	// A new font changes every width: the laid-out lines and the cached widths of their
-	// pieces must be measured again, wrapped or not.
 	case MENU_MONOSPACED_FONT:
-		m_monospace = m_monospace == 0 ? 1 : 0;
-		InvalidateStyleRedraw();
+		ChangeFont([this] { m_monospace = m_monospace == 0 ? 1 : 0; });
 		break;
 	case MENU_CUSTOM_FONT:
-		if (HasFlag(SCIFLAG_CUSTOM_FONT))
-			SetFlag(SCIFLAG_CUSTOM_FONT, false);
-		else if (GeChooseFont(&m_fontDescription))
-			SetFlag(SCIFLAG_CUSTOM_FONT, true);
-		InvalidateStyleRedraw();
+		ChangeFont([this] {
+			if (HasFlag(SCIFLAG_CUSTOM_FONT))
+				SetFlag(SCIFLAG_CUSTOM_FONT, false);
+			else if (GeChooseFont(&m_fontDescription))
+				SetFlag(SCIFLAG_CUSTOM_FONT, true);
+		});
 		break;
 	case MENU_STYLE_COLOR:
 		ChooseStyleColour();

@@ -202,6 +202,60 @@ TEST_F(DemoFiles, AThreadTheScriptLeftRunningDoesNotHoldTheEnd) {
 	EXPECT_TRUE(Contains(run.err, "Python: threads still running at the end, not waited for: sleeper\n")) << run.err;
 }
 
+// A picture that would land on the file to show is refused before anything runs, whatever path
+// or link names the file, and the file keeps its bytes; a picture elsewhere is written.
+TEST_F(DemoFiles, APictureIsNeverWrittenOverTheFileShown) {
+	const std::string bytes = "int main() { return 0; }\n";
+	const std::string source = File("same.cpp", bytes);
+	const std::string dialogNamed = File("same-out-dialog.png", bytes);
+	const std::string link = TempPath("same-link.png");
+	const std::string hardLink = TempPath("same-hard.png");
+	paths.insert(paths.end(), {link, hardLink});
+	std::remove(link.c_str());
+	std::remove(hardLink.c_str());
+	ASSERT_EQ(symlink(source.c_str(), link.c_str()), 0);
+	ASSERT_EQ(::link(source.c_str(), hardLink.c_str()), 0);
+	const std::string folder = QUENZIL_BINARY_DIR;
+	const std::string out = TempPath("same-out.png");
+	paths.push_back(out);
+	const struct {
+		const char* name;
+		std::vector<std::string> args;
+		std::string file;  // the file shown, which must keep its bytes
+		std::string picture;  // the picture refused, or empty when the run may go on
+	} cases[] = {
+		{"the same path", {source, source}, source, source},
+		{"another path", {source, folder + "/./" + "demo-program-same.cpp"}, source,
+			folder + "/./" + "demo-program-same.cpp"},
+		{"a symbolic link", {source, link}, source, link},
+		{"the link shown", {link, source}, link, source},
+		{"a hard link", {source, hardLink}, source, hardLink},
+		{"the find dialog's picture", {"--dialog", "find", dialogNamed, TempPath("same-out.png")}, dialogNamed,
+			dialogNamed},
+		{"Find from the menu", {"--menu", "Find", dialogNamed, TempPath("same-out.png")}, dialogNamed, dialogNamed},
+		{"no dialog opens", {"--menu", "Select All", dialogNamed, out}, dialogNamed, ""},
+		{"another file", {source, out}, source, ""},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		const DemoRun run = RunDemo(c.args);
+		std::ostringstream kept;
+		kept << std::ifstream(c.file, std::ios::binary).rdbuf();
+		EXPECT_EQ(kept.str(), bytes);
+		if (c.picture.empty()) {
+			EXPECT_EQ(run.status, 0) << run.err;
+			continue;
+		}
+		EXPECT_EQ(run.status, 2);
+		EXPECT_TRUE(Contains(run.err, "quenzil-demo: the picture '" + c.picture +
+			"' would be written over the file to show, '" + c.file + "': choose another OUT.png")) << run.err;
+		EXPECT_EQ(run.out, "");
+	}
+	struct stat info {};
+	EXPECT_EQ(lstat(link.c_str(), &info), 0);
+	EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link is still a link";
+}
+
 TEST_F(DemoFiles, UnknownFontsAreReported) {
 	EXPECT_TRUE(demo::FontIsInstalled("DejaVu Sans Mono"));
 	EXPECT_TRUE(demo::FontIsInstalled("DejaVuSansMono"));

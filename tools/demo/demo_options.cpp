@@ -264,6 +264,16 @@ std::string DialogPicturePath(const std::string& png)
   return (extension ? png.substr(0, dot) : png) + "-dialog.png";
 }
 
+std::vector<std::string> PicturePaths(const Options& options)
+{
+  std::vector<std::string> paths = {options.png};
+  const bool dialogOpens = !options.dialogMode.empty() ||
+                           std::any_of(options.menuPicks.begin(), options.menuPicks.end(),
+                                       [](const std::string& label) { return label == "Find" || label == "Replace"; });
+  if (dialogOpens) paths.push_back(DialogPicturePath(options.png));
+  return paths;
+}
+
 host::DescriptionKeywords KeywordsFor(const Options& options)
 {
   const auto& names = LanguageNames();

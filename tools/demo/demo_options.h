@@ -83,6 +83,9 @@ struct Options
 std::string ParseDialogScript(const std::string& script, std::vector<DialogStep>& steps);
 // Where the dialog's picture goes: beside OUT.png, as OUT-dialog.png.
 std::string DialogPicturePath(const std::string& png);
+// The pictures a run of these options may write: OUT.png, and OUT-dialog.png when the find
+// and replace dialog opens (--dialog, or a --menu pick of Find or Replace).
+std::vector<std::string> PicturePaths(const Options& options);
 
 // The language names the demo accepts, in the order of the editor's LANGUAGE setting.
 const std::vector<std::string>& LanguageNames();

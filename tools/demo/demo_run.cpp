@@ -283,6 +283,14 @@ bool ReportFindDialog(const std::string& png, std::ostream& out)
 
 }  // namespace
 
+bool SameFile(const std::string& a, const std::string& b)
+{
+  struct stat first {};
+  struct stat second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
 bool ReadFile(const std::string& path, std::string& content, std::string* reason)
 {
   auto fail = [reason](const std::string& why) {

@@ -19,6 +19,9 @@ constexpr Int32 WINDOW_HEIGHT = 600;
 // Reads a regular file whole, zero bytes included; false when it is missing, not a regular
 // file, unreadable or too large for the editor, with the reason in `reason` when given.
 bool ReadFile(const std::string& path, std::string& content, std::string* reason = nullptr);
+// True when both paths name one existing file (the same device and inode), by whatever path
+// or link; false when either is missing.
+bool SameFile(const std::string& a, const std::string& b);
 // The file's bytes as the parameter's text, all of them (bytes that are not UTF-8 become U+FFFD).
 String TextOf(const std::string& content);
 // True when the bytes hold a zero byte, as binary files do and text files do not.

@@ -42,6 +42,11 @@ int main(int argc, char** argv)
     std::cout << demo::HelpText();
     return 0;
   }
+  // Refused before anything runs, so that the file stays as it was.
+  for (const std::string& picture : demo::PicturePaths(options))
+    if (demo::SameFile(options.file, picture))
+      return Fail(EXIT_BAD_INPUT, "the picture '" + picture + "' would be written over the file to show, '" +
+                                      options.file + "': choose another OUT.png");
   std::string content;
   std::string reason;
   if (!demo::ReadFile(options.file, content, &reason))
