@@ -264,7 +264,7 @@ int DigitValue(char ch) {
 // A token's number: the C integer literal it starts with (decimal, "0x" hexadecimal, "0b"
 // binary or octal after a leading 0, any 'u' and 'l' suffix left behind), after an optional
 // sign; 0 when it starts with no number. Values beyond int are held at its limits, where the
-// reading stops: read, when given, receives at most how many bytes were read.
+// reading stops; read, when given, receives a bound on the bytes looked at.
 int TokenValue(std::string_view token, size_t *read = nullptr) {
 	const size_t n = token.size();
 	size_t i = 0;
