@@ -134,9 +134,10 @@ public:
 	void *SCI_METHOD PrivateCall(int operation, void *pointer) override;
 
 	// The value of an "#if" condition under the given definitions; work, when given, receives
-	// the bytes that expanding its macros scanned, copied and made.
+	// the bytes that expanding its macros scanned, copied and made, and read from the
+	// definitions' values and parameter names.
 	bool EvaluateExpression(const std::string &expr, const PPDefinitionMap &definitions, size_t *work = nullptr) const;
-	// How many bytes expanding the macros of one condition may scan, copy and make.
+	// How many bytes expanding the macros of one condition may scan, copy, make and read.
 	static constexpr size_t maxExpansionWork = 1 << 16;
 	// The bytes that expanding macros in conditions took over the last Lex call.
 	size_t ExpansionWork() const { return expansionWork; }

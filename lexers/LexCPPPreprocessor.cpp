@@ -263,8 +263,9 @@ int DigitValue(char ch) {
 
 // A token's number: the C integer literal it starts with (decimal, "0x" hexadecimal, "0b"
 // binary or octal after a leading 0, any 'u' and 'l' suffix left behind), after an optional
-// sign; 0 when it starts with no number. Values beyond int are held at its limits.
-int TokenValue(std::string_view token) {
+// sign; 0 when it starts with no number. Values beyond int are held at its limits, where the
+// reading stops; read, when given, receives a bound on the bytes looked at.
+int TokenValue(std::string_view token, size_t *read = nullptr) {
 	const size_t n = token.size();
 	size_t i = 0;
 	bool negative = false;
@@ -285,12 +286,14 @@ int TokenValue(std::string_view token) {
 	}
 	const unsigned long long limit = negative ? 1ULL + INT_MAX : static_cast<unsigned long long>(INT_MAX);
 	unsigned long long value = 0;
-	for (; i < n; i++) {
+	for (; i < n && value < limit; i++) {
 		const int digit = DigitValue(token[i]);
 		if (digit < 0 || digit >= base)
 			break;
 		value = std::min(limit, value * base + digit);  // held below the limit, so it never overflows
 	}
+	if (read)
+		*read = std::min(n, i + 3);  // the prefix test looks up to three bytes ahead
 	return static_cast<int>(negative ? -static_cast<long long>(value) : static_cast<long long>(value));
 }
 
@@ -541,8 +544,9 @@ void LexerCPP::EvaluateTokens(std::vector<PPToken> &tokens) const {
 // Limits of the expansion of one condition's macros: how deep uses nest, and how many bytes
 // all expansions together may scan, copy and make, so that a macro that refers to itself or
 // grows with each use ends, and a line nested as deep as it is long is read without a copy of
-// it for every level. Once over the limit nothing more is expanded: the uses left read as
-// names that are not defined.
+// it for every level. The definitions' values and parameter names are charged the bytes read
+// from them, as a long one may be read at every use. Once over the limit nothing more is
+// expanded: the uses left read as names that are not defined.
 struct LexerCPP::MacroExpansion {
 	static constexpr int maxDepth = 64;
 	// What a use costs besides its text (lookups and copies), so that many small uses count too.
@@ -582,6 +586,37 @@ struct LexerCPP::MacroExpansion {
 		Take(text.size() - open);
 		return std::string_view::npos;
 	}
+	// Whether a value is one name, which then stands for the definition it names. Reads no
+	// further than the work left allows.
+	bool IsName(std::string_view value) {
+		if (value.empty() || (value[0] >= '0' && value[0] <= '9'))
+			return false;
+		const size_t end = std::min(value.size(), WorkLeft());
+		size_t i = 0;
+		while (i < end && IsIdentifierChar(value[i]))
+			i++;
+		if (i < end) {  // a byte that is no part of a name ends the reading
+			Take(i + 1);
+			return false;
+		}
+		if (end < value.size()) {
+			overLimit = true;
+			return false;
+		}
+		return Take(end);
+	}
+	// The token a definition's value reads as, reading no further than the work left allows; a
+	// value whose number goes on beyond that reads as a name that is not defined.
+	PPToken ValueToken(std::string_view value) {
+		const std::string_view affordable = value.substr(0, WorkLeft());
+		size_t read = 0;
+		const int number = TokenValue(affordable, &read);
+		if ((read == affordable.size() && affordable.size() < value.size()) || !Take(read)) {
+			overLimit = true;
+			return PPToken::Number(0);
+		}
+		return PPToken{number, value.empty() ? '\0' : value[0], PPToken::KindOf(value)};
+	}
 };
 
 namespace {
@@ -593,15 +628,11 @@ std::string_view TrimmedView(std::string_view text) {
 	return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool IsIdentifier(const std::string &text) {
-	return !text.empty() && !(text[0] >= '0' && text[0] <= '9') && std::all_of(text.begin(), text.end(), IsIdentifierChar);
-}
-
 // A macro's body with each parameter replaced by its argument ("__VA_ARGS__" by the arguments
 // after the named ones when the last parameter is "..."). work receives what it took: the
-// bytes made, and a unit for each parameter name a word of the body was compared with (a
-// long parameter list read for every word costs as much as a long text). False once that
-// would be more than the limit.
+// bytes made, and the bytes of the parameter names that each word of the body was compared
+// with (long names, or a long list of them read for every word, cost as much as a long text).
+// False once that would be more than the limit.
 bool SubstituteArguments(const PPSymbol &macro, const std::vector<std::string> &arguments, size_t limit,
 	std::string &result, size_t &work) {
 	const std::vector<std::string> &parameters = macro.parameters;
@@ -612,19 +643,22 @@ bool SubstituteArguments(const PPSymbol &macro, const std::vector<std::string> &
 		for (size_t a = parameters.size() - 1; a < arguments.size() && rest.size() <= limit; a++)
 			rest += (a + 1 > parameters.size() ? "," : "") + arguments[a];
 	}
-	size_t compared = rest.size();
-	auto fits = [&]() { return compared <= limit && result.size() <= limit - compared; };
+	size_t read = rest.size();
+	auto fits = [&]() { return read <= limit && result.size() <= limit - read; };
+	auto left = [&]() { return fits() ? limit - read - result.size() : 0; };
 	const std::string none;
+	// Null when the word is no parameter, or when comparing it would go over the limit.
 	auto replacementOf = [&](std::string_view word) -> const std::string * {
 		if (variadic && word == "__VA_ARGS__")
 			return &rest;
 		for (size_t p = 0; p < named; p++) {
-			if (parameters[p] == word) {
-				compared += p + 1;
+			// A comparison reads the shorter name at most, and one byte at least.
+			read += std::max<size_t>(1, std::min(parameters[p].size(), word.size()));
+			if (!fits())
+				return nullptr;
+			if (parameters[p] == word)
 				return p < arguments.size() ? &arguments[p] : &none;
-			}
 		}
-		compared += named;
 		return nullptr;
 	};
 	const std::string &body = macro.value;
@@ -634,22 +668,28 @@ bool SubstituteArguments(const PPSymbol &macro, const std::vector<std::string> &
 			continue;
 		}
 		const size_t start = i;
-		while (i < body.size() && IsIdentifierChar(body[i]))
+		const size_t end = start + std::min(body.size() - start, left());
+		while (i < end && IsIdentifierChar(body[i]))
 			i++;
+		if (i == end && end < body.size() && IsIdentifierChar(body[end]))
+			return false;  // the word goes on beyond the limit
+		// The word's bytes count in what it is compared with or in the result it joins.
 		const std::string_view word = std::string_view(body).substr(start, i - start);
 		const std::string *replacement = replacementOf(word);
+		if (!fits())
+			return false;
 		if (!replacement) {
 			result += word;
 		} else {
 			// Blanks around an argument keep it from joining the words beside it.
-			if (!fits() || replacement->size() + 2 > limit - compared - result.size())
+			if (replacement->size() + 2 > left())
 				return false;
 			result += ' ';
 			result += *replacement;
 			result += ' ';
 		}
 	}
-	work = compared + result.size();
+	work = read + result.size();
 	return fits();
 }
 
@@ -722,12 +762,14 @@ void LexerCPP::ExpandMacros(std::string_view text, const PPDefinitionMap &defini
 		auto definition = isTested ? definitions.end() : definitions.find(name);
 		// A value that names another definition stands for it, as C reads a value again.
 		std::vector<const std::string *> named;
-		while (definition != definitions.end() && !definition->second.isMacro && IsIdentifier(definition->second.value) &&
+		while (definition != definitions.end() && !definition->second.isMacro && expansion.IsName(definition->second.value) &&
 			definition->second.value != name) {
+			// Looking the value up compares it with keys: charged as much again as reading it.
+			if (!expansion.Take(definition->second.value.size() + MacroExpansion::useCost))
+				break;
 			const auto next = definitions.find(definition->second.value);
 			if (next == definitions.end() || expansion.Expanding(next->first) ||
-				std::find(named.begin(), named.end(), &next->first) != named.end() ||
-				!expansion.Take(next->first.size() + MacroExpansion::useCost))
+				std::find(named.begin(), named.end(), &next->first) != named.end())
 				break;
 			named.push_back(&definition->first);
 			name = next->first;
@@ -814,7 +856,7 @@ bool LexerCPP::Evaluate(const std::string &expr, const PPDefinitionMap &definiti
 		}
 		const auto definition = word.empty() ? definitions.end() : definitions.find(word);
 		if (definition != definitions.end() && !definition->second.isMacro) {
-			tokens.push_back(PPToken::Of(definition->second.value));
+			tokens.push_back(expansion.ValueToken(definition->second.value));
 		} else if (word == "defined") {
 			// "defined NAME" and "defined ( NAME )" test NAME; other forms are left to the reduction.
 			size_t nameStart = SkipBlanks(text, i);

@@ -168,11 +168,28 @@ std::string ManyParameterMacro(int parameters) {
 	return "#define F(" + list + ")" + body + "\n";
 }
 
+// "#define F(<count> parameters, each <length> bytes long) <the last one, uses times>": each
+// word of the body is compared with long names that differ only at their end.
+std::string LongParameterMacro(int count, size_t length, int uses) {
+	std::vector<std::string> names;
+	for (int i = 0; i < count; i++) {
+		const std::string number = std::to_string(i);
+		names.push_back(std::string(length - number.size(), 'p') + number);
+	}
+	std::string list;
+	for (const std::string &name : names)
+		list += (list.empty() ? "" : ",") + name;
+	std::string body;
+	for (int i = 0; i < uses; i++)
+		body += " " + names.back();
+	return "#define F(" + list + ")" + body + "\n";
+}
+
 struct OverLimitCase {
 	const char *name;
 	std::string definitions;
 	const char *use;        // a use of a macro whose expansion takes more than the limit
-	const char *redefined;  // the same macro defined anew as 0
+	std::string redefined;  // the costly definition made anew as 0
 	bool active;            // the uses that fit, and the rest read as 0, make a true condition
 };
 
@@ -204,8 +221,62 @@ TEST_P(CppConditionOverLimit, ConditionOverTheExpansionLimitIsExpandedOncePerPas
 
 INSTANTIATE_TEST_SUITE_P(Table, CppConditionOverLimit,
 	::testing::Values(OverLimitCase{"DoublingUses", DoublingMacros(24), "A24(1)", "#define A24(x) 0", true},
-		OverLimitCase{"ManyParameters", ManyParameterMacro(400), "F(1)", "#define F(x) 0", false}),
+		OverLimitCase{"ManyParameters", ManyParameterMacro(400), "F(1)", "#define F(x) 0", false},
+		OverLimitCase{"LongParameterNames", LongParameterMacro(40, 2000, 20), "F(1)", "#define F(x) 0", false},
+		// A value is read at each use: one that names another definition, and a long number.
+		OverLimitCase{"LongValueNamingADefinition",
+			"#define A " + std::string(40000, 'v') + "\n#define " + std::string(40000, 'v') + " 1\n#define G(x) 1\n",
+			"A && G(1)", "#define A 0", false},
+		OverLimitCase{"LongNumberValue", "#define A " + std::string(70000, '0') + "1\n#define G(x) 1\n", "A && G(1)",
+			"#define A 0", false}),
 	[](const ::testing::TestParamInfo<OverLimitCase> &info) { return std::string(info.param.name); });
+
+struct ChargedWorkCase {
+	const char *name;
+	PPDefinitionMap definitions;
+	std::string condition;
+	bool expected;
+	size_t read;  // bytes that evaluating the condition has to read from the definitions
+};
+
+std::ostream &operator<<(std::ostream &out, const ChargedWorkCase &c) {
+	return out << c.name;
+}
+
+class CppConditionChargedWork : public ::testing::TestWithParam<ChargedWorkCase> {};
+
+// The bytes read from the definitions' values and parameter names count against the limit, at
+// every use: a long value or name read at each of many uses costs as much as a long text.
+TEST_P(CppConditionChargedWork, ChargesTheBytesReadFromDefinitions) {
+	const ChargedWorkCase &c = GetParam();
+	LexerPtr holder(LexerCPP::LexerFactoryCPP());
+	const LexerCPP *lexer = static_cast<const LexerCPP *>(holder.get());
+	size_t work = 0;
+	EXPECT_EQ(lexer->EvaluateExpression(c.condition, c.definitions, &work), c.expected);
+	EXPECT_GE(work, c.read);
+	EXPECT_LE(work, LexerCPP::maxExpansionWork);
+}
+
+const std::string longName(1000, 'v');
+const std::string longNumber = std::string(1000, '0') + "7";
+const std::string longParameter = std::string(1000, 'p');
+
+INSTANTIATE_TEST_SUITE_P(Table, CppConditionChargedWork,
+	::testing::Values(
+		ChargedWorkCase{"ValueThatIsAName", {{"A", longName}}, "A", false, longName.size()},
+		ChargedWorkCase{"ValueNamingADefinition", {{"A", longName}, {longName, "1"}}, "A", true, 2 * longName.size()},
+		ChargedWorkCase{"ValueNamingADefinitionTwice", {{"A", longName}, {longName, "1"}}, "A && A", true,
+			4 * longName.size()},
+		ChargedWorkCase{"LongNumber", {{"A", longNumber}}, "A == 7", true, longNumber.size()},
+		ChargedWorkCase{"LongNumberTwice", {{"A", longNumber}}, "A + A == 14", true, 2 * longNumber.size()},
+		ChargedWorkCase{"LongParameterName", {{"F", PPSymbol(longParameter, {longParameter})}}, "F(1)", true,
+			longParameter.size()},
+		ChargedWorkCase{"LongParameterNameUsedTwice", {{"F", PPSymbol(longParameter + "+" + longParameter, {longParameter})}},
+			"F(1) == 2", true, 2 * longParameter.size()},
+		ChargedWorkCase{"LongParameterNamesCompared",
+			{{"F", PPSymbol(longParameter + "2", {longParameter + "1", longParameter + "2"})}}, "F(0, 5) == 5", true,
+			2 * longParameter.size()}),
+	[](const ::testing::TestParamInfo<ChargedWorkCase> &info) { return std::string(info.param.name); });
 
 // A use nested as deep as the line is long is read without a bracket table or a copy of its
 // arguments for every level: the work stays within the limit of one condition.
