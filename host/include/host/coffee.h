@@ -50,4 +50,7 @@ void SetCoffeeTimeLimit(Int32 milliseconds);
 void SetCoffeeClock(Int64 (*nanoseconds)());
 // How many bytes one engine's heap may hold; the default is 256 MB.
 void SetCoffeeMemoryLimit(Int64 bytes);
+// How many times, since ResetWorld, a collection of an engine's heap had to walk the whole heap
+// again because the objects it marked were linked deeper than its stack let it follow.
+Int64 CoffeeHeapRescans();
 }  // namespace host
