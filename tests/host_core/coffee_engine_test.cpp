@@ -149,6 +149,65 @@ INSTANTIATE_TEST_SUITE_P(
                           "SyntaxError: return needs a value"}),
     [](const testing::TestParamInfo<FrontEndErrorCase>& info) { return std::string(info.param.name); });
 
+// Where each definition starts, and the work it took to find out: the columns of a line's
+// definitions are counted in one pass along the line, not from its start for each.
+struct PlacesCase
+{
+  const char* name;
+  std::string source;
+  std::vector<std::pair<Int32, Int32>> places;  // line and column of each definition
+};
+void PrintTo(const PlacesCase& c, std::ostream* out) { *out << c.name; }
+
+class CoffeeFrontEndPlaces : public testing::TestWithParam<PlacesCase>
+{
+};
+
+std::string Repeat(const std::string& piece, size_t times)
+{
+  std::string text;
+  for (size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+std::vector<std::pair<Int32, Int32>> Places(Int32 lines, Int32 perLine, Int32 firstColumn, Int32 step)
+{
+  std::vector<std::pair<Int32, Int32>> places;
+  for (Int32 line = 1; line <= lines; ++line)
+    for (Int32 i = 0; i < perLine; ++i) places.push_back({line, firstColumn + i * step});
+  return places;
+}
+
+TEST_P(CoffeeFrontEndPlaces, AreFoundReadingEachByteOnce)
+{
+  const PlacesCase& c = GetParam();
+  const host::CoffeeSource source = host::RewriteCoffeeSource(c.source);
+  ASSERT_TRUE(source.ok) << source.errorText;
+  std::vector<std::pair<Int32, Int32>> places;
+  for (const host::CoffeeDefinition& definition : source.definitions) places.push_back({definition.line, definition.column});
+  EXPECT_EQ(places, c.places);
+  EXPECT_LE(source.columnBytesRead, static_cast<Int64>(c.source.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoffeeFrontEndPlaces,
+    testing::Values(PlacesCase{"ManyOnOneLine", Repeat("a(){}", 2000), Places(1, 2000, 1, 5)},
+                    PlacesCase{"ManyOnEachOfSomeLines", Repeat(" f(x) { return x; }" + Repeat("g(){}", 300) + "\n", 3),
+                               [] {
+                                 std::vector<std::pair<Int32, Int32>> places;
+                                 for (Int32 line = 1; line <= 3; ++line) {
+                                   places.push_back({line, 2});
+                                   for (Int32 i = 0; i < 300; ++i) places.push_back({line, 20 + 5 * i});
+                                 }
+                                 return places;
+                               }()},
+                    PlacesCase{"OnePerLine", Repeat("a(){}\r\n", 1000), Places(1000, 1, 1, 0)},
+                    PlacesCase{"CharactersNotBytes", Repeat("a() { return \"\xC3\xA9\"; }", 1000), Places(1, 1000, 1, 19)},
+                    PlacesCase{"AfterCommentsAndTexts",
+                               Repeat("/* \xE2\x82\xAC */ a() { return \"}\"; }", 500),
+                               Places(1, 500, 9, 27)}),
+    [](const testing::TestParamInfo<PlacesCase>& info) { return std::string(info.param.name); });
+
 TEST(CoffeeFrontEnd, ReturnAsAMemberNameIsNoStatement)
 {
   EXPECT_TRUE(host::RewriteCoffeeSource("f(o) { o.return; return o.return; }").ok);

@@ -34,6 +34,9 @@ struct CoffeeSource
   Int32 errorLine = 0;
   Int32 errorColumn = 0;
   std::string errorText;
+  // Bytes the front end read to find the columns of the places above: at most the text's
+  // length, however many definitions share a line.
+  Int64 columnBytesRead = 0;
 };
 
 // Splits UTF-8 COFFEE source into its definitions. Only definitions, blanks and comments may
