@@ -523,7 +523,14 @@ INSTANTIATE_TEST_SUITE_P(
         LongBuiltInCase{"escape", "f(n) { return escape(\"a b\".repeat(n)).length; }", 500000, 25},
         LongBuiltInCase{"unescape", "f(n) { return unescape(\"%41\".repeat(n)).length; }", 500000, 5},
         LongBuiltInCase{"trim", "f(n) { return (\" \".repeat(n) + \"a\" + \" \".repeat(n)).trim().length; }", 500000,
-                        1}),
+                        1},
+        // One large block each: filling fresh memory is mostly the system's work of faulting its
+        // pages in, and none of these fills looks at the time.
+        LongBuiltInCase{"repeat", "f(n) { return \"xy\".repeat(n).length; }", 8000000, 10},
+        LongBuiltInCase{"array_buffer", "f(n) { return new ArrayBuffer(n).byteLength; }", 16000000, 5},
+        LongBuiltInCase{"hex_encoding", "f(n) { return Duktape.enc(\"hex\", \"x\".repeat(n)).length; }", 2000000, 10},
+        LongBuiltInCase{"base64_encoding", "f(n) { return Duktape.enc(\"base64\", \"x\".repeat(n)).length; }", 3000000,
+                        8}),
     [](const testing::TestParamInfo<LongBuiltInCase>& info) { return std::string(info.param.name); });
 
 // Freeing the engine runs the finalizers scripts set: they have what is left of the last call's
@@ -554,6 +561,45 @@ TEST_F(CoffeeEngineTest, FinalizersRunByFreeingTheEngineAreStopped)
   }
   EXPECT_EQ(Run("f() { return 3; }", "f").GetInt32(), 3);
 }
+
+struct ChainCase
+{
+  const char* name;
+  const char* source;  // f(n): links n objects into a chain, collects, and walks it back
+  Int32 n;
+};
+void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
+
+class LongChains : public CoffeeEngineTest, public testing::WithParamInterface<ChainCase>
+{
+};
+
+// A collection follows a chain of objects by recursion as deep as its stack allows, and what
+// lies deeper only by walking the whole heap again, once for every few hundred links: a list of
+// 600,000 objects took 18 s. A chain this long is marked without one rescan, and nothing of it
+// is lost.
+TEST_P(LongChains, AreCollectedWithoutRescanningTheHeap)
+{
+  host::SetCoffeeTimeLimit(60000);  // building the chain is slow under the sanitizers
+  const GeData n(GetParam().n);
+  EXPECT_EQ(Run(GetParam().source, "f", &n).GetInt32(), GetParam().n);
+  EXPECT_TRUE(errors.empty()) << errors[0].text;
+  EXPECT_EQ(host::CoffeeHeapRescans(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, LongChains,
+    testing::Values(
+        ChainCase{"properties", "f(n) { var a = {}, x = a;\n  for (var i = 0; i < n; i++) { var b = {}; x.n = b; x = b; }\n"
+                                "  Duktape.gc(); var c = 0;\n  for (x = a.n; x; x = x.n) c++;\n  return c; }", 200000},
+        ChainCase{"array_elements", "f(n) { var a = [], x = a;\n  for (var i = 0; i < n; i++) { var b = []; x[0] = b; x = b; }\n"
+                                    "  Duktape.gc(); var c = 0;\n  for (x = a[0]; x; x = x[0]) c++;\n  return c; }", 200000},
+        ChainCase{"prototypes", "f(n) { var a = {}, x = a;\n  for (var i = 0; i < n; i++) x = Object.create(x);\n"
+                                "  Duktape.gc(); var c = 0;\n  for (; x !== a; x = Object.getPrototypeOf(x)) c++;\n  return c; }", 30000},
+        ChainCase{"closures", "f(n) { var g = function() { return null; };\n"
+                              "  for (var i = 0; i < n; i++) g = (function(h) { return function() { return h; }; })(g);\n"
+                              "  Duktape.gc(); var c = 0;\n  for (g = g(); g; g = g()) c++;\n  return c; }", 50000}),
+    [](const testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CoffeeEngineTest, DeepRecursionIsARunTimeError)
 {
