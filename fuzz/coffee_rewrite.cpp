@@ -34,7 +34,9 @@ Int32 LineBreaks(const std::string& text)
   return breaks;
 }
 
-// The byte offset of a 1-based line and character column, or npos past the text.
+// The byte offset of a 1-based line and character column, or npos past the text: the
+// column-th byte of the line that is no UTF-8 continuation byte (stray ones in invalid text
+// count as nothing).
 size_t OffsetOf(const std::string& text, Int32 line, Int32 column)
 {
   size_t at = 0;
@@ -43,12 +45,10 @@ size_t OffsetOf(const std::string& text, Int32 line, Int32 column)
     if (at >= text.size()) return std::string::npos;
     at += (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1;
   }
-  for (Int32 c = 1; c < column; ++c) {
-    if (at >= text.size()) return std::string::npos;
-    ++at;
-    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+  for (Int32 c = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && ++c == column) return at;
   }
-  return at;
+  return std::string::npos;
 }
 
 bool IsKeyword(const std::string& name)
