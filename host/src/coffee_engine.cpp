@@ -750,7 +750,7 @@ Bool Coffee::Compile(const String& source)
 {
   m_lastErrorText = String();
   m_lastErrorLine = m_lastErrorPosition = 0;
-  const host::CoffeeSource program = host::RewriteCoffeeSource(source.ToUtf8());
+  host::CoffeeSource program = host::RewriteCoffeeSource(source.ToUtf8());
   if (!program.ok) {
     ReportError(COFFEE_ERROR_SYNTAX, program.errorLine, program.errorColumn, ToHostString(program.errorText));
     return false;
@@ -771,8 +771,9 @@ Bool Coffee::Compile(const String& source)
     return false;
   }
   duk_pop(ctx);
-  for (const host::CoffeeDefinition& definition : program.definitions) {
-    m_state->definitions.push_back({definition.line, definition.column, definition.script});
+  m_state->definitions.reserve(m_state->definitions.size() + program.definitions.size());
+  for (host::CoffeeDefinition& definition : program.definitions) {
+    m_state->definitions.push_back({definition.line, definition.column, std::move(definition.script)});
     auto& function = m_state->functions[definition.name];
     if (!function) function = std::make_unique<VALUE>(definition.name);
   }
