@@ -30,6 +30,8 @@ set(DUKTAPE_OVERRIDES [=[
 #if defined(DUK_COMPILING_DUKTAPE)
 extern int coffee_exec_timeout_check(void *udata);
 extern int coffee_step_timeout_check(void *udata);
+extern int coffee_mark_too_deep(void *udata, duk_uint_t depth);
+extern void coffee_note_heap_rescan(void *udata);
 #define COFFEE_STEP_TIMEOUT_CHECK(thr) do { \
 		if (coffee_step_timeout_check((thr)->heap->heap_udata) && !(thr)->heap->creating_error) { \
 			(thr)->interrupt_init = 0; \
@@ -115,6 +117,29 @@ duktape_replace(DUKTAPE_SOURCE
   "		left = (duk_size_t) (p_end - p);\n"
   "		COFFEE_STEP_TIMEOUT_CHECK(thr);
 		left = (duk_size_t) (p_end - p);\n")
+# Mark-and-sweep marks an object's children by recursion and, past a fixed depth of 256, leaves
+# the rest for a rescan of the whole heap: a list of a million objects cost thousands of
+# rescans per collection, seconds during which no check of the time runs. The engine decides
+# how deep marking may go from the stack it runs on (its own, large one during a run).
+duktape_replace(DUKTAPE_SOURCE
+  "	if (heap->ms_recursion_depth >= DUK_USE_MARK_AND_SWEEP_RECLIMIT) {\n"
+  "	if (coffee_mark_too_deep(heap->heap_udata, heap->ms_recursion_depth)) {\n")
+duktape_replace(DUKTAPE_SOURCE
+  "		DUK_HEAP_CLEAR_MARKANDSWEEP_RECLIMIT_REACHED(heap);\n"
+  "		DUK_HEAP_CLEAR_MARKANDSWEEP_RECLIMIT_REACHED(heap);
+		coffee_note_heap_rescan(heap->heap_udata);\n")
+# A failed allocation is retried after up to ten collections of the whole heap, the later ones
+# compacting every object: on a full heap of millions of objects that took seconds. No more
+# retries once the time is up (the engine also refuses large allocations then).
+duktape_replace(DUKTAPE_SOURCE
+  "#define DUK_HEAP_ALLOC_FAIL_MARKANDSWEEP_LIMIT \\\n	10"
+  "#define DUK_HEAP_ALLOC_FAIL_MARKANDSWEEP_LIMIT \\\n	(coffee_exec_timeout_check(heap->heap_udata) ? 0 : 10)")
+# Each compile starts its bytecode in a zeroed buffer of 256 instructions (3 KB), grown as
+# needed: the front end compiles every definition on its own, and a megabyte of small
+# definitions compiles 5 % faster from 16.
+duktape_replace(DUKTAPE_SOURCE
+  "#else\n#define DUK__BC_INITIAL_INSTS 256\n"
+  "#else\n#define DUK__BC_INITIAL_INSTS 16\n")
 file(WRITE ${DUKTAPE_BUILD_DIR}/duktape.c.new "${DUKTAPE_SOURCE}")
 configure_file(${DUKTAPE_BUILD_DIR}/duktape.c.new ${DUKTAPE_BUILD_DIR}/duktape.c COPYONLY)
 file(REMOVE ${DUKTAPE_BUILD_DIR}/duktape.c.new ${DUKTAPE_BUILD_DIR}/duk_config.h.new)

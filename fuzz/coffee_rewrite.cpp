@@ -1,7 +1,8 @@
 // Fuzzes the COFFEE front end's rewriting of a source into function expressions. Checks,
 // beyond "no crash" on any bytes: an error has a place inside the text and leaves no
 // definitions; every definition's script is "function " and its name, starts on a line of
-// the text and spans as many lines as its text; and the rewriting is a fixpoint: the scripts, written back as
+// the text at its name's line and column, and spans as many lines as its text; and the
+// rewriting is a fixpoint: the scripts, written back as
 // COFFEE, rewrite to themselves. Also runs the editor's search for the function Execute calls
 // on the same bytes: on a source the front end reads, it finds the first definition the
 // front end found that has at most three parameters and a name that is no keyword.
@@ -31,6 +32,23 @@ Int32 LineBreaks(const std::string& text)
       ++breaks;
   }
   return breaks;
+}
+
+// The byte offset of a 1-based line and character column, or npos past the text: the
+// column-th byte of the line that is no UTF-8 continuation byte (stray ones in invalid text
+// count as nothing).
+size_t OffsetOf(const std::string& text, Int32 line, Int32 column)
+{
+  size_t at = 0;
+  for (Int32 l = 1; l < line; ++l) {
+    while (at < text.size() && text[at] != '\r' && text[at] != '\n') ++at;
+    if (at >= text.size()) return std::string::npos;
+    at += (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1;
+  }
+  for (Int32 c = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && ++c == column) return at;
+  }
+  return std::string::npos;
 }
 
 bool IsKeyword(const std::string& name)
@@ -77,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(definition.line >= previousLine && definition.line + LineBreaks(definition.script) == definition.lastLine);
     Check(definition.lastLine <= lines);
     Check(definition.column >= 1);
+    // The line and column point at the definition's name.
+    const size_t at = OffsetOf(text, definition.line, definition.column);
+    Check(at != std::string::npos && text.compare(at, definition.name.size(), definition.name) == 0);
     previousLine = definition.line;
     again += definition.script.substr(keyword.size()) + "\n";
   }

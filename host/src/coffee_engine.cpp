@@ -4,12 +4,16 @@
 // Duktape reports errors by longjmp: every Duktape call that can fail runs inside
 // duk_safe_call, in functions that own nothing with a destructor; the results stay on the
 // value stack and are read out (with getters that never throw) after the safe call returns.
+#include <pthread.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +50,9 @@ struct CoffeeEngineState
   bool timedOut = false;
   bool ran = false;  // a function was called: `deadline` is that call's
   UInt32 steps = 0;
+  // While the engine runs on its own stack: the lowest stack address mark-and-sweep may
+  // recurse down to. Zero on the caller's stack, whose room is unknown.
+  uintptr_t markFloor = 0;
   // Each compiled definition: its first line and the text it was compiled from.
   struct Definition
   {
@@ -115,20 +122,133 @@ extern "C" int coffee_step_timeout_check(void* udata)
 
 namespace
 {
+// Marking depth allowed on a stack whose room is unknown (Duktape's own default).
+constexpr duk_uint_t SHALLOW_MARK_DEPTH = 256;
+// The stack a run gets: room for mark-and-sweep to follow a chain of millions of objects (a
+// few dozen bytes per object, a few hundred under the sanitizers). Only the pages used are
+// ever backed by memory, in large pages where the system has them: the first collection of a
+// list of two million objects faulted in a hundred megabytes of stack, 0.4 s in small pages.
+constexpr size_t RUN_STACK_BYTES = size_t(256) << 20;
+// Left free below the deepest marking (the guard page among it): its own small calls, and a
+// signal handler's frame.
+constexpr size_t RUN_STACK_RESERVE = size_t(1) << 20;
+}  // namespace
+
+// Whether marking, at `depth` objects down, must leave the rest of the object for a rescan of
+// the heap: on the engine's own stack when that stack is nearly used up, elsewhere at a small
+// fixed depth.
+extern "C" int coffee_mark_too_deep(void* udata, duk_uint_t depth)
+{
+  const auto* state = static_cast<const CoffeeEngineState*>(udata);
+  if (!state || state->markFloor == 0) return depth >= SHALLOW_MARK_DEPTH ? 1 : 0;
+  return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < state->markFloor ? 1 : 0;
+}
+
+extern "C" void coffee_note_heap_rescan(void*) { ++host::GetWorld().coffeeHeapRescans; }
+
+namespace
+{
+size_t PageSize()
+{
+  static const size_t page = [] {
+    const long size = sysconf(_SC_PAGESIZE);
+    return size > 0 ? static_cast<size_t>(size) : size_t(4096);
+  }();
+  return page;
+}
+
+// ---- Running on the engine's own stack.
+
+struct StackRun
+{
+  CoffeeEngineState* state;
+  void (*body)(void*);
+  void* data;
+};
+
+void* RunOnThisStack(void* argument)
+{
+  auto* run = static_cast<StackRun*>(argument);
+  run->body(run->data);
+  return nullptr;
+}
+
+// Runs `body` on a thread with a stack of RUN_STACK_BYTES while the caller waits, so that a
+// collection during the run marks a long chain of objects by recursion instead of rescanning
+// the heap once for every few hundred links. When no such thread can be made it runs on the
+// caller's thread, correct and only slower on such chains. `body` throws nothing.
+void RunOnEngineStack(CoffeeEngineState* state, void (*body)(void*), void* data)
+{
+  StackRun run{state, body, data};
+  void* const stack = mmap(nullptr, RUN_STACK_BYTES, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+  bool started = false;
+  if (stack != MAP_FAILED) {
+    madvise(stack, RUN_STACK_BYTES, MADV_HUGEPAGE);
+    pthread_attr_t attributes;
+    if (mprotect(stack, PageSize(), PROT_NONE) == 0 && pthread_attr_init(&attributes) == 0) {
+      state->markFloor = reinterpret_cast<uintptr_t>(stack) + RUN_STACK_RESERVE;
+      pthread_t thread;
+      started = pthread_attr_setstack(&attributes, stack, RUN_STACK_BYTES) == 0 &&
+                pthread_create(&thread, &attributes, RunOnThisStack, &run) == 0;
+      pthread_attr_destroy(&attributes);
+      if (started) pthread_join(thread, nullptr);
+      state->markFloor = 0;
+    }
+  }
+  if (!started) body(data);
+  if (stack != MAP_FAILED) munmap(stack, RUN_STACK_BYTES);
+}
+
 // ---- Heap memory: the host allocator, with the size in front of each block for the budget.
 
 constexpr size_t BLOCK_HEADER = 16;
+// A block from this size up is handed out during a run only after its pages have been
+// touched, a piece at a time with a look at the clock after each piece. A fresh page costs far
+// more to fault in than to fill, and a built-in fills its block with no check of the time (a
+// string of 120 MB or a buffer of 240 MB took seconds, nearly all of them page faults): the
+// time limit now ends the run inside the allocation, which then fails.
+constexpr size_t TOUCHED_PIECE = size_t(64) << 10;
+
+// False when the time ran out before every page was touched.
+bool TouchPages(CoffeeEngineState* state, unsigned char* data, size_t size)
+{
+  volatile unsigned char* const bytes = data;
+  const size_t page = PageSize();
+  for (size_t piece = 0; piece < size; piece += TOUCHED_PIECE) {
+    const size_t end = std::min(size, piece + TOUCHED_PIECE);
+    for (size_t at = piece; at < end; at += page) bytes[at] = 0;
+    if (coffee_exec_timeout_check(state)) return false;
+  }
+  return true;
+}
+
+bool TouchedDuringRun(const CoffeeEngineState* state, size_t size)
+{
+  return state->deadlineSet && size >= TOUCHED_PIECE;
+}
+
+// A block outside the budget's check: the callers check it.
+void* NewBlock(CoffeeEngineState* state, size_t size)
+{
+  if (TouchedDuringRun(state, size) && state->timedOut) return nullptr;
+  auto* block = static_cast<unsigned char*>(HostAlloc(static_cast<Int64>(size + BLOCK_HEADER), __FILE__, __LINE__));
+  if (!block) return nullptr;
+  if (TouchedDuringRun(state, size) && !TouchPages(state, block + BLOCK_HEADER, size)) {
+    HostFree(block);
+    return nullptr;
+  }
+  std::memcpy(block, &size, sizeof size);
+  state->heapBytes += static_cast<Int64>(size);
+  return block + BLOCK_HEADER;
+}
 
 void* HeapAlloc(void* udata, duk_size_t size)
 {
   auto* state = static_cast<CoffeeEngineState*>(udata);
   if (size == 0) return nullptr;
   if (state->heapBytes + static_cast<Int64>(size) > state->heapLimit) return nullptr;
-  auto* block = static_cast<unsigned char*>(HostAlloc(static_cast<Int64>(size + BLOCK_HEADER), __FILE__, __LINE__));
-  if (!block) return nullptr;
-  std::memcpy(block, &size, sizeof size);
-  state->heapBytes += static_cast<Int64>(size);
-  return block + BLOCK_HEADER;
+  return NewBlock(state, size);
 }
 
 size_t BlockSize(void* pointer)
@@ -156,6 +276,14 @@ void* HeapRealloc(void* udata, void* pointer, duk_size_t size)
   auto* state = static_cast<CoffeeEngineState*>(udata);
   const size_t old = BlockSize(pointer);
   if (state->heapBytes - static_cast<Int64>(old) + static_cast<Int64>(size) > state->heapLimit) return nullptr;
+  // Growing in place or by the C library's move would fault the new pages in unchecked.
+  if (size > old && TouchedDuringRun(state, size)) {
+    void* grown = NewBlock(state, size);
+    if (!grown) return nullptr;
+    std::memcpy(grown, pointer, old);
+    HeapFree(udata, pointer);
+    return grown;
+  }
   auto* block = static_cast<unsigned char*>(
       HostRealloc(static_cast<unsigned char*>(pointer) - BLOCK_HEADER, static_cast<Int64>(size + BLOCK_HEADER), __FILE__, __LINE__));
   if (!block) return nullptr;
@@ -491,6 +619,33 @@ bool Protected(duk_context* ctx, duk_safe_call_function body, void* udata, duk_i
   return duk_safe_call(ctx, body, udata, arguments, results) == DUK_EXEC_SUCCESS;
 }
 
+struct ProtectedCall
+{
+  duk_context* ctx;
+  duk_safe_call_function body;
+  void* udata;
+  duk_idx_t arguments;
+  duk_idx_t results;
+  bool succeeded;
+};
+
+void RunProtectedCall(void* data)
+{
+  auto* call = static_cast<ProtectedCall*>(data);
+  call->succeeded = Protected(call->ctx, call->body, call->udata, call->arguments, call->results);
+}
+
+// Protected, on the engine's own stack: for whatever may collect a large heap.
+bool ProtectedOnEngineStack(CoffeeEngineState* state, duk_safe_call_function body, void* udata, duk_idx_t arguments,
+                            duk_idx_t results)
+{
+  ProtectedCall call{state->context, body, udata, arguments, results, false};
+  RunOnEngineStack(state, RunProtectedCall, &call);
+  return call.succeeded;
+}
+
+void DestroyHeap(void* context) { duk_destroy_heap(static_cast<duk_context*>(context)); }
+
 // Drops the constants whose names the engine's globals already have, with one console line
 // for each such name.
 bool RemoveClashingConstants(duk_context* ctx, std::vector<HostConstant>& constants)
@@ -519,6 +674,7 @@ namespace host
 void SetCoffeeTimeLimit(Int32 milliseconds) { GetWorld().coffeeTimeLimitMs = milliseconds; }
 void SetCoffeeClock(Int64 (*nanoseconds)()) { GetWorld().coffeeClock = nanoseconds; }
 void SetCoffeeMemoryLimit(Int64 bytes) { GetWorld().coffeeMemoryLimit = bytes; }
+Int64 CoffeeHeapRescans() { return GetWorld().coffeeHeapRescans; }
 }  // namespace host
 
 Coffee* Coffee::Alloc()
@@ -557,7 +713,7 @@ Coffee::~Coffee()
     if (!m_state->ran) m_state->deadline = EngineNow() + static_cast<Int64>(host::GetWorld().coffeeTimeLimitMs) * 1000000;
     m_state->timedOut = false;
     m_state->deadlineSet = true;
-    duk_destroy_heap(m_state->context);
+    RunOnEngineStack(m_state, DestroyHeap, m_state->context);
   }
   delete m_state;
 }
@@ -594,16 +750,16 @@ Bool Coffee::Compile(const String& source)
 {
   m_lastErrorText = String();
   m_lastErrorLine = m_lastErrorPosition = 0;
-  const host::CoffeeSource program = host::RewriteCoffeeSource(source.ToUtf8());
+  host::CoffeeSource program = host::RewriteCoffeeSource(source.ToUtf8());
   if (!program.ok) {
     ReportError(COFFEE_ERROR_SYNTAX, program.errorLine, program.errorColumn, ToHostString(program.errorText));
     return false;
   }
   duk_context* ctx = m_state->context;
   CompileJob job{program.definitions.data(), program.definitions.size(), m_state->definitions.size(), 0};
-  if (!Protected(ctx, CompileDefinitions, &job, 0, 1)) {
+  if (!ProtectedOnEngineStack(m_state, CompileDefinitions, &job, 0, 1)) {
     const host::CoffeeDefinition& failed = program.definitions[job.failed];
-    Protected(ctx, DescribeError, nullptr, 1, 3);
+    ProtectedOnEngineStack(m_state, DescribeError, nullptr, 1, 3);
     duk_size_t length = 0;
     const char* text = duk_get_lstring(ctx, -3, &length);
     Int32 line = 1;
@@ -615,8 +771,9 @@ Bool Coffee::Compile(const String& source)
     return false;
   }
   duk_pop(ctx);
-  for (const host::CoffeeDefinition& definition : program.definitions) {
-    m_state->definitions.push_back({definition.line, definition.column, definition.script});
+  m_state->definitions.reserve(m_state->definitions.size() + program.definitions.size());
+  for (host::CoffeeDefinition& definition : program.definitions) {
+    m_state->definitions.push_back({definition.line, definition.column, std::move(definition.script)});
     auto& function = m_state->functions[definition.name];
     if (!function) function = std::make_unique<VALUE>(definition.name);
   }
@@ -688,7 +845,7 @@ Bool Coffee::Execute(VALUE* function, GeData* result, const GeData* argument1, c
   m_state->deadline = EngineNow() + static_cast<Int64>(limit) * 1000000;
   m_state->deadlineSet = true;
   m_state->ran = true;
-  const bool ran = Protected(ctx, CallFunction, &job, 0, 3);
+  const bool ran = ProtectedOnEngineStack(m_state, CallFunction, &job, 0, 3);
   m_state->deadlineSet = false;
   if (ran) {
     const Int32 kind = duk_get_int(ctx, -3);
@@ -715,7 +872,7 @@ Bool Coffee::Execute(VALUE* function, GeData* result, const GeData* argument1, c
   const bool stopped = m_state->timedOut;
   m_state->timedOut = false;
   duk_pop_n(ctx, 2);  // the error stays
-  Protected(ctx, DescribeError, nullptr, 1, 3);
+  ProtectedOnEngineStack(m_state, DescribeError, nullptr, 1, 3);
   duk_size_t length = 0;
   const char* text = duk_get_lstring(ctx, -3, &length);
   std::string message = FromEngineText(text ? text : "", length);

@@ -38,19 +38,29 @@ public:
     return static_cast<Int32>(after - m_starts.begin());
   }
 
-  // Characters from the line's start, plus one: continuation bytes of UTF-8 do not count.
-  Int32 Column(size_t offset) const
+  // Characters from the line's start, plus one: continuation bytes of UTF-8 do not count. The
+  // front end asks for places in the order of the text, so the count goes on from the last
+  // place asked on the same line: a line of many definitions is read once, not once for each.
+  Int32 Column(size_t offset)
   {
     const size_t start = m_starts[static_cast<size_t>(Line(offset) - 1)];
-    Int32 column = 1;
-    for (size_t i = start; i < offset && i < m_text.size(); ++i)
-      if ((static_cast<unsigned char>(m_text[i]) & 0xC0) != 0x80) ++column;
-    return column;
+    if (m_cursor < start || m_cursor > offset) {
+      m_cursor = start;
+      m_cursorColumn = 1;
+    }
+    for (; m_cursor < offset && m_cursor < m_text.size(); ++m_cursor, ++m_bytesRead)
+      if ((static_cast<unsigned char>(m_text[m_cursor]) & 0xC0) != 0x80) ++m_cursorColumn;
+    return m_cursorColumn;
   }
+
+  Int64 BytesRead() const { return m_bytesRead; }
 
 private:
   const std::string& m_text;
   std::vector<size_t> m_starts;
+  size_t m_cursor = 0;  // a place on the line of the last column asked, and its column
+  Int32 m_cursorColumn = 1;
+  Int64 m_bytesRead = 0;
 };
 
 class Rewriter
@@ -67,6 +77,7 @@ public:
       ReadDefinition(at);
     }
     if (!m_result.ok) m_result.definitions.clear();
+    m_result.columnBytesRead = m_lines.BytesRead();
     return std::move(m_result);
   }
 

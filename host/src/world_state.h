@@ -80,6 +80,7 @@ struct World
   Int32 coffeeTimeLimitMs = 2000;
   Int64 coffeeMemoryLimit = Int64(256) << 20;
   Int64 (*coffeeClock)() = nullptr;  // null: the real clock
+  Int64 coffeeHeapRescans = 0;  // see host::CoffeeHeapRescans
   std::unique_ptr<BaseDocument> activeDocument;
 
   // What the SDK layer holds between C4DPL_INIT_SYS and C4DPL_END.

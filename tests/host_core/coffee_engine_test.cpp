@@ -149,6 +149,65 @@ INSTANTIATE_TEST_SUITE_P(
                           "SyntaxError: return needs a value"}),
     [](const testing::TestParamInfo<FrontEndErrorCase>& info) { return std::string(info.param.name); });
 
+// Where each definition starts, and the work it took to find out: the columns of a line's
+// definitions are counted in one pass along the line, not from its start for each.
+struct PlacesCase
+{
+  const char* name;
+  std::string source;
+  std::vector<std::pair<Int32, Int32>> places;  // line and column of each definition
+};
+void PrintTo(const PlacesCase& c, std::ostream* out) { *out << c.name; }
+
+class CoffeeFrontEndPlaces : public testing::TestWithParam<PlacesCase>
+{
+};
+
+std::string Repeat(const std::string& piece, size_t times)
+{
+  std::string text;
+  for (size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+std::vector<std::pair<Int32, Int32>> Places(Int32 lines, Int32 perLine, Int32 firstColumn, Int32 step)
+{
+  std::vector<std::pair<Int32, Int32>> places;
+  for (Int32 line = 1; line <= lines; ++line)
+    for (Int32 i = 0; i < perLine; ++i) places.push_back({line, firstColumn + i * step});
+  return places;
+}
+
+TEST_P(CoffeeFrontEndPlaces, AreFoundReadingEachByteOnce)
+{
+  const PlacesCase& c = GetParam();
+  const host::CoffeeSource source = host::RewriteCoffeeSource(c.source);
+  ASSERT_TRUE(source.ok) << source.errorText;
+  std::vector<std::pair<Int32, Int32>> places;
+  for (const host::CoffeeDefinition& definition : source.definitions) places.push_back({definition.line, definition.column});
+  EXPECT_EQ(places, c.places);
+  EXPECT_LE(source.columnBytesRead, static_cast<Int64>(c.source.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoffeeFrontEndPlaces,
+    testing::Values(PlacesCase{"ManyOnOneLine", Repeat("a(){}", 2000), Places(1, 2000, 1, 5)},
+                    PlacesCase{"ManyOnEachOfSomeLines", Repeat(" f(x) { return x; }" + Repeat("g(){}", 300) + "\n", 3),
+                               [] {
+                                 std::vector<std::pair<Int32, Int32>> places;
+                                 for (Int32 line = 1; line <= 3; ++line) {
+                                   places.push_back({line, 2});
+                                   for (Int32 i = 0; i < 300; ++i) places.push_back({line, 20 + 5 * i});
+                                 }
+                                 return places;
+                               }()},
+                    PlacesCase{"OnePerLine", Repeat("a(){}\r\n", 1000), Places(1000, 1, 1, 0)},
+                    PlacesCase{"CharactersNotBytes", Repeat("a() { return \"\xC3\xA9\"; }", 1000), Places(1, 1000, 1, 19)},
+                    PlacesCase{"AfterCommentsAndTexts",
+                               Repeat("/* \xE2\x82\xAC */ a() { return \"}\"; }", 500),
+                               Places(1, 500, 9, 27)}),
+    [](const testing::TestParamInfo<PlacesCase>& info) { return std::string(info.param.name); });
+
 TEST(CoffeeFrontEnd, ReturnAsAMemberNameIsNoStatement)
 {
   EXPECT_TRUE(host::RewriteCoffeeSource("f(o) { o.return; return o.return; }").ok);
@@ -464,7 +523,14 @@ INSTANTIATE_TEST_SUITE_P(
         LongBuiltInCase{"escape", "f(n) { return escape(\"a b\".repeat(n)).length; }", 500000, 25},
         LongBuiltInCase{"unescape", "f(n) { return unescape(\"%41\".repeat(n)).length; }", 500000, 5},
         LongBuiltInCase{"trim", "f(n) { return (\" \".repeat(n) + \"a\" + \" \".repeat(n)).trim().length; }", 500000,
-                        1}),
+                        1},
+        // One large block each: filling fresh memory is mostly the system's work of faulting its
+        // pages in, and none of these fills looks at the time.
+        LongBuiltInCase{"repeat", "f(n) { return \"xy\".repeat(n).length; }", 8000000, 10},
+        LongBuiltInCase{"array_buffer", "f(n) { return new ArrayBuffer(n).byteLength; }", 16000000, 5},
+        LongBuiltInCase{"hex_encoding", "f(n) { return Duktape.enc(\"hex\", \"x\".repeat(n)).length; }", 2000000, 10},
+        LongBuiltInCase{"base64_encoding", "f(n) { return Duktape.enc(\"base64\", \"x\".repeat(n)).length; }", 3000000,
+                        8}),
     [](const testing::TestParamInfo<LongBuiltInCase>& info) { return std::string(info.param.name); });
 
 // Freeing the engine runs the finalizers scripts set: they have what is left of the last call's
@@ -495,6 +561,45 @@ TEST_F(CoffeeEngineTest, FinalizersRunByFreeingTheEngineAreStopped)
   }
   EXPECT_EQ(Run("f() { return 3; }", "f").GetInt32(), 3);
 }
+
+struct ChainCase
+{
+  const char* name;
+  const char* source;  // f(n): links n objects into a chain, collects, and walks it back
+  Int32 n;
+};
+void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
+
+class LongChains : public CoffeeEngineTest, public testing::WithParamInterface<ChainCase>
+{
+};
+
+// A collection follows a chain of objects by recursion as deep as its stack allows, and what
+// lies deeper only by walking the whole heap again, once for every few hundred links: a list of
+// 600,000 objects took 18 s. A chain this long is marked without one rescan, and nothing of it
+// is lost.
+TEST_P(LongChains, AreCollectedWithoutRescanningTheHeap)
+{
+  host::SetCoffeeTimeLimit(60000);  // building the chain is slow under the sanitizers
+  const GeData n(GetParam().n);
+  EXPECT_EQ(Run(GetParam().source, "f", &n).GetInt32(), GetParam().n);
+  EXPECT_TRUE(errors.empty()) << errors[0].text;
+  EXPECT_EQ(host::CoffeeHeapRescans(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, LongChains,
+    testing::Values(
+        ChainCase{"properties", "f(n) { var a = {}, x = a;\n  for (var i = 0; i < n; i++) { var b = {}; x.n = b; x = b; }\n"
+                                "  Duktape.gc(); var c = 0;\n  for (x = a.n; x; x = x.n) c++;\n  return c; }", 200000},
+        ChainCase{"array_elements", "f(n) { var a = [], x = a;\n  for (var i = 0; i < n; i++) { var b = []; x[0] = b; x = b; }\n"
+                                    "  Duktape.gc(); var c = 0;\n  for (x = a[0]; x; x = x[0]) c++;\n  return c; }", 200000},
+        ChainCase{"prototypes", "f(n) { var a = {}, x = a;\n  for (var i = 0; i < n; i++) x = Object.create(x);\n"
+                                "  Duktape.gc(); var c = 0;\n  for (; x !== a; x = Object.getPrototypeOf(x)) c++;\n  return c; }", 30000},
+        ChainCase{"closures", "f(n) { var g = function() { return null; };\n"
+                              "  for (var i = 0; i < n; i++) g = (function(h) { return function() { return h; }; })(g);\n"
+                              "  Duktape.gc(); var c = 0;\n  for (g = g(); g; g = g()) c++;\n  return c; }", 50000}),
+    [](const testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CoffeeEngineTest, DeepRecursionIsARunTimeError)
 {

@@ -34,6 +34,9 @@ struct CoffeeSource
   Int32 errorLine = 0;
   Int32 errorColumn = 0;
   std::string errorText;
+  // Bytes the front end read to find the columns of the places above: at most the text's
+  // length, however many definitions share a line.
+  Int64 columnBytesRead = 0;
 };
 
 // Splits UTF-8 COFFEE source into its definitions. Only definitions, blanks and comments may
@@ -50,4 +53,7 @@ void SetCoffeeTimeLimit(Int32 milliseconds);
 void SetCoffeeClock(Int64 (*nanoseconds)());
 // How many bytes one engine's heap may hold; the default is 256 MB.
 void SetCoffeeMemoryLimit(Int64 bytes);
+// How many times, since ResetWorld, a collection of an engine's heap had to walk the whole heap
+// again because the objects it marked were linked deeper than its stack let it follow.
+Int64 CoffeeHeapRescans();
 }  // namespace host

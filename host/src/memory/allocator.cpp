@@ -81,6 +81,10 @@ bool KeepLargeBlocks()
   constexpr int LargestBlockFromHeap = 1 << 30;
   mallopt(M_MMAP_THRESHOLD, LargestBlockFromHeap);
   mallopt(M_TRIM_THRESHOLD, LargestBlockFromHeap);
+  // Every thread allocates from the one heap, and so keeps its blocks too: a thread's own heap
+  // grows by a system call every few pages, which made a script run on the COFFEE engine's
+  // thread three times slower than on the caller's.
+  mallopt(M_ARENA_MAX, 1);
   return true;
 }
 
