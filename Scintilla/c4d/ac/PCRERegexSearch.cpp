@@ -318,16 +318,23 @@ struct PCRERegexSearch::TimedMatch
 {
 	RegexWalkBudget& budget;
 	Float64 enteredAt = 0.0;
+	bool atFirstCallout = true;
 
 	explicit TimedMatch(RegexWalkBudget& walkBudget) : budget(walkBudget) {}
 	bool Spent(Float64 now) const { return budget.usedMs + (now - enteredAt) > RegexWalkBudget::kMatchingMs; }
 };
 
 // Called at each start of every call, and at the pattern's own callouts; within one start the
-// match limit bounds the work.
+// match limit bounds the work. The first comes right after the call read the clock and checked
+// the budget, so it needs no reading of its own: a walk over many matches mostly finds each at
+// its first start.
 int PCRERegexSearch::CheckClock(pcre2_callout_block*, void* data)
 {
-	const TimedMatch* timed = static_cast<const TimedMatch*>(data);
+	TimedMatch* timed = static_cast<TimedMatch*>(data);
+	if (timed->atFirstCallout) {
+		timed->atFirstCallout = false;
+		return 0;
+	}
 	return timed->Spent(GeGetMilliSeconds()) ? PCRE2_ERROR_MATCHLIMIT : 0;
 }
 
