@@ -189,10 +189,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (flagBits & 2)
 		flags |= SCFIND_WHOLEWORD;
 
-	// As part of a walk, one that may already call the matcher for each start by itself.
+	// As part of a walk, one whose matching time may already be spent.
 	RegexWalkBudget budget;
 	if (flagBits & 32)
-		budget.startsPerCall = 1;
+		budget.usedMs = RegexWalkBudget::kMatchingMs + 1.0;
 	std::optional<PCRERegexSearch::SearchWalk> walk;
 	if (flagBits & 16)
 		walk.emplace(budget);

@@ -127,6 +127,32 @@ TEST_F(MarksTest, ASecondRunReplacesTheMarksOfTheFirst) {
 	}
 }
 
+// A check whose matching time runs out says the word pattern is too complex and changes
+// nothing: not the old marks, not the count, at the clock's first read or part way through.
+TEST_F(MarksTest, ACheckThatRunsOutOfTimeLeavesTheMarks) {
+	std::string text;
+	for (int i = 0; i < 40; ++i)
+		text += "// teh cat\n";
+	SetCode(LANGUAGE_CPP, text);
+	SearchOptions first = SpellOptions();
+	ASSERT_EQ(editor.SpellCheck(first), 80);
+	for (const Float64 msPerRead : {2000.0, 100.0}) {
+		const std::string name = std::to_string(msPerRead) + " ms a read";
+		editor.ClearMarks();
+		Mark(INDICATOR_SPELLING, {0, 2});
+		editor.matchCount = 7;
+		ClearConsole();
+		host::StepClock(0, msPerRead);
+		SearchOptions options = SpellOptions();
+		EXPECT_EQ(editor.SpellCheck(options), 0) << name;
+		host::SetClock(0);
+		EXPECT_EQ(editor.matchCount, 7) << name;
+		EXPECT_EQ(Marks(INDICATOR_SPELLING), (std::vector<Span>{{0, 2}})) << name;
+		ASSERT_EQ(Console().size(), 1u) << name;
+		EXPECT_NE(Console()[0].find("too complex"), std::string::npos) << Console()[0];
+	}
+}
+
 // A plugin folder of its own whose dictionary files hold the given bytes.
 class DictionaryFolder {
 public:

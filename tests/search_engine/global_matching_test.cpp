@@ -30,6 +30,8 @@ const std::vector<std::pair<const char*, std::string>>& Texts() {
 		{"invalid UTF-8", "ab\xFF" "ab\n\xC3" "a\xE2\x82 b\xA9\n\xFF"},
 		{"invalid UTF-8 at the start", "\xFF\xFE" "a\nab"},
 		{"long line", std::string(3000, 'a') + " b" + std::string(2000, ' ') + "\nab"},
+		{"quoted words", "say \"one two\" now\n"},
+		{"two capitals", "SS"},
 	};
 	return texts;
 }
@@ -48,6 +50,8 @@ const std::vector<const char*>& Patterns() {
 		"[ab]+", "\\w+", "[^\\n]+", ".", "\\s+", "[^a]", "\\W",
 		// Where the search began decides: skipped and committed starts, "\\G".
 		"^a+(*SKIP)(*FAIL)|a", "a+(*COMMIT)b", "\\Ga+",
+		// A skip after an empty match: the retry at the same place is anchored there.
+		"(?<!\\w)|\"[^\"]*\"(*SKIP)(*F)", "|([\\w]{2})(*SKIP)1",
 	};
 	return patterns;
 }
@@ -457,25 +461,199 @@ TEST_F(SearchEngineTest, LongMatchesAreFoundAndExplodingPatternsSaySo) {
 	}
 }
 
-// Cheap starts let the matcher take more of them per call, but never so many that the starts
-// of one call, each reading to the end of the text, could keep the clock unread for long: a
-// text that turns from cheap starts into such ones would freeze the editor. The clock moves on
-// a little at each read, so that the search stays within its time and every call is quick.
-TEST_F(SearchEngineTest, TheClockIsReadBeforeStartsCouldReadFar) {
-	constexpr Float64 kMsPerRead = 0.0001;
-	host::StepClock(0, kMsPerRead);
+// The clock is read at every start the matcher tries, on every path: a search never goes on
+// for long unseen, however far each start reads (here to the end of the text). The clock moves
+// on a little at each read, so that the reads can be counted; the search still gives what
+// PCRE2's own global matching gives.
+TEST_F(GlobalMatchingTest, TheClockIsReadAtEveryStart) {
+	constexpr Float64 kMsPerRead = 0.001;
 	std::string words;
-	while (words.size() < 4 * 1024 * 1024)
+	while (words.size() < 6000)
 		words += "lorem ipsum dolor sit amet\n";
-	SetText(words);
-	SearchOptions absent = Regex("q\\w*");
-	const Float64 before = GeGetMilliSeconds();
-	EXPECT_EQ(editor.FindNext(absent), FindNotFound);
-	const double reads = (GeGetMilliSeconds() - before) / kMsPerRead;
-	// The starts of one call, each reading the rest of the text, read no more than
-	// kBytesReadPerCall: calls over the first half of the text alone need this many.
-	const double size = static_cast<double>(words.size());
-	EXPECT_GE(reads, size * size / (8.0 * static_cast<double>(PCRERegexSearch::kBytesReadPerCall)));
+	std::string brokenWords = words;
+	for (size_t at = 50; at < brokenWords.size(); at += 100)
+		brokenWords[at] = '\xFF';
+	std::string lines;
+	for (int i = 0; i < 300; ++i)
+		lines += "aaaaaaaaab\n";
+	const struct {
+		const char* name;
+		const char* pattern;
+		std::string text;
+		// The starts the matcher tries at least: where the first item can match.
+		char startsAt;
+	} cases[] = {
+		{"plain", "\\w(?=[^!]*!)", words, 'w'},
+		{"skipped", "\\w(?=[^!]*!)(*SKIP)", words, 'w'},
+		{"a leading verb", "(*F)|\\w(?=[^!]*!)(*SKIP)", words, 'w'},
+		{"a leading setting", "(*LF)(*NO_JIT)\\w(?=[^!]*!)", words, 'w'},
+		{"costly starts", "(a+)+$|x(*SKIP)y", lines, 'a'},
+		{"bytes that are not UTF-8", "\\w(?=[^!]*!)", brokenWords, 'w'},
+		// The closing parenthesis of a group around the pattern would be part of its comment.
+		{"a trailing comment", "(?x)\\w(?=[^!]*!) # a word", words, 'w'},
+		{"a trailing quote", "\\w(?=[^!]*!)|x\\Qy", words, 'w'},
+	};
+	for (const auto& c : cases) {
+		size_t starts = 0;
+		for (const char ch : c.text)
+			starts += c.startsAt == 'w' ? ((ch >= 'a' && ch <= 'z') ? 1 : 0) : (ch == c.startsAt ? 1 : 0);
+		SetText(c.text);
+		ClearConsole();
+		host::StepClock(0, kMsPerRead);
+		SearchOptions options = Regex(c.pattern);
+		const Float64 before = GeGetMilliSeconds();
+		const Int32 marked = editor.MarkAll(options);
+		const double reads = (GeGetMilliSeconds() - before) / kMsPerRead;
+		EXPECT_GE(reads, static_cast<double>(starts)) << c.name;
+		EXPECT_EQ(marked, static_cast<Int32>(Expected(c.text, c.pattern).size())) << c.name;
+		EXPECT_TRUE(Console().empty()) << c.name << ": " << Console()[0];
+	}
+}
+
+// A command whose matching time runs out answers too complex and changes nothing, on every
+// path through the matcher: the clock runs out at its first read after the search began, or
+// part of the way through a walk over many matches.
+TEST_F(GlobalMatchingTest, ACommandThatRunsOutOfTimeChangesNothing) {
+	std::string pairs;
+	for (int i = 0; i < 40; ++i)
+		pairs += "ab ";
+	const struct {
+		const char* name;
+		const char* pattern;
+		std::string text;
+	} paths[] = {
+		{"plain", "ab", pairs},
+		{"empty matches", "a*", pairs},
+		{"skipped", "a(*SKIP)b", pairs},
+		{"a leading verb", "(*F)|ab", pairs},
+		{"a trailing comment", "(?x)ab # pair", pairs},
+		{"bytes that are not UTF-8", "ab", "\xFF" + pairs + "\xFE" + pairs},
+	};
+	// At the first read of the clock within a search, and after a few searches of a walk.
+	for (const Float64 msPerRead : {2000.0, 100.0}) {
+		for (const auto& c : paths) {
+			const std::string name = std::string(c.name) + " at " + std::to_string(msPerRead) + " ms a read";
+			SetText(c.text, 1);
+			host::StepClock(0, msPerRead);
+
+			ClearConsole();
+			SearchOptions mark = Regex(c.pattern);
+			EXPECT_EQ(editor.MarkAll(mark), 0) << name;
+			for (Int32 position = 0; position < editor.GetLength(); ++position) {
+				ASSERT_EQ(editor.SendEditorMessage(SCI_INDICATORVALUEAT, INDICATOR_MARK_A, position), 0) << name;
+				ASSERT_EQ(editor.SendEditorMessage(SCI_INDICATORVALUEAT, INDICATOR_MARK_B, position), 0) << name;
+			}
+			ASSERT_EQ(Console().size(), 1u) << name;
+			EXPECT_NE(Console()[0].find("too complex"), std::string::npos) << Console()[0];
+
+			ClearConsole();
+			SearchOptions select = Regex(c.pattern);
+			EXPECT_EQ(editor.SelectAllMatches(select), 0) << name;
+			EXPECT_EQ(editor.GetSelections(), 1) << name;
+			EXPECT_EQ(Selection(), (Selected{1, 1})) << name;
+			ASSERT_EQ(Console().size(), 1u) << name;
+
+			ClearConsole();
+			SearchOptions replace = Replace(c.pattern, "<\\0>", true);
+			EXPECT_EQ(editor.ReplaceAll(replace), 0) << name;
+			EXPECT_EQ(Text(), c.text) << name;
+			EXPECT_FALSE(editor.CanUndo()) << name;
+			ASSERT_EQ(Console().size(), 1u) << name;
+
+			// Find next takes one search of the walk, so only a clock that runs out at once stops it.
+			if (msPerRead < RegexWalkBudget::kMatchingMs)
+				continue;
+			for (const bool down : {true, false}) {
+				ClearConsole();
+				Select(1, 1);
+				editor.ResetLastSearch();
+				SearchOptions find = Regex(c.pattern);
+				find.searchDown = down;
+				EXPECT_EQ(editor.FindNext(find), FindTooComplex) << name << (down ? " down" : " up");
+				EXPECT_EQ(Selection(), (Selected{1, 1})) << name;
+				ASSERT_EQ(Console().size(), 1u) << name;
+			}
+		}
+	}
+}
+
+// A search never begins or ends between the CR and the LF of a line end: "^" there would be
+// a line start of its own. The first line takes every length up to well past the starts a
+// search could try in one go.
+TEST_F(GlobalMatchingTest, LineStartsAfterEveryFirstLineLengthAreThoseOfPcre2) {
+	const char* patterns[] = {"^", "^$", "^\\s*", "$", "\\R", "^\\w*$"};
+	for (const char* lineEnd : {"\r\n", "\r"}) {
+		for (int length = 1; length <= 300; ++length) {
+			const std::string text = std::string(length, 'x') + lineEnd + "ab" + lineEnd + lineEnd + "cd" + lineEnd;
+			for (const char* pattern : patterns) {
+				const std::string name = std::string(pattern) + (lineEnd[1] ? " CR LF" : " CR") + " after "
+					+ std::to_string(length);
+				std::vector<GlobalMatch> matches;
+				ASSERT_TRUE(GlobalMatches(text, pattern, true, matches));
+				std::vector<Span> expected;
+				for (const GlobalMatch& m : matches)
+					expected.push_back({m.start, m.end});
+				SetText(text);
+				SearchOptions select = Regex(pattern);
+				editor.SelectAllMatches(select);
+				std::vector<Span> selected;
+				for (Int32 i = 0; i < editor.GetSelections() && !expected.empty(); ++i)
+					selected.push_back({editor.GetSelectionNStart(i), editor.GetSelectionNEnd(i)});
+				ASSERT_EQ(selected, expected) << name;
+				int expectedCount = 0;
+				const std::string replaced = ReplaceGlobally(text, matches, "> ", expectedCount);
+				SearchOptions replace = Replace(pattern, "> ", true);
+				ASSERT_EQ(editor.ReplaceAll(replace), expectedCount) << name;
+				ASSERT_EQ(Text(), replaced) << name;
+			}
+		}
+	}
+}
+
+// Random texts of lines of every length with CR LF, CR and LF line ends, against PCRE2's own
+// global matching, for patterns that depend on where a search begins.
+TEST_F(GlobalMatchingTest, ScrambledLinesMatchAsPcre2Does) {
+	const char* patterns[] = {"^", "^$", "^\\s*", "$", "\\Ga|b", "\\G\\w", "^a+(*SKIP)(*F)|a", "a+(*COMMIT)b",
+		"\\w+\\K\\s", "a\\K", "(?<!\\w)|\"[^\"]*\"(*SKIP)(*F)", "|([\\w]{2})(*SKIP)1", "(*F)|^\\w", "(*CR)$",
+		"(*LF)^", "x*(*SKIP)a|^", "a(*COMMIT)|b", "\\b(*SKIP)\\w\\w(*COMMIT)x|$"};
+	const char* pieces[] = {"a", "b", " ", "_", "x", "\"", "aa"};
+	const char* lineEnds[] = {"\r\n", "\r", "\n"};
+	unsigned seed = 11;
+	const auto next = [&seed](unsigned range) {
+		seed = seed * 1103515245u + 12345u;
+		return (seed >> 16) % range;
+	};
+	for (int round = 0; round < 60; ++round) {
+		std::string text;
+		while (text.size() < 600) {
+			// Most lines are short; some run up to a few hundred bytes.
+			const unsigned length = next(4) == 0 ? next(300) : next(20);
+			for (unsigned i = 0; i < length; ++i)
+				text += pieces[next(sizeof pieces / sizeof pieces[0])];
+			text += lineEnds[next(3)];
+		}
+		SetText(text);
+		for (const char* pattern : patterns) {
+			std::vector<GlobalMatch> matches;
+			ASSERT_TRUE(GlobalMatches(text, pattern, true, matches)) << pattern;
+			std::vector<Span> expected;
+			for (const GlobalMatch& m : matches)
+				expected.push_back({m.start, m.end});
+			Select(0, 0);
+			SearchOptions select = Regex(pattern);
+			editor.SelectAllMatches(select);
+			std::vector<Span> selected;
+			for (Int32 i = 0; i < editor.GetSelections() && !expected.empty(); ++i)
+				selected.push_back({editor.GetSelectionNStart(i), editor.GetSelectionNEnd(i)});
+			ASSERT_EQ(selected, expected) << pattern << " round " << round;
+			int expectedCount = 0;
+			const std::string replaced = ReplaceGlobally(text, matches, "<\\0>", expectedCount);
+			SearchOptions replace = Replace(pattern, "<\\0>", true);
+			ASSERT_EQ(editor.ReplaceAll(replace), expectedCount) << pattern << " round " << round;
+			ASSERT_EQ(Text(), replaced) << pattern << " round " << round;
+			SetText(text);
+		}
+	}
 }
 
 }  // namespace

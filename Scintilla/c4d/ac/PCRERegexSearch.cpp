@@ -30,12 +30,9 @@ Scintilla::RegexSearchBase* Scintilla::CreateRegexSearch(CharClassify*)
 
 struct PCRERegexSearch::CompiledPattern
 {
+	// The pattern with a callout at each start (WithStartCallout).
 	pcre2_code* code = nullptr;
-	pcre2_code* anchored = nullptr; // made on the first retry after an empty match
-	pcre2_code* timed = nullptr; // with auto callouts, when wholeSearch
 	bool crlfIsNewline = true;
-	// Whether a search must run in one call: a split one would begin elsewhere.
-	bool wholeSearch = false;
 	pcre2_match_data* matchData = nullptr;
 	std::string error; // PCRE2's message when compiling failed
 	uint32_t options = 0;
@@ -44,8 +41,6 @@ struct PCRERegexSearch::CompiledPattern
 	~CompiledPattern()
 	{
 		pcre2_match_data_free(matchData);
-		pcre2_code_free(timed);
-		pcre2_code_free(anchored);
 		pcre2_code_free(code);
 	}
 };
@@ -191,7 +186,7 @@ PCRERegexSearch::~PCRERegexSearch()
 namespace
 {
 
-pcre2_code* CompileWithLineEnds(const std::string& pattern, uint32_t options, int* errorCode, PCRE2_SIZE* errorOffset)
+pcre2_code* CompileWithLineEnds(const std::string& pattern, uint32_t options, int* errorCode, bool jit)
 {
 	pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
 	if (!context) {
@@ -199,11 +194,12 @@ pcre2_code* CompileWithLineEnds(const std::string& pattern, uint32_t options, in
 		return nullptr;
 	}
 	pcre2_set_newline(context, PCRE2_NEWLINE_ANYCRLF);
+	PCRE2_SIZE errorOffset = 0;
 	pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options,
-		errorCode, errorOffset, context);
+		errorCode, &errorOffset, context);
 	pcre2_compile_context_free(context);
 	// Without the compiled matcher (a platform that has none) the interpreter matches, on the heap.
-	if (code)
+	if (code && jit)
 		pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
 	return code;
 }
@@ -222,26 +218,23 @@ std::string& LastError()
 	return error;
 }
 
-// Whether the pattern may match differently when a search begins further on: "\G" holds at
-// the search's start only, and after "(*COMMIT)" or "(*SKIP)" a failure decides for the starts
-// that follow. Read from the text, so that a look-alike (in a class, quoted) only costs speed.
-bool DependsOnSearchStart(const std::string& pattern)
+// The settings that PCRE2 takes only at the very start of a pattern.
+bool IsStartOfPatternSetting(const std::string& name)
 {
-	return pattern.find("\\G") != std::string::npos || pattern.find("(*COMMIT") != std::string::npos
-		|| pattern.find("(*SKIP") != std::string::npos;
+	static const char* const settings[] = {"UTF", "UCP", "CR", "LF", "CRLF", "ANYCRLF", "ANY", "NUL", "BSR_ANYCRLF",
+		"BSR_UNICODE", "NO_AUTO_POSSESS", "NO_DOTSTAR_ANCHOR", "NO_JIT", "NO_START_OPT", "NOTEMPTY",
+		"NOTEMPTY_ATSTART", "LIMIT_MATCH=", "LIMIT_DEPTH=", "LIMIT_HEAP=", "LIMIT_RECURSION="};
+	for (const char* setting : settings) {
+		if (name == setting)
+			return true;
+	}
+	return false;
 }
 
-// The most start positions one call of the matcher may try when `remaining` bytes follow.
-int MostStartsPerCall(int remaining)
-{
-	const int64_t starts = PCRERegexSearch::kBytesReadPerCall / std::max(remaining, 1);
-	return static_cast<int>(std::clamp<int64_t>(starts, RegexWalkBudget::kFirstStarts, RegexWalkBudget::kMostStarts));
-}
-
-// The pattern with a callout in front, after the options that must lead it ("(*UTF)",
-// "(*LF)", "(*LIMIT_MATCH=10)"...). Every start the matcher tries enters the first
-// alternative, so the callout comes at each start; within one start the match limit bounds
-// the work.
+// The pattern in a group with a callout in front, after the settings that must lead it
+// ("(*UTF)", "(*LF)", "(*LIMIT_MATCH=10)"...): every start the matcher tries, in every
+// alternative, passes the callout first, and the group keeps the numbers of the pattern's own
+// groups. A verb such as "(*SKIP)" or "(*F)" stays inside, as it belongs to the match.
 std::string WithStartCallout(const std::string& pattern)
 {
 	size_t at = 0;
@@ -249,31 +242,16 @@ std::string WithStartCallout(const std::string& pattern)
 		size_t end = at + 2;
 		while (end < pattern.size() && ((pattern[end] >= 'A' && pattern[end] <= 'Z') || pattern[end] == '_'))
 			++end;
-		if (end < pattern.size() && pattern[end] == '=') {
+		if (end < pattern.size() && pattern[end] == '=')
 			++end;
-			while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9')
-				++end;
-		}
-		if (end >= pattern.size() || pattern[end] != ')')
+		const std::string name = pattern.substr(at + 2, end - at - 2);
+		while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9')
+			++end;
+		if (end >= pattern.size() || pattern[end] != ')' || !IsStartOfPatternSetting(name))
 			break;
 		at = end + 1;
 	}
-	return pattern.substr(0, at) + "(?C)" + pattern.substr(at);
-}
-
-// The last start of a call that tries about `starts` starts from `from`: a call never ends
-// between the bytes of a character nor between CR and LF, where a single call would have
-// stepped over the LF after a failed start at the CR.
-int LastStartOfCall(const char* text, int length, int from, int starts)
-{
-	int last = from + starts - 1;
-	if (last < length - 1) {
-		while (last + 1 < length && IsContinuationByte(static_cast<unsigned char>(text[last + 1])))
-			++last;
-		if (last + 1 < length && text[last] == '\r' && text[last + 1] == '\n')
-			++last;
-	}
-	return last;
+	return pattern.substr(0, at) + "(?C)(?:" + pattern.substr(at) + ")";
 }
 
 bool ExceedsLimits(int result)
@@ -299,26 +277,35 @@ void PCRERegexSearch::Recompile(const std::string& pattern, int flags, bool case
 	if (!m_compiled)
 		return;
 	++m_compileCount;
-	m_startsPerCall = RegexWalkBudget::kFirstStarts;
 	m_compiled->options = kCompileOptions | (caseSensitive ? 0 : PCRE2_CASELESS);
+	// The pattern as given tells its error and its groups.
 	int errorCode = 0;
-	PCRE2_SIZE errorOffset = 0;
-	m_compiled->code
-		= CompileWithLineEnds(pattern, m_compiled->options | PCRE2_USE_OFFSET_LIMIT, &errorCode, &errorOffset);
-	if (!m_compiled->code) {
+	pcre2_code* plain = CompileWithLineEnds(pattern, m_compiled->options, &errorCode, false);
+	if (!plain) {
 		m_compiled->error = ErrorMessage(errorCode);
 		return;
 	}
 	uint32_t captures = 0;
-	pcre2_pattern_info(m_compiled->code, PCRE2_INFO_CAPTURECOUNT, &captures);
+	pcre2_pattern_info(plain, PCRE2_INFO_CAPTURECOUNT, &captures);
 	m_compiled->captureCount = static_cast<int>(captures);
 	// A "(*LF)" or "(*CR)" at the pattern's start sets its own convention.
 	uint32_t newline = PCRE2_NEWLINE_ANYCRLF;
-	pcre2_pattern_info(m_compiled->code, PCRE2_INFO_NEWLINE, &newline);
+	pcre2_pattern_info(plain, PCRE2_INFO_NEWLINE, &newline);
+	pcre2_code_free(plain);
 	m_compiled->crlfIsNewline
 		= newline == PCRE2_NEWLINE_ANY || newline == PCRE2_NEWLINE_ANYCRLF || newline == PCRE2_NEWLINE_CRLF;
-	m_compiled->wholeSearch = DependsOnSearchStart(pattern);
-	m_compiled->matchData = pcre2_match_data_create_from_pattern(m_compiled->code, nullptr);
+	m_compiled->code = CompileWithLineEnds(WithStartCallout(pattern), m_compiled->options, &errorCode, true);
+	uint32_t wrappedCaptures = 0;
+	if (m_compiled->code)
+		pcre2_pattern_info(m_compiled->code, PCRE2_INFO_CAPTURECOUNT, &wrappedCaptures);
+	// A pattern whose end swallows the group's closing parenthesis (a "\Q" quote, an extended
+	// "#" comment) gets a callout at each item instead.
+	if (!m_compiled->code || wrappedCaptures != captures) {
+		pcre2_code_free(m_compiled->code);
+		m_compiled->code = CompileWithLineEnds(pattern, m_compiled->options | PCRE2_AUTO_CALLOUT, &errorCode, true);
+	}
+	if (m_compiled->code)
+		m_compiled->matchData = pcre2_match_data_create_from_pattern(m_compiled->code, nullptr);
 	if (!m_compiled->matchData) {
 		pcre2_code_free(m_compiled->code);
 		m_compiled->code = nullptr;
@@ -326,49 +313,28 @@ void PCRERegexSearch::Recompile(const std::string& pattern, int flags, bool case
 	}
 }
 
-pcre2_code* PCRERegexSearch::AnchoredCode()
-{
-	if (!m_compiled->anchored) {
-		int errorCode = 0;
-		PCRE2_SIZE errorOffset = 0;
-		m_compiled->anchored
-			= CompileWithLineEnds(m_cachedPattern, m_compiled->options | PCRE2_ANCHORED, &errorCode, &errorOffset);
-	}
-	return m_compiled->anchored;
-}
-
-pcre2_code* PCRERegexSearch::TimedCode()
-{
-	if (!m_compiled->timed) {
-		int errorCode = 0;
-		PCRE2_SIZE errorOffset = 0;
-		m_compiled->timed = CompileWithLineEnds(WithStartCallout(m_cachedPattern), m_compiled->options, &errorCode,
-			&errorOffset);
-		// A pattern that takes no callout in front (none known) gets one at each item.
-		if (!m_compiled->timed)
-			m_compiled->timed = CompileWithLineEnds(m_cachedPattern, m_compiled->options | PCRE2_AUTO_CALLOUT,
-				&errorCode, &errorOffset);
-	}
-	return m_compiled->timed;
-}
-
 // The matching time of one call of the matcher, charged to its budget.
 struct PCRERegexSearch::TimedMatch
 {
 	RegexWalkBudget& budget;
 	Float64 enteredAt = 0.0;
-	uint32_t calloutsToClock = kCalloutsPerClockRead;
+	bool atFirstCallout = true;
 
 	explicit TimedMatch(RegexWalkBudget& walkBudget) : budget(walkBudget) {}
 	bool Spent(Float64 now) const { return budget.usedMs + (now - enteredAt) > RegexWalkBudget::kMatchingMs; }
 };
 
+// Called at each start of every call, and at the pattern's own callouts; within one start the
+// match limit bounds the work. The first comes right after the call read the clock and checked
+// the budget, so it needs no reading of its own: a walk over many matches mostly finds each at
+// its first start.
 int PCRERegexSearch::CheckClock(pcre2_callout_block*, void* data)
 {
 	TimedMatch* timed = static_cast<TimedMatch*>(data);
-	if (--timed->calloutsToClock > 0)
+	if (timed->atFirstCallout) {
+		timed->atFirstCallout = false;
 		return 0;
-	timed->calloutsToClock = kCalloutsPerClockRead;
+	}
 	return timed->Spent(GeGetMilliSeconds()) ? PCRE2_ERROR_MATCHLIMIT : 0;
 }
 
@@ -377,59 +343,6 @@ int PCRERegexSearch::Exec(bool anchored, const char* text, int length, int from,
 {
 	if (budget.usedMs > RegexWalkBudget::kMatchingMs)
 		return PCRE2_ERROR_MATCHLIMIT;
-	TimedMatch timed(budget);
-	// One start only.
-	if (anchored)
-		return ExecOnce(AnchoredCode(), text, length, from, options, PCRE2_UNSET, timed, false);
-	if (m_compiled->wholeSearch)
-		return ExecWhole(text, length, from, options, budget);
-	return ExecSplit(text, length, from, options, budget);
-}
-
-// A match among the first few starts is the one the whole search finds, as the matcher tries
-// them in the same order; only when they hold none may a skip or a commit have decided beyond
-// them, and the whole search runs, with the clock read at its starts.
-int PCRERegexSearch::ExecWhole(const char* text, int length, int from, uint32_t options, RegexWalkBudget& budget)
-{
-	const int last = LastStartOfCall(text, length, from, MostStartsPerCall(length - from));
-	TimedMatch timed(budget);
-	const bool lastCall = last >= length - 1;
-	const int result = ExecOnce(m_compiled->code, text, length, from, options,
-		lastCall ? PCRE2_UNSET : static_cast<PCRE2_SIZE>(last), timed, false);
-	if (result != PCRE2_ERROR_NOMATCH || lastCall || budget.usedMs > RegexWalkBudget::kMatchingMs)
-		return result;
-	return ExecOnce(TimedCode(), text, length, from, options, PCRE2_UNSET, timed, true);
-}
-
-// The starts of one search, a few per call: the first match is the one that a single call
-// would find, as each call tries its starts in order and the next begins after them.
-int PCRERegexSearch::ExecSplit(const char* text, int length, int from, uint32_t options, RegexWalkBudget& budget)
-{
-	for (;;) {
-		if (budget.usedMs > RegexWalkBudget::kMatchingMs)
-			return PCRE2_ERROR_MATCHLIMIT;
-		const int last = LastStartOfCall(text, length, from, std::min(budget.startsPerCall, MostStartsPerCall(length - from)));
-		const bool lastCall = last >= length - 1;
-		TimedMatch timed(budget);
-		const Float64 before = budget.usedMs;
-		const int result = ExecOnce(m_compiled->code, text, length, from, options,
-			lastCall ? PCRE2_UNSET : static_cast<PCRE2_SIZE>(last), timed, false);
-		const Float64 took = budget.usedMs - before;
-		if (took > kSlowCallMs)
-			budget.startsPerCall = std::max(budget.startsPerCall / 2, 1);
-		else if (took < kQuickCallMs && result == PCRE2_ERROR_NOMATCH)
-			budget.startsPerCall = std::min(budget.startsPerCall * 2, RegexWalkBudget::kMostStarts);
-		if (result != PCRE2_ERROR_NOMATCH || lastCall)
-			return result;
-		from = last + 1;
-	}
-}
-
-int PCRERegexSearch::ExecOnce(pcre2_code* code, const char* text, int length, int from, uint32_t options,
-	PCRE2_SIZE offsetLimit, TimedMatch& timed, bool callouts)
-{
-	if (!code)
-		return PCRE2_ERROR_NOMEMORY;
 	if (!m_matchContext) {
 		m_matchContext = pcre2_match_context_create(nullptr);
 		if (!m_matchContext)
@@ -440,13 +353,20 @@ int PCRERegexSearch::ExecOnce(pcre2_code* code, const char* text, int length, in
 		if (m_matchStack)
 			pcre2_jit_stack_assign(m_matchContext, nullptr, m_matchStack);
 	}
-	pcre2_set_offset_limit(m_matchContext, offsetLimit);
-	// A callout the pattern holds itself only reads the clock like the others.
-	pcre2_set_callout(m_matchContext, callouts ? CheckClock : nullptr, &timed);
+	TimedMatch timed(budget);
+	pcre2_set_callout(m_matchContext, CheckClock, &timed);
+	// The retry after an empty match is anchored at match time, as PCRE2's own global matching
+	// does it: the interpreter runs it, where a skip beyond the start is no match.
+	if (anchored)
+		options |= PCRE2_ANCHORED;
 	timed.enteredAt = GeGetMilliSeconds();
-	const int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text), static_cast<PCRE2_SIZE>(length),
-		static_cast<PCRE2_SIZE>(from), options | PCRE2_NO_UTF_CHECK, m_compiled->matchData, m_matchContext);
-	timed.budget.usedMs += GeGetMilliSeconds() - timed.enteredAt;
+	const int result = pcre2_match(m_compiled->code, reinterpret_cast<PCRE2_SPTR>(text),
+		static_cast<PCRE2_SIZE>(length), static_cast<PCRE2_SIZE>(from), options | PCRE2_NO_UTF_CHECK,
+		m_compiled->matchData, m_matchContext);
+	budget.usedMs += GeGetMilliSeconds() - timed.enteredAt;
+	// A search that outlasted its budget answers nothing, as the walk it belongs to cannot go on.
+	if (budget.usedMs > RegexWalkBudget::kMatchingMs)
+		return PCRE2_ERROR_MATCHLIMIT;
 	if (result < 0)
 		return result;
 	// Every group the pattern has, those that did not take part (after the last that did too)
@@ -502,16 +422,13 @@ long PCRERegexSearch::FindText(Document* doc, int minPos, int maxPos, const char
 	m_subjectLength = end;
 	const char* text = doc->BufferPointer();
 
-	// A search outside a walk has a budget of its own; it goes on at the pace of the searches
-	// before it, of the same pattern in the same text.
+	// A search outside a walk has a budget of its own.
 	RegexWalkBudget ownBudget;
-	ownBudget.startsPerCall = m_startsPerCall;
 	RegexWalkBudget& budget = s_walk ? *s_walk : ownBudget;
 	budget.crlfIsNewline = m_compiled->crlfIsNewline;
 	const int result = ValidUpTo(text, start, end)
 		? Exec(retry, text, end, start, execOptions, budget)
 		: ExecInFragments(doc, text, start, end, execOptions, retry, budget);
-	m_startsPerCall = ownBudget.startsPerCall;
 	if (ExceedsLimits(result))
 		return kTooComplex;
 	if (result < 0)
@@ -786,7 +703,6 @@ void PCRERegexSearch::AttachTo(Document* doc)
 	m_watchedDocument = doc;
 	m_validUtf8End = 0;
 	m_invalidBytesKnown = false;
-	m_startsPerCall = RegexWalkBudget::kFirstStarts;
 }
 
 void PCRERegexSearch::Detach()
@@ -807,10 +723,8 @@ void PCRERegexSearch::NotifyModified(Document* doc, Scintilla::DocModification m
 	// The document tells of every change of its text before making it.
 	if (mh.modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))
 		KeepGroupText(doc);
-	if (mh.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
+	if (mh.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
 		m_invalidBytesKnown = false;
-		m_startsPerCall = RegexWalkBudget::kFirstStarts;
-	}
 	if (mh.position >= m_validUtf8End)
 		return;
 	// An edit at character starts that inserts valid text keeps the whole prefix valid, so

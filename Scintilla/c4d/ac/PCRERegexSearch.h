@@ -46,18 +46,8 @@ public:
 	static constexpr uint32_t kLargestHeapKiB = 64 * 1024;
 	// A search, and a walk over many matches as a whole, is bounded by the matching time of its
 	// budget (RegexWalkBudget), as many start positions each within the limit above can still
-	// add up to minutes. The clock is read between calls of the matcher, each over a few start
-	// positions (an offset limit), as many as take about kSlowCallMs at most. A pattern that
-	// behaves differently when a search begins elsewhere ("\G", "(*COMMIT)", "(*SKIP)") is
-	// matched in one call instead, by a copy with a callout at each start that reads the clock
-	// every kCalloutsPerClockRead callouts.
-	static constexpr Float64 kSlowCallMs = 8.0;
-	static constexpr Float64 kQuickCallMs = 1.0;
-	static constexpr uint32_t kCalloutsPerClockRead = 16;
-	// A start may read to the end of the text (a look-ahead over the rest of it), so one call
-	// tries no more starts than could read this many bytes together: a search that goes on
-	// from cheap starts into such ones reads the clock again within a fraction of its budget.
-	static constexpr int64_t kBytesReadPerCall = 1024LL * 1024 * 1024;
+	// add up to minutes. Every call of the matcher runs a copy of the pattern with a callout in
+	// front, so that the clock is read at every start it tries, whatever the path.
 
 	// Makes the searches (FindText) made during its lifetime part of a walk with `budget`.
 	class SearchWalk {
@@ -114,26 +104,10 @@ public:
 private:
 	struct CompiledPattern;
 	void Recompile(const std::string& pattern, int flags, bool caseSensitive);
-	// The pattern anchored at the start offset, for the retry after an empty match: made on
-	// the first retry, so that the compiled matcher (which takes no anchoring at match time)
-	// runs it too.
-	pcre2_code* AnchoredCode();
-	// The pattern with a callout at each start, for a pattern whose search cannot be split
-	// (CompiledPattern::wholeSearch): made at its first search.
-	pcre2_code* TimedCode();
-	// One match of the pattern (anchored or not) over text[0, length) from `from`, into
-	// m_offsets, within `budget`.
+	// The one call of the matcher: the first match from `from` in text[0, length) (at `from`
+	// only when `anchored`) into m_offsets, with the clock read at each start, within `budget`.
 	int Exec(bool anchored, const char* text, int length, int from, uint32_t options, RegexWalkBudget& budget);
-	// The unanchored search split into calls over a few start positions each.
-	int ExecSplit(const char* text, int length, int from, uint32_t options, RegexWalkBudget& budget);
-	// The search of a pattern that cannot be split: the first starts in one call, then, when
-	// they hold no match, the whole search by the copy with a callout at each start.
-	int ExecWhole(const char* text, int length, int from, uint32_t options, RegexWalkBudget& budget);
 	struct TimedMatch;
-	// One call of the matcher, its time charged to `timed`'s budget; an offset limit of
-	// PCRE2_UNSET tries every start.
-	int ExecOnce(pcre2_code* code, const char* text, int length, int from, uint32_t options, PCRE2_SIZE offsetLimit,
-		TimedMatch& timed, bool callouts);
 	static int CheckClock(pcre2_callout_block*, void* timed);
 	// Whether [0, end) is known to be valid UTF-8 (checking what is not known yet) and a
 	// search of it may begin at `start`.
@@ -188,9 +162,6 @@ private:
 	// Every byte that is not UTF-8, while m_invalidBytesKnown (an edit forgets them).
 	std::vector<int> m_invalidBytes;
 	bool m_invalidBytesKnown = false;
-	// The start positions per call of the matcher for searches outside a walk (which keeps its
-	// own): learnt anew for each pattern and each text.
-	int m_startsPerCall = RegexWalkBudget::kFirstStarts;
 	static inline RegexWalkBudget* s_walk = nullptr;
 	pcre2_match_context* m_matchContext = nullptr;
 	pcre2_jit_stack* m_matchStack = nullptr;

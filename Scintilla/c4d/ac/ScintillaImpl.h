@@ -65,10 +65,11 @@ struct SpellingPass {
 	Int32 searchIn;
 	// The document's bytes, read in place.
 	const char* text;
-	// The misspelt words' marks, told to the views once at the end.
-	IndicatorFill& marks;
+	// The misspelt words, marked only when the walk got through.
+	std::vector<std::pair<Int32, Int32>> rejected;
 	// Reused for every word, so that a word needs no allocation of its own.
 	std::string word;
+	Int32 checked = 0;
 };
 
 // Start and end of the document with the wrapper they belong to.

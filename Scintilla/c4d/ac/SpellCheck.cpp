@@ -132,8 +132,8 @@ void CScintillaImpl::CheckWordSpelling(Int32 start, Int32 end, SpellingPass& pas
 	}
 	pass.word.assign(pass.text + start, static_cast<size_t>(end - start));
 	if (!pass.word.empty() && Rejects(*spellChecker, pass.word))
-		pass.marks.Fill(start, end - start);
-	++matchCount;
+		pass.rejected.emplace_back(start, end);
+	++pass.checked;
 }
 
 Int32 CScintillaImpl::SpellCheck(SearchOptions& options) {
@@ -141,28 +141,33 @@ Int32 CScintillaImpl::SpellCheck(SearchOptions& options) {
 		ReportNoChecker();
 		return NO_SPELL_CHECKER;
 	}
-	// Styled first: a lexer may make another indicator current (Python's marks of
-	// inconsistent indentation), and the walk fills whichever is current.
 	const Int32 length = GetLength();
 	if (options.searchIn != SearchInWholeText)
 		StyleUpTo(length);
 	lexerId = GetLexer();
+	// The words are read in place: nothing edits the text during the pass.
+	SpellingPass pass{options.searchIn, reinterpret_cast<const char*>(SendEditorMessage(SCI_GETCHARACTERPOINTER, 0, 0)),
+		{}, std::string()};
+	// A walk cut short would pass for a text with fewer misspelt words: the old marks stay. A
+	// pattern that does not compile checks no word, and clears them.
+	if (SpellCheckMatchesInRange(0, length, options, [this, &pass](Int32 start, Int32 end) {
+			CheckWordSpelling(start, end, pass);
+		}) == WalkStep::TooComplex)
+		return 0;
+
+	// Current after the walk's styling: a lexer may make another indicator current (Python's
+	// marks of inconsistent indentation).
 	SetIndicatorCurrent(INDICATOR_SPELLING);
 	IndicatorClearRange(0, length);
 	SetIndicatorValue(SPELLING_MARK_VALUE);
 	IndicSetStyle(INDICATOR_SPELLING, INDIC_SQUIGGLE);
 	IndicSetFore(INDICATOR_SPELLING, SPELLING_MARK_COLOUR);
-	matchCount = 0;
-
 	IndicatorFill marks(*this);
 	marks.Use(INDICATOR_SPELLING, SPELLING_MARK_VALUE);
-	// The words are read in place: nothing edits the text during the pass.
-	SpellingPass pass{options.searchIn, reinterpret_cast<const char*>(SendEditorMessage(SCI_GETCHARACTERPOINTER, 0, 0)),
-		marks, std::string()};
-	SpellCheckMatchesInRange(0, length, options, [this, &pass](Int32 start, Int32 end) {
-		CheckWordSpelling(start, end, pass);
-	});
+	for (const auto& [start, end] : pass.rejected)
+		marks.Fill(start, end - start);
 	marks.Notify();
+	matchCount = pass.checked;
 	return matchCount;
 }
 
