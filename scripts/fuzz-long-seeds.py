@@ -82,9 +82,9 @@ def regex_hook_input(flags, range_byte, pattern, replacement, edit, subject):
 
 
 def regex_hook():
-    # Flags: 1 case, 2 whole word, 4 delete, 8 not UTF-8, 16 in a walk, 32 one start per call.
+    # Flags: 1 case, 2 whole word, 4 delete, 8 not UTF-8, 16 in a walk, 32 the walk's time spent.
     words = fill(b"alpha beta_12 gamma\xc3\xa9 delta\r\nepsilon zeta eta\ttheta iota\n", MAX_LEN)
-    # Cheap starts with no match over the whole text, so the starts per call grow to their most.
+    # Cheap starts with no match over the whole text: the clock is read at every one of them.
     no_match = regex_hook_input(0x11, 0xF0, b"\\w+\\d{3}\\b", b"[\\0]", 77, words)
     # Invalid bytes through a long text: each run of valid text is searched on its own, and a
     # look-ahead scans from each start to the end of its line.

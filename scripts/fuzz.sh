@@ -20,8 +20,7 @@ declare -A MAX_LEN=(
   [lexer_cpp]=65536
   [lexer_python]=65536
   [lexer_regexp]=65536
-  # A long text: enough starts for a search to take its time budget and to grow its starts
-  # per call of the matcher to the most.
+  # A long text: enough starts for a search to take its time budget.
   [regex_hook]=65536
   # A subject long enough that scanning from each start runs out of the holder's steps.
   [regexp_holder]=65536
