@@ -10,6 +10,8 @@ TARBALL=libwx-scintilla-perl_0.39.orig.tar.gz
 TARBALL_SHA256=d6d67528a55552bb3fda2a1f22058c6c94a05eaf632dba5331afb3390defe0ea
 TARBALL_SIZE=848565
 STAMP="$DEST/.quenzil-ready"
+SOURCE_ENTRIES=/etc/apt/sources.list.d/quenzil-deb-src.sources
+SOURCE_ENTRIES_TWIN=/etc/apt/sources.list.d/quenzil-deb-src.list
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config dpkg-dev clang libclang-rt-14-dev
@@ -35,10 +37,22 @@ install_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
+# Copies a file the set-up writes outside the clone into place, readable by every user: apt-get
+# source and apt-cache run without root and must read it too (mktemp's files are 0600).
+install_readable() {
+  as_root install -m 0644 "$1" "$2"
+}
+
+# Mends the source entries an earlier set-up left readable by root alone.
+mend_source_entries() {
+  for f in "$SOURCE_ENTRIES" "$SOURCE_ENTRIES_TWIN"; do
+    if [ -f "$f" ] && [ "$(stat -c %a "$f")" != 644 ]; then as_root chmod 0644 "$f"; fi
+  done
+}
+
 # Writes deb-src twins of the machine's own binary entries, so apt-get source can find packages.
 enable_source_entries() {
-  local list=/etc/apt/sources.list.d/quenzil-deb-src.sources
-  [ -f "$list" ] && return 0
+  if [ -f "$SOURCE_ENTRIES" ] || [ -f "$SOURCE_ENTRIES_TWIN" ]; then return 0; fi
   local tmp
   tmp=$(mktemp)
   for f in /etc/apt/sources.list.d/*.sources; do
@@ -48,10 +62,10 @@ enable_source_entries() {
   done
   if [ -f /etc/apt/sources.list ]; then
     awk '/^deb / { sub(/^deb /, "deb-src "); print }' /etc/apt/sources.list > "$tmp.list"
-    if [ -s "$tmp.list" ]; then as_root cp "$tmp.list" /etc/apt/sources.list.d/quenzil-deb-src.list; fi
+    if [ -s "$tmp.list" ]; then install_readable "$tmp.list" "$SOURCE_ENTRIES_TWIN"; fi
     rm -f "$tmp.list"
   fi
-  [ -s "$tmp" ] && as_root cp "$tmp" "$list"
+  [ -s "$tmp" ] && install_readable "$tmp" "$SOURCE_ENTRIES"
   rm -f "$tmp"
   as_root apt-get update -q
 }
@@ -97,4 +111,5 @@ fetch_component() {
 }
 
 install_packages
+mend_source_entries
 fetch_component
