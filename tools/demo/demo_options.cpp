@@ -300,7 +300,7 @@ std::string HelpText()
          "  --select FROM:TO  click at the bottom of the editor, then select the bytes from FROM to TO\n"
          "                    (a position inside a UTF-8 character moves to the character's start)\n"
          "  --type TEXT       click at the bottom of the editor and type TEXT, one key per character\n"
-         "                    (a line end, \\n or \\r\\n, is one Enter)\n"
+         "                    (a line end, LF, CR or CR LF, is one Enter)\n"
          "  --find TEXT       find the next TEXT and print the result and the selection\n"
          "  --replace-all FIND REPLACE\n"
          "                    replace every FIND and print how many\n"
