@@ -28,10 +28,6 @@ constexpr Int32 SYMBOL_LINE_MAX = 1024;
 
 constexpr Int32 SWATCH_STYLE = INDIC_DIAGONAL;
 
-// The whole document's text a selection can hold needs this many bytes more than
-// SCI_GETSELTEXT answers, as slack for the terminating zero.
-constexpr Int32 SELECTION_BUFFER_SLACK = 4;
-
 // Lines of a byte file, read in small chunks. A line ends at CR, LF, CR LF or the end of
 // the file; a longer line is cut after SYMBOL_LINE_MAX bytes and goes on as the next line.
 class ChunkedLineReader {
@@ -105,29 +101,10 @@ sptr_t ScintillaC4D::SendThroughWrapper(unsigned int message, uptr_t wParam, spt
 	return m_wrapper ? m_wrapper->SendEditorMessage(message, wParam, lParam) : WndProc(message, wParam, lParam);
 }
 
-Int32 ScintillaC4D::GetSelectionTextAndLines(String& text, Int32& firstLine, Int32& lastLine) {
-	const Int32 start = SelectionStart().Position();
-	const Int32 end = SelectionEnd().Position();
-	firstLine = pdoc->LineFromPosition(start) + 1;
-	lastLine = pdoc->LineFromPosition(end) + 1;
-	if (start == end)
-		return 0;
-	const Int32 needed = static_cast<Int32>(SendThroughWrapper(SCI_GETSELTEXT, 0, 0));
-	if (needed < 1)
-		return 0;
-	Char* buffer = NewMem(Char, static_cast<Int64>(needed) + SELECTION_BUFFER_SLACK);
-	if (!buffer)
-		return 0;
-	SendThroughWrapper(SCI_GETSELTEXT, 0, reinterpret_cast<sptr_t>(buffer));
-	text = String(buffer, needed - 1, STRINGENCODING_UTF8);
-	DeleteMem(buffer);
-	return text.GetLength();
-}
-
 Bool ScintillaC4D::ExecuteCoffee() {
 	String text;
 	Int32 lines[2] = {0, 0};
-	if (GetSelectionTextAndLines(text, lines[0], lines[1]) == 0)
+	if (GetSelectionToRun(text, lines[0], lines[1]) == 0)
 		return false;
 	AutoAlloc<Coffee> engine;
 	if (!engine)

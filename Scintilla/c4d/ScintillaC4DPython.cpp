@@ -108,38 +108,23 @@ void PrintOutOfMemory() {
 }  // namespace
 
 Int32 ScintillaC4D::ExecutePython() {
-	const Int32 start = SelectionStart().Position();
-	const Int32 end = SelectionEnd().Position();
-	const Int32 startLine = static_cast<Int32>(pdoc->LineFromPosition(start));
-	if (start == end || !m_wrapper)
+	if (!m_wrapper)
 		return 0;
 
 	// The script's output and result may take all the memory there is: the command then ends
 	// with an error line, and the host goes on.
 	try {
-		// One plain selection is read straight from the document: the component's own copy
-		// loses its buffer when memory runs out half way.
-		const bool plain = sel.Count() == 1 && !sel.IsRectangular();
-		// The message answers the length with the terminating zero.
-		const Int32 length = plain ? end - start + 1 : m_wrapper->GetSelText(nullptr);
-		if (length <= 1)
-			return 0;
-		HostBuffer buffer(length + BUFFER_SLACK);
-		if (!buffer.Get())
-			return 0;
-		if (plain)
-			pdoc->GetCharRange(buffer.Get(), start, length - 1);
-		else
-			m_wrapper->GetSelText(buffer.Get());
-		const String code(buffer.Get(), length - 1, STRINGENCODING_UTF8);
-		if (!code.Content())
+		String code;
+		Int32 firstLine = 0;
+		Int32 lastLine = 0;
+		if (GetSelectionToRun(code, firstLine, lastLine) == 0)
 			return 0;
 
 		ScriptHolder script;
 		if (!script.Get())
 			return 0;
 		String result;
-		PythonRunText(*script.Get(), code, String(DEFAULT_FUNCTION_NAME), startLine + 1, 0, result);
+		PythonRunText(*script.Get(), code, String(DEFAULT_FUNCTION_NAME), firstLine, 0, result);
 	} catch (const std::bad_alloc&) {
 		PythonFlushError();
 		PrintOutOfMemory();

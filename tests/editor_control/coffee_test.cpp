@@ -63,6 +63,7 @@ TEST_P(CoffeeExecute, PrintsTheCallAndItsResult) {
 	Select(c.selection);
 	EXPECT_EQ(control.ExecuteCoffee(), c.called);
 	EXPECT_EQ(Console(), c.console);
+	EXPECT_EQ(EditorText(editor), c.selection);
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, CoffeeExecute, ::testing::Values(
@@ -108,7 +109,18 @@ INSTANTIATE_TEST_SUITE_P(Selections, CoffeeExecute, ::testing::Values(
 			"result = < DA_NIL >"}},
 	ExecuteCase{"syntax_error_stops_before_the_call", "f() { return ; }", false,
 		{"calling function:  f (    )",
-			" COFFEE ERROR! \n  ( 1 ) SyntaxError: return needs a value \n  Line: 1  Row: ~ 7"}}),
+			" COFFEE ERROR! \n  ( 1 ) SyntaxError: return needs a value \n  Line: 1  Row: ~ 7"}},
+	// A leading byte-order mark is passed over as Python passes over a file's; errors keep the
+	// lines and rows they have without it.
+	ExecuteCase{"byte_order_mark_is_passed_over", "\xEF\xBB\xBF" "main(doc) { return 5; }", true,
+		{"calling function:  main ( doc   )", "result = < 5 >"}},
+	ExecuteCase{"syntax_error_after_a_byte_order_mark", "\xEF\xBB\xBF" "f() { return ; }", false,
+		{"calling function:  f (    )",
+			" COFFEE ERROR! \n  ( 1 ) SyntaxError: return needs a value \n  Line: 1  Row: ~ 7"}},
+	ExecuteCase{"run_time_error_after_a_byte_order_mark", "\xEF\xBB\xBF" "f() {\n  return missing;\n}", true,
+		{"calling function:  f (    )",
+			" COFFEE ERROR! \n  ( 2 ) ReferenceError: identifier 'missing' undefined \n  Line: 2  Row: ~ 3",
+			"result = < DA_NIL >"}}),
 	[](const ::testing::TestParamInfo<ExecuteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CoffeeEditorTest, EmptySelectionRunsNothing) {

@@ -51,6 +51,15 @@ protected:
 		Pump();
 	}
 
+	// The editor's text, bytes as they are.
+	std::string EditorText() {
+		const Int32 length = Editor().GetLength();
+		std::string text(static_cast<size_t>(length) + 1, '\0');
+		Editor().GetText(length + 1, &text[0]);
+		text.resize(static_cast<size_t>(length));
+		return text;
+	}
+
 	// Shows `text` whole and runs it as "Python Execute" does; answers the console lines.
 	std::vector<std::string> Execute(const std::string& text) {
 		Show(text);

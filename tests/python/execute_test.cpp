@@ -24,6 +24,7 @@ class ExecuteTable : public PythonEditorTest, public ::testing::WithParamInterfa
 
 TEST_P(ExecuteTable, PrintsExactlyWhatHappened) {
 	EXPECT_THAT(Execute(GetParam().code), ElementsAreArray(GetParam().console));
+	EXPECT_EQ(EditorText(), GetParam().code);
 }
 
 const ExecuteCase EXECUTE_CASES[] = {
@@ -106,6 +107,19 @@ const ExecuteCase EXECUTE_CASES[] = {
 	{"KeywordBeforeAQuote", "x = 1 if'{'else 2\ndef main():\n    return x", {"calling function  main ( )", "result= < 1 >"}},
 	{"NamedCharacterInAFormattedString", "s = f'\\N{LEFT CURLY BRACKET}'\ndef main():\n    return s",
 		{"calling function  main ( )", "result= < { >"}},
+	// Python passes over a file's leading byte-order mark, and so does Execute, keeping every line
+	// and column where they are without the mark.
+	{"ByteOrderMarkIsPassedOver", "\xEF\xBB\xBF" "def main():\n    print(\"bom ok\")\n",
+		{"calling function  main ( )", "bom ok", "result= < DA_NIL >"}},
+	{"SyntaxErrorOnTheFirstLine", "def main(:\n    return 1", {" SyntaxError: 1 10 < invalid syntax >"}},
+	{"SyntaxErrorAfterAByteOrderMark", "\xEF\xBB\xBF" "def main(:\n    return 1", {" SyntaxError: 1 10 < invalid syntax >"}},
+	{"ExceptionAfterAByteOrderMark", "\xEF\xBB\xBF" "def f():\n    raise ValueError('bad value')",
+		{"calling function  f ( )", " failed  -3", " Error: 2 0 < ValueError: bad value >"}},
+	{"TracebackAfterAByteOrderMark", "\xEF\xBB\xBF" "raise ValueError('bad')",
+		{"Traceback (most recent call last):", "  File \"<string>\", line 1, in <module>", "ValueError: bad"}},
+	// The mark is a character only at the text's start: elsewhere Python rejects it.
+	{"ByteOrderMarkInsideTheText", "x = 1\n\xEF\xBB\xBF" "def main():\n    return x",
+		{" SyntaxError: 2 1 < invalid non-printable character U+FEFF >"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Python, ExecuteTable, ::testing::ValuesIn(EXECUTE_CASES),
@@ -176,6 +190,49 @@ INSTANTIATE_TEST_SUITE_P(Python, DocumentLines, ::testing::Values(
 		{"Traceback (most recent call last):", "  File \"<string>\", line 12, in <module>", "ValueError: bad"}}),
 	[](const ::testing::TestParamInfo<DocumentLineCase>& info) { return std::string(info.param.name); });
 
+// Every way of reading the selection passes over the mark when the selection holds it, and
+// only then.
+struct MarkedSelectionCase {
+	const char* name;
+	void (*select)(CScintillaImpl& editor);
+};
+
+void PrintTo(const MarkedSelectionCase& c, std::ostream* out) {
+	*out << c.name;
+}
+
+class MarkedTextSelections : public PythonEditorTest, public ::testing::WithParamInterface<MarkedSelectionCase> {};
+
+// The function's two lines end at 24; a comment follows.
+const char* const MARKED_TEXT = "\xEF\xBB\xBF" "def f():\n    return 1\n# tail";
+
+TEST_P(MarkedTextSelections, RunWithoutTheMark) {
+	Show(MARKED_TEXT, 0, 0);
+	GetParam().select(Editor());
+	Pump();
+	ClearConsole();
+	Control().ExecutePython();
+	EXPECT_THAT(Console(), ElementsAre("calling function  f ( )", "result= < 1 >"));
+	EXPECT_EQ(EditorText(), MARKED_TEXT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Python, MarkedTextSelections, ::testing::Values(
+	MarkedSelectionCase{"FromTheStart", [](CScintillaImpl& editor) { editor.SetSel(0, 24); }},
+	MarkedSelectionCase{"AfterTheMark", [](CScintillaImpl& editor) { editor.SetSel(3, 24); }},
+	// The mark takes no width: a rectangle from the first column starts after it.
+	MarkedSelectionCase{"RectangleFromTheFirstColumn",
+		[](CScintillaImpl& editor) {
+			editor.SendEditorMessage(SCI_SETRECTANGULARSELECTIONANCHOR, 0, 0);
+			editor.SendEditorMessage(SCI_SETRECTANGULARSELECTIONCARET, 24, 0);
+		}},
+	// The component copies ranges in the order they were made.
+	MarkedSelectionCase{"FirstOfTwoRangesFromTheStart",
+		[](CScintillaImpl& editor) {
+			editor.SendEditorMessage(SCI_SETSELECTION, 24, 0);
+			editor.SendEditorMessage(SCI_ADDSELECTION, 31, 25);
+		}}),
+	[](const ::testing::TestParamInfo<MarkedSelectionCase>& info) { return std::string(info.param.name); });
+
 TEST_F(PythonEditorTest, EmptySelectionRunsNothingAndKeepsTheConsole) {
 	Show("def f():\n    return 1", 3, 3);
 	GePrint(String("before"));
@@ -215,15 +272,7 @@ protected:
 	void ExpectStillWorking() {
 		EXPECT_THAT(Execute("def f():\n    return 1+1"), ElementsAre("calling function  f ( )", "result= < 2 >"));
 		Editor().AppendText(3, "\n#x");
-		EXPECT_EQ(EditorTextOf(Editor()).substr(EditorTextOf(Editor()).size() - 3), "\n#x");
-	}
-
-	static std::string EditorTextOf(CScintillaImpl& editor) {
-		const Int32 length = editor.GetLength();
-		std::string text(static_cast<size_t>(length) + 1, '\0');
-		editor.GetText(length + 1, &text[0]);
-		text.resize(static_cast<size_t>(length));
-		return text;
+		EXPECT_EQ(EditorText().substr(EditorText().size() - 3), "\n#x");
 	}
 };
 

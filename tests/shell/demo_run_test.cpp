@@ -11,18 +11,22 @@
 
 namespace {
 
+const char* const TEXT = "def first():\n    return 1\ndef second():\n    return 'two'\n";
+// TEXT behind a byte-order mark: "def first" starts at 3, "def second" at 29.
+const std::string MARKED_TEXT = std::string("\xEF\xBB\xBF") + TEXT;
+const char* const MARKED_COFFEE = "\xEF\xBB\xBF" "f(a, b, c) {return a+b+c;}";
+
 struct DemoRunCase {
 	const char* name;
 	std::vector<std::string> args;
 	std::string problem;
 	std::vector<std::string> console;
+	std::string text = TEXT;
 };
 
 void PrintTo(const DemoRunCase& c, std::ostream* out) {
 	*out << c.name;
 }
-
-const char* const TEXT = "def first():\n    return 1\ndef second():\n    return 'two'\n";
 
 class DemoRunTest : public ShellTest, public ::testing::WithParamInterface<DemoRunCase> {};
 
@@ -33,12 +37,16 @@ TEST_P(DemoRunTest, RunsTheSelectionWithTheLanguagesCommand) {
 	args.push_back("unused.py");
 	args.push_back("unused.png");
 	ASSERT_EQ(demo::ParseArguments(args, options), "");
-	host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options), String(TEXT));
+	host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options),
+		demo::TextOf(c.text));
 	ASSERT_TRUE(demo::ShowInDialog(dialog, options));
 	host::ClearConsole();
 	GePrint(String("kept"));
 	EXPECT_EQ(demo::RunSelection(dialog, options), c.problem);
 	EXPECT_EQ(host::ConsoleLines(), c.console);
+	// The run leaves the parameter's value as it was, byte-order mark and all.
+	ASSERT_TRUE(dialog.FetchValue());
+	EXPECT_EQ(dialog.Value().ToUtf8(), c.text);
 	CloseParameter(dialog);
 }
 
@@ -47,7 +55,17 @@ INSTANTIATE_TEST_SUITE_P(Commands, DemoRunTest, ::testing::Values(
 	DemoRunCase{"selected_range", {"--select", "26:57", "--run"}, "", {"calling function  second ( )", "result= < two >"}},
 	DemoRunCase{"empty_selection", {"--select", "3:3", "--run"}, "", {"kept"}},
 	DemoRunCase{"no_run", {"--select", "0:10"}, "", {"kept"}},
-	DemoRunCase{"language_without_command", {"--language", "lua", "--run"}, "--run has no command for lua text", {"kept"}}),
+	DemoRunCase{"language_without_command", {"--language", "lua", "--run"}, "--run has no command for lua text", {"kept"}},
+	DemoRunCase{"marked_whole_text", {"--run"}, "", {"calling function  first ( )", "result= < 1 >"}, MARKED_TEXT},
+	DemoRunCase{"marked_selection_from_the_start", {"--select", "0:29", "--run"}, "",
+		{"calling function  first ( )", "result= < 1 >"}, MARKED_TEXT},
+	DemoRunCase{"marked_selection_after_the_mark", {"--select", "3:29", "--run"}, "",
+		{"calling function  first ( )", "result= < 1 >"}, MARKED_TEXT},
+	// COFFEE Execute leaves the console's earlier lines.
+	DemoRunCase{"marked_coffee_text", {"--language", "coffee", "--run"}, "",
+		{"kept", "calling function:  f ( a b c )", "result = < 6 >"}, MARKED_COFFEE},
+	DemoRunCase{"marked_coffee_selection_from_the_start", {"--language", "coffee", "--select", "0:29", "--run"}, "",
+		{"kept", "calling function:  f ( a b c )", "result = < 6 >"}, MARKED_COFFEE}),
 	[](const ::testing::TestParamInfo<DemoRunCase>& info) { return std::string(info.param.name); });
 
 using DemoRunCoffeeTest = ShellTest;
