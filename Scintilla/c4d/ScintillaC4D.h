@@ -126,8 +126,6 @@ public:
 
 	// The component's message procedure: the single road for every editor message.
 	sptr_t WndProc(unsigned int message, uptr_t wParam, sptr_t lParam) override;
-	// Whether a message lays the text out again: it is then a change of the layout.
-	bool LaysTextOutAgain(unsigned int message, uptr_t wParam, sptr_t lParam) const;
 
 	// Host input reaching the editor area: keys, shortcuts, typing aids, mouse and wheel.
 	Bool HandleInputEvent(const BaseContainer& msg, SciUserArea* area);
@@ -320,13 +318,16 @@ private:
 	// Sends one scroll report to the parent dialog's message handler.
 	Bool ReportToParent(const BaseContainer& report);
 
+	// Whether a message lays the text out again: it is then a change of the layout.
+	bool LaysTextOutAgain(unsigned int message, uptr_t wParam, sptr_t lParam) const;
 	// The view before a change of the layout, in terms of the text.
 	struct ViewPlace {
 		// The character at the top row's left edge (the row's last position when it ends
 		// before the edge).
 		Int32 topLeft = 0;
-		// The character at the left edge of the topmost row that reaches it, with how far into
-		// it the edge lies as a part of its width; invalid in an unscrolled view.
+		// The character at the left edge of the topmost row that reaches it (of the top row
+		// when the lines are wrapped), with how far into it the edge lies as a part of its
+		// width; invalid in an unscrolled view.
 		Int32 leftEdge = INVALID_POSITION;
 		Scintilla::XYPOSITION leftEdgeInside = 0;
 		// The horizontal offset in average character widths, when no row reaches the edge.
