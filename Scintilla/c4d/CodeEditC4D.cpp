@@ -44,6 +44,11 @@ CodeEditC4D::~CodeEditC4D() {
 }
 
 void CodeEditC4D::ApplySettingKeys(const BaseContainer& settings, Bool onlyPresent) {
+	// Wrapping, zoom and the font sent together are one change of the view.
+	m_scintilla.editor.ChangeLayout([&] { ApplySettingKeysNow(settings, onlyPresent); });
+}
+
+void CodeEditC4D::ApplySettingKeysNow(const BaseContainer& settings, Bool onlyPresent) {
 	ScintillaC4D& control = m_scintilla.editor;
 	// At allocation a missing key means its default; a live editor keeps what a key leaves out.
 	auto given = [&settings, onlyPresent](Int32 key) { return !onlyPresent || settings.GetDataPointer(key); };

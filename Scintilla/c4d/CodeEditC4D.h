@@ -81,9 +81,10 @@ public:
 	Int32 m_state = CODEEDIT_FIRST_TEXT_PENDING;
 
 private:
-	// The settings keys that both allocation and 'cset' apply; `onlyPresent`: a key the
-	// settings do not hold changes nothing.
+	// The settings keys that both allocation and 'cset' apply, as one change of the layout;
+	// `onlyPresent`: a key the settings do not hold changes nothing.
 	void ApplySettingKeys(const BaseContainer& settings, Bool onlyPresent);
+	void ApplySettingKeysNow(const BaseContainer& settings, Bool onlyPresent);
 	// The editor's text as a String (empty for an empty editor); false when no buffer was had.
 	Bool ReadEditorText(String& out);
 	// Enter, paste and the typing aids write the line end the text starts with, as an editor

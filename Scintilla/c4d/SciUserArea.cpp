@@ -33,10 +33,18 @@ Bool SciUserArea::GetMinSize(Int32& w, Int32& h) {
 }
 
 void SciUserArea::Sized(Int32 w, Int32 h) {
-	m_width = w;
-	m_height = h;
-	if (m_wrapper)
-		m_wrapper->editor.SizeChanged();
+	if (!m_wrapper) {
+		m_width = w;
+		m_height = h;
+		return;
+	}
+	// The editor reads its window's size from here: the view is taken before it changes.
+	ScintillaC4D& editor = m_wrapper->editor;
+	editor.ChangeLayout([&] {
+		m_width = w;
+		m_height = h;
+		editor.SizeChanged();
+	});
 }
 
 void SciUserArea::DrawMsg(Int32 x1, Int32 y1, Int32 x2, Int32 y2, const BaseContainer&) {

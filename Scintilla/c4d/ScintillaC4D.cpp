@@ -194,13 +194,25 @@ Int32 ScintillaC4D::OpenSearchReplaceDialog(Int32 mode) {
 }
 
 sptr_t ScintillaC4D::WndProc(unsigned int message, uptr_t wParam, sptr_t lParam) {
-	if (message == SCI_SETZOOM) {
-		const CaretPlace caret = CaretPlaceInView();
-		const sptr_t result = ScintillaBase::WndProc(message, wParam, lParam);
-		KeepCaretPlace(caret);
-		return result;
+	if (!LaysTextOutAgain(message, wParam, lParam))
+		return ScintillaBase::WndProc(message, wParam, lParam);
+	sptr_t result = 0;
+	ChangeLayout([&] { result = ScintillaBase::WndProc(message, wParam, lParam); });
+	return result;
+}
+
+bool ScintillaC4D::LaysTextOutAgain(unsigned int message, uptr_t wParam, sptr_t lParam) const {
+	switch (message) {
+	case SCI_SETZOOM:
+	// The component sends the view back to the lines' start also for the mode it has.
+	case SCI_SETWRAPMODE:
+		return true;
+	// The line-number margin is set again whenever lines are added, mostly to the width it has.
+	case SCI_SETMARGINWIDTHN:
+		return wParam < static_cast<uptr_t>(Scintilla::ViewStyle::margins) && vs.ms[wParam].width != lParam;
+	default:
+		return false;
 	}
-	return ScintillaBase::WndProc(message, wParam, lParam);
 }
 
 void ScintillaC4D::SetOrderedSelections(const std::vector<std::pair<Int32, Int32>>& ranges) {

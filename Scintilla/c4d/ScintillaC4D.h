@@ -144,8 +144,13 @@ public:
 	// carried out before it returns; always true.
 	Bool ShowContextMenu(Int32 x, Int32 y);
 
+	// Runs `change`, which may lay the text out again (fonts, zoom, wrapping, margins, the
+	// window's size), as one change of the view, whatever it nests: a caret the view showed
+	// stays in view with the least scrolling; otherwise the character at the view's top-left
+	// corner stays in the top row, at the left edge where the lines are not wrapped.
+	void ChangeLayout(const std::function<void()>& change);
 	// Runs `change`, which may choose another font for the text (monospace, the custom font):
-	// when it did, the text is measured again and the caret keeps its place in the view.
+	// when it did, the text is measured again, as a change of the layout.
 	void ChangeFont(const std::function<void()>& change);
 
 	// Saved view state: written for the host's layout-data request, read back at allocation.
@@ -316,17 +321,27 @@ private:
 	// Sends one scroll report to the parent dialog's message handler.
 	Bool ReportToParent(const BaseContainer& report);
 
-	// Where the caret is in the view, taken before a change that measures the text again (the
-	// font, monospace, zoom); `known` is false before the first paint.
-	struct CaretPlace {
-		Scintilla::Point point;
-		Bool shown = false;
-		Bool known = false;
+	// Whether a message lays the text out again: it is then a change of the layout.
+	bool LaysTextOutAgain(unsigned int message, uptr_t wParam, sptr_t lParam) const;
+	// The view before a change of the layout, in terms of the text.
+	struct ViewPlace {
+		// The character at the top row's left edge (the row's last position when it ends
+		// before the edge).
+		Int32 topLeft = 0;
+		// The character at the left edge of the topmost row that reaches it (of the top row
+		// when the lines are wrapped), with how far into it the edge lies as a part of its
+		// width; invalid in an unscrolled view.
+		Int32 leftEdge = INVALID_POSITION;
+		Scintilla::XYPOSITION leftEdgeInside = 0;
+		// The horizontal offset in average character widths, when no row reaches the edge.
+		Scintilla::XYPOSITION leftColumns = 0;
+		Bool caretShown = false;
 	};
-	CaretPlace CaretPlaceInView();
-	// After such a change: no horizontal scrolling when the unscrolled view shows the caret,
-	// else the caret back at its column on screen; and the caret in view when it was.
-	void KeepCaretPlace(const CaretPlace& before);
+	ViewPlace TakeViewPlace();
+	void RestoreViewPlace(const ViewPlace& before);
+	// A position's distance from its row's start, in pixels.
+	Scintilla::XYPOSITION TextX(Int32 position);
+	Int32 m_layoutChangeDepth = 0;
 };
 
 // The shared find and replace dialog, null while there is none.

@@ -371,9 +371,8 @@ int ScintillaC4D::KeyCommand(unsigned int iMessage) {
 	}
 	case SCI_ZOOMIN:
 	case SCI_ZOOMOUT: {
-		const CaretPlace caret = CaretPlaceInView();
-		const int result = ScintillaBase::KeyCommand(iMessage);
-		KeepCaretPlace(caret);
+		int result = 0;
+		ChangeLayout([&] { result = ScintillaBase::KeyCommand(iMessage); });
 		return result;
 	}
 	default:

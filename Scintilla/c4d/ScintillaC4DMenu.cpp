@@ -180,15 +180,18 @@ void ScintillaC4D::RunMenuCommand(Int32 command) {
 	}
 	switch (command) {
 	case MENU_LINE_NUMBERS:
-		SetFlag(SCIFLAG_LINE_NUMBERS, !HasFlag(SCIFLAG_LINE_NUMBERS));
-		if (HasFlag(SCIFLAG_LINE_NUMBERS)) {
-			const WindowData* record = WindowDataOf(wMain.GetID());
-			editor.SetMarginWidthN(LINE_NUMBER_MARGIN,
-				record ? static_cast<Int32>(record->font_size / 2) : PROVISIONAL_LINE_NUMBER_WIDTH);
-			editor.UpdateLineNumberMarginWidth();
-		} else {
-			editor.SetMarginWidthN(LINE_NUMBER_MARGIN, 0);
-		}
+		// The provisional width and the one for the line count are one change of the view.
+		ChangeLayout([&] {
+			SetFlag(SCIFLAG_LINE_NUMBERS, !HasFlag(SCIFLAG_LINE_NUMBERS));
+			if (HasFlag(SCIFLAG_LINE_NUMBERS)) {
+				const WindowData* record = WindowDataOf(wMain.GetID());
+				editor.SetMarginWidthN(LINE_NUMBER_MARGIN,
+					record ? static_cast<Int32>(record->font_size / 2) : PROVISIONAL_LINE_NUMBER_WIDTH);
+				editor.UpdateLineNumberMarginWidth();
+			} else {
+				editor.SetMarginWidthN(LINE_NUMBER_MARGIN, 0);
+			}
+		});
 		break;
 	case MENU_HIDE_FOLD:
 		SetFlag(SCIFLAG_HIDE_FOLD, !HasFlag(SCIFLAG_HIDE_FOLD));

@@ -1,6 +1,7 @@
-// The view across a change that measures the text again (the font, monospace, zoom). The
-// horizontal offset is in pixels: left alone, wider text carries the caret off to the right and
-// narrower text leaves the view blank, with no scroll bar to bring the text back.
+// The view across a change that lays the text out again (fonts, zoom, wrapping, margins, the
+// window's size). The component keeps its horizontal offset in pixels and its first line as a
+// display row: left alone, new measures carry the caret out of view, and a view that did not
+// show it drifts to other text.
 #include "ScintillaC4D.h"
 
 #include <algorithm>
@@ -8,51 +9,116 @@
 
 using namespace Scintilla;
 
-ScintillaC4D::CaretPlace ScintillaC4D::CaretPlaceInView() {
-	CaretPlace place;
-	// Before the first paint the window may not be laid out yet, and measuring now would keep
-	// the metrics of a font the settings are still choosing.
-	if (!m_painted)
-		return place;
-	place.known = true;
-	place.point = LocationFromPosition(sel.RangeMain().caret);
-	const PRectangle text = GetTextRectangle();
-	place.shown = place.point.x >= text.left && place.point.x < text.right && place.point.y >= text.top &&
-		place.point.y + vs.lineHeight <= text.bottom;
+namespace {
+
+// Counts how deep the layout changes are nested, also when an exception leaves the change.
+class NestingScope {
+public:
+	explicit NestingScope(Int32& depth) : m_depth(depth) { ++m_depth; }
+	~NestingScope() { --m_depth; }
+	NestingScope(const NestingScope&) = delete;
+	NestingScope& operator=(const NestingScope&) = delete;
+
+private:
+	Int32& m_depth;
+};
+
+}  // namespace
+
+void ScintillaC4D::ChangeLayout(const std::function<void()>& change) {
+	// Before the first paint the user has seen no view to keep, and the window may not be laid
+	// out yet.
+	if (m_layoutChangeDepth > 0 || !m_painted) {
+		change();
+		return;
+	}
+	const ViewPlace before = TakeViewPlace();
+	{
+		NestingScope inside(m_layoutChangeDepth);
+		change();
+	}
+	RestoreViewPlace(before);
+}
+
+XYPOSITION ScintillaC4D::TextX(Int32 position) {
+	return LocationFromPosition(position).x - vs.fixedColumnWidth + xOffset;
+}
+
+ScintillaC4D::ViewPlace ScintillaC4D::TakeViewPlace() {
+	ViewPlace place;
+	PRectangle text = GetTextRectangle();
+	place.topLeft = SPositionFromLocation(Point(text.left, text.top), false, true, false).Position();
+	if (wrapState != eWrapNone) {
+		// Every row starts at the left edge: its first character is the one there.
+		place.leftEdge = place.topLeft;
+	} else if (xOffset > 0) {
+		// The topmost row long enough to reach the left edge says which text is there.
+		const Int32 rows = static_cast<Int32>(std::ceil(text.Height() / vs.lineHeight));
+		for (Int32 row = 0; row < rows && place.leftEdge == INVALID_POSITION; ++row) {
+			const Point edge(text.left, text.top + static_cast<XYPOSITION>(row * vs.lineHeight));
+			place.leftEdge = SPositionFromLocation(edge, true, true, false).Position();
+		}
+		if (place.leftEdge != INVALID_POSITION) {
+			const XYPOSITION start = TextX(place.leftEdge);
+			const XYPOSITION end = TextX(pdoc->NextPosition(place.leftEdge, 1));
+			place.leftEdgeInside = end > start ? (xOffset - start) / (end - start) : 0;
+		} else {
+			place.leftColumns = xOffset / vs.aveCharWidth;
+		}
+	}
+	const Point caret = LocationFromPosition(sel.RangeMain().caret);
+	place.caretShown = caret.x >= text.left && caret.x < text.right && caret.y >= text.top &&
+		caret.y + vs.lineHeight <= text.bottom;
 	return place;
 }
 
-void ScintillaC4D::KeepCaretPlace(const CaretPlace& before) {
-	if (!before.known)
-		return;
-	// The caret's row comes from the wrapping in the new measures.
-	if (wrapState != eWrapNone)
-		WrapLines(true, -1);
-	const Point now = LocationFromPosition(sel.RangeMain().caret);
-	XYScrollPosition place(xOffset, topLine);
-	// A caret that the unscrolled view shows needs no scrolling, and short lines stay in view;
-	// one further right keeps its column, so that the text before it stays in view.
-	if (wrapState == eWrapNone) {
-		const XYPOSITION unscrolled = now.x + xOffset;
-		place.xOffset = unscrolled < GetTextRectangle().right
-			? 0 : std::max(0, xOffset + static_cast<int>(std::lround(now.x - before.point.x)));
+void ScintillaC4D::RestoreViewPlace(const ViewPlace& before) {
+	// Rows are counted in the new measures: wrap now rather than at the next paint.
+	WrapLines(true, -1);
+	const PRectangle text = GetTextRectangle();
+	XYScrollPosition place(0, topLine);
+	const XYPOSITION topLeftY = LocationFromPosition(before.topLeft).y - text.top;
+	place.topLine = std::clamp(topLine + static_cast<int>(std::lround(topLeftY / vs.lineHeight)), 0, MaxScrollPos());
+	if (wrapState == eWrapNone && before.leftEdge != INVALID_POSITION) {
+		const XYPOSITION start = TextX(before.leftEdge);
+		const XYPOSITION end = TextX(pdoc->NextPosition(before.leftEdge, 1));
+		place.xOffset = static_cast<int>(std::lround(start + before.leftEdgeInside * (end - start)));
+	} else if (wrapState == eWrapNone) {
+		place.xOffset = static_cast<int>(std::lround(before.leftColumns * vs.aveCharWidth));
 	}
 	SetXYScroll(place);
-	if (before.shown)
-		EnsureCaretVisible();
+	if (!before.caretShown)
+		return;
+
+	// The least scrolling that shows the caret whole again.
+	const Point caret = LocationFromPosition(sel.RangeMain().caret);
+	const int row = static_cast<int>(std::floor((caret.y - text.top) / vs.lineHeight));
+	const int rows = LinesOnScreen();
+	if (row < 0)
+		place.topLine += row;
+	else if (rows > 0 && row >= rows)
+		place.topLine += row - rows + 1;
+	if (wrapState == eWrapNone) {
+		if (caret.x < text.left)
+			place.xOffset -= static_cast<int>(std::ceil(text.left - caret.x));
+		else if (caret.x >= text.right)
+			place.xOffset += static_cast<int>(std::floor(caret.x - text.right)) + 1;
+		place.xOffset = std::max(place.xOffset, 0);
+	}
+	SetXYScroll(place);
 }
 
 void ScintillaC4D::ChangeFont(const std::function<void()>& change) {
-	const Int32 monospace = m_monospace;
-	const Bool customFont = HasFlag(SCIFLAG_CUSTOM_FONT);
-	const BaseContainer description = m_fontDescription;
-	const CaretPlace caret = CaretPlaceInView();
-	change();
-	if (m_monospace == monospace && HasFlag(SCIFLAG_CUSTOM_FONT) == customFont &&
-		(!customFont || m_fontDescription == description))
-		return;
-	// Every width changes: the laid-out lines and the cached widths of their pieces are
-	// measured again, wrapped or not.
-	InvalidateStyleRedraw();
-	KeepCaretPlace(caret);
+	ChangeLayout([&] {
+		const Int32 monospace = m_monospace;
+		const Bool customFont = HasFlag(SCIFLAG_CUSTOM_FONT);
+		const BaseContainer description = m_fontDescription;
+		change();
+		if (m_monospace == monospace && HasFlag(SCIFLAG_CUSTOM_FONT) == customFont &&
+			(!customFont || m_fontDescription == description))
+			return;
+		// Every width changes: the laid-out lines and the cached widths of their pieces are
+		// measured again, wrapped or not.
+		InvalidateStyleRedraw();
+	});
 }

@@ -1,70 +1,121 @@
-// Switches that measure the text again (Monospaced Font and Custom Font from the menu, zoom by
-// Ctrl+wheel, and the same settings sent to a live editor as the custom GUI's 'cset' does) keep
-// the caret where the user sees it: at its column on screen as far as its line allows, inside
-// the text area, and drawn there.
+// Every change that lays the text out again keeps the view one way, whichever road it comes by:
+// the fonts (Monospaced Font and Custom Font from the menu, and the settings a live editor is
+// sent as the custom GUI's 'cset' does), zoom (Ctrl+wheel and the setting), Line Wrap on and
+// off, a margin shown, hidden or widened (Line Numbers, Hide Fold, the line-number margin
+// growing as lines are added) and the window resized. A caret that the view showed stays in
+// view, drawn there, with the least scrolling; a view that did not show it keeps the character
+// at its top-left corner in its top row, and at its left edge where the lines are not wrapped.
+// Each change is tried with the caret in view and out of view, far right and far down.
 #include "ContextMenuFixture.h"
 
-#include <cstdlib>
+#include <tuple>
 
 namespace {
 
 enum class Change {
 	MonospacedFont,  // the menu's switches
 	CustomFont,
+	LineWrap,
+	LineNumbers,
+	HideFold,
 	ZoomIn,  // Ctrl+wheel
 	ZoomOut,
 	MonospaceSetting,  // 'cset' with one setting
 	FontSetting,
 	ZoomSetting,
+	LinesAdded,  // lines added at the end of the text widen the line-number margin
+	Narrower,  // the window resized
+	Shorter,
 };
 
-// Where the caret is before the change.
-enum class CaretLine {
-	Long,    // the end of a line far wider than the view, its last word selected as a find leaves it
-	Medium,  // the end of a line a little wider than the view in the first font only
-	Short,   // the end of a line that fits the view in either font
-	Bottom,  // the start of a short line that is the last one the view shows whole
-};
-
-struct RemeasureCase {
+struct ChangeCase {
 	const char* name;
-	bool monospace;
-	const char* customFont;  // null: the default font
-	Int32 zoom;
-	CaretLine caret;
 	Change change;
-	bool fitsAfter;  // the unscrolled view shows the caret after the change
+	bool monospace = true;
+	const char* customFont = nullptr;  // null: the default font
+	Int32 zoom = 0;
+	bool wrap = false;
+	bool lineNumbers = false;
 	const char* chosenFont = nullptr;  // the font chooser's answer, or the font setting sent
 	Int32 zoomSetting = 0;  // the zoom setting sent
 };
 
-const RemeasureCase CASES[] = {
-	{"MonospacedFontOn", false, nullptr, 0, CaretLine::Long, Change::MonospacedFont, false},
-	{"MonospacedFontOff", true, nullptr, 0, CaretLine::Long, Change::MonospacedFont, false},
-	{"MonospacedFontOnInACustomFont", false, "DejaVu Serif", 0, CaretLine::Long, Change::MonospacedFont, false},
-	{"MonospacedFontOnAShortLine", false, "DejaVu Serif", 0, CaretLine::Short, Change::MonospacedFont, true},
-	{"CustomFontOn", true, nullptr, 0, CaretLine::Long, Change::CustomFont, false, "DejaVu Serif"},
-	{"CustomFontOnAShortLine", true, nullptr, 0, CaretLine::Short, Change::CustomFont, true, "DejaVu Serif"},
-	{"CustomFontOff", true, "DejaVu Serif", 0, CaretLine::Long, Change::CustomFont, false},
-	{"CustomFontOffTheLineFits", true, "DejaVu Serif", 0, CaretLine::Medium, Change::CustomFont, true},
-	{"ZoomIn", false, nullptr, 0, CaretLine::Long, Change::ZoomIn, false},
-	{"ZoomOut", false, nullptr, 6, CaretLine::Long, Change::ZoomOut, false},
-	{"ZoomInOnTheBottomLine", true, nullptr, 0, CaretLine::Bottom, Change::ZoomIn, true},
-	{"MonospaceSettingOn", false, nullptr, 0, CaretLine::Long, Change::MonospaceSetting, false},
-	{"MonospaceSettingOff", true, nullptr, 0, CaretLine::Long, Change::MonospaceSetting, false},
-	{"FontSetting", true, nullptr, 0, CaretLine::Long, Change::FontSetting, false, "DejaVu Serif"},
-	{"ZoomSetting", false, nullptr, 0, CaretLine::Long, Change::ZoomSetting, false, nullptr, 4},
-	{"ZoomSettingOnTheBottomLine", true, nullptr, 0, CaretLine::Bottom, Change::ZoomSetting, true, nullptr, 4},
+const ChangeCase CHANGES[] = {
+	{"MonospacedFontOn", Change::MonospacedFont, false},
+	{"MonospacedFontOff", Change::MonospacedFont, true},
+	{"MonospacedFontOnInACustomFont", Change::MonospacedFont, false, "DejaVu Serif"},
+	{"MonospacedFontOffWrapped", Change::MonospacedFont, true, nullptr, 0, true},
+	{"CustomFontOn", Change::CustomFont, true, nullptr, 0, false, false, "DejaVu Serif"},
+	{"CustomFontOff", Change::CustomFont, true, "DejaVu Serif"},
+	{"LineWrapOn", Change::LineWrap, true, nullptr, 0, false},
+	{"LineWrapOff", Change::LineWrap, true, nullptr, 0, true},
+	{"LineNumbersOn", Change::LineNumbers, true, nullptr, 0, false, false},
+	{"LineNumbersOff", Change::LineNumbers, true, nullptr, 0, false, true},
+	{"LineNumbersOnWrapped", Change::LineNumbers, true, nullptr, 0, true, false},
+	{"FoldMarginHidden", Change::HideFold},
+	{"ZoomIn", Change::ZoomIn, false},
+	{"ZoomOut", Change::ZoomOut, false, nullptr, 6},
+	{"ZoomInWrapped", Change::ZoomIn, true, nullptr, 0, true},
+	{"MonospaceSettingOn", Change::MonospaceSetting, false},
+	{"MonospaceSettingOff", Change::MonospaceSetting, true},
+	{"FontSetting", Change::FontSetting, true, nullptr, 0, false, false, "DejaVu Serif"},
+	{"ZoomSetting", Change::ZoomSetting, false, nullptr, 0, false, false, nullptr, 4},
+	{"LineNumberMarginGrows", Change::LinesAdded, true, nullptr, 0, false, true},
+	{"LineNumberMarginGrowsWrapped", Change::LinesAdded, true, nullptr, 0, true, true},
+	{"WindowNarrower", Change::Narrower},
+	{"WindowNarrowerWrapped", Change::Narrower, true, nullptr, 0, true},
+	{"WindowShorter", Change::Shorter},
 };
 
-void PrintTo(const RemeasureCase& c, std::ostream* out) {
+// Where the caret and the view are before the change.
+enum class Place {
+	CaretFarRight,  // the long line's last word selected as a find leaves it: the caret at the right edge
+	CaretOnTheBottomRow,  // the view's top at the fourth line, the caret on the last whole row
+	CaretOnTheBottomRowUnderTheLongLines,  // the same with the view's top at the first line
+	CaretAtAMediumLineEnd,  // the end of a line a little wider than the view in some fonts
+	CaretAtAShortLineEnd,  // the end of a line that fits the view in every font
+	HiddenCaretFarRight,  // the end of the long line, the view unscrolled (the text opens so)
+	HiddenCaretFarRightScrolled,  // the end of the long line, the view scrolled to its middle
+	HiddenCaretFarDown,  // the end of the text, the view's top at the fourth line
+};
+
+struct PlaceCase {
+	const char* name;
+	Place place;
+	bool caretShown;
+};
+
+const PlaceCase PLACES[] = {
+	{"CaretFarRight", Place::CaretFarRight, true},
+	{"CaretOnTheBottomRow", Place::CaretOnTheBottomRow, true},
+	{"CaretOnTheBottomRowUnderTheLongLines", Place::CaretOnTheBottomRowUnderTheLongLines, true},
+	{"CaretAtAMediumLineEnd", Place::CaretAtAMediumLineEnd, true},
+	{"CaretAtAShortLineEnd", Place::CaretAtAShortLineEnd, true},
+	{"HiddenCaretFarRight", Place::HiddenCaretFarRight, false},
+	{"HiddenCaretFarRightScrolled", Place::HiddenCaretFarRightScrolled, false},
+	{"HiddenCaretFarDown", Place::HiddenCaretFarDown, false},
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) {
 	*out << c.name;
 }
+
+void PrintTo(const PlaceCase& c, std::ostream* out) {
+	*out << c.name;
+}
+
+using RelayoutCase = std::tuple<ChangeCase, PlaceCase>;
 
 constexpr Int32 LONG_LINE = 0;
 constexpr Int32 SHORT_LINE = 1;
 constexpr Int32 MEDIUM_LINE = 2;
-constexpr Int32 LINE_COUNT = 40;
+constexpr Int32 TOP_LINE_BELOW_THE_LONG_ONES = 3;
+// Two digits of line numbers, and lines below the view in every font and zoom of the table.
+constexpr Int32 LINE_COUNT = 60;
+constexpr Int32 ADDED_LINES = 50;
+// Marks the character at the view's top-left corner in a colour nothing else has.
+constexpr Int32 TOP_LEFT_MARK = 12;
+constexpr Int32 MARK_COLOUR = 0xFF00FF;
 
 std::string Words(int count) {
 	std::string text = "//";
@@ -81,15 +132,34 @@ std::string LinesToShow() {
 	return text;
 }
 
-class RemeasuredView : public ContextMenuTest, public ::testing::WithParamInterface<RemeasureCase> {
+// What a change may alter of the layout; a row whose change alters none of it tests nothing.
+struct Layout {
+	Int32 lineHeight;
+	Int32 textLeft, textRight, textBottom;
+	Int32 longLineRows;
+	Int32 wordWidth;  // from the long line's first word to its second
+
+	bool operator==(const Layout& other) const {
+		return std::tie(lineHeight, textLeft, textRight, textBottom, longLineRows, wordWidth) ==
+			std::tie(other.lineHeight, other.textLeft, other.textRight, other.textBottom, other.longLineRows,
+				other.wordWidth);
+	}
+};
+
+class RelayoutView : public ContextMenuTest, public ::testing::WithParamInterface<RelayoutCase> {
 protected:
+	const ChangeCase& TheChange() { return std::get<0>(GetParam()); }
+	const PlaceCase& ThePlace() { return std::get<1>(GetParam()); }
+
 	void SetUp() override {
 		ContextMenuTest::SetUp();
-		const RemeasureCase& c = GetParam();
+		const ChangeCase& c = TheChange();
 		BaseContainer settings;
 		settings.SetInt32(SETTING_LANGUAGE, INDEX_CPP);
 		settings.SetBool(SETTING_MONOSPACE_FONT, c.monospace);
 		settings.SetInt32(SETTING_ZOOM_LEVEL, c.zoom);
+		settings.SetBool(SETTING_WORD_WRAP, c.wrap);
+		settings.SetBool(SETTING_LINE_NUMBER, c.lineNumbers);
 		if (c.customFont)
 			settings.SetString(SETTING_FONT_NAME, String(c.customFont));
 		dialog = std::make_unique<WidgetDialog>(settings);
@@ -97,25 +167,56 @@ protected:
 		Show(LinesToShow());
 		box = host::AreaBox(dialog->edit.m_area);
 		Click(box.x + box.w / 2, box.y + 5);  // the focus, so that the caret is drawn
+		Editor().IndicSetStyle(TOP_LEFT_MARK, INDIC_STRAIGHTBOX);
+		Editor().IndicSetFore(TOP_LEFT_MARK, MARK_COLOUR);
+		Editor().SendEditorMessage(SCI_INDICSETALPHA, TOP_LEFT_MARK, 255);
+		Editor().SendEditorMessage(SCI_INDICSETOUTLINEALPHA, TOP_LEFT_MARK, 255);
 	}
 
-	// Puts the caret where the case wants it, as the user would leave it, and paints.
+	bool Wrapped() { return Editor().GetWrapMode() != SC_WRAP_NONE; }
+
+	// Puts the caret and the view where the case wants them, as the user would leave them, and
+	// paints.
 	void PlaceCaret() {
-		switch (GetParam().caret) {
-		case CaretLine::Long: {
-			const Int32 end = Editor().GetLineEndPosition(LONG_LINE);
-			Editor().SetSel(end - 6, end);  // "word59", as a find selects it
+		CScintillaImpl& editor = Editor();
+		const Int32 longLineEnd = editor.GetLineEndPosition(LONG_LINE);
+		const Int32 topBelowTheLongLines = editor.VisibleFromDocLine(TOP_LINE_BELOW_THE_LONG_ONES);
+		switch (ThePlace().place) {
+		case Place::CaretFarRight:
+			editor.SetSel(longLineEnd - 6, longLineEnd);  // "word59", as a find selects it
+			break;
+		case Place::CaretOnTheBottomRow:
+		case Place::CaretOnTheBottomRowUnderTheLongLines: {
+			const Int32 top = ThePlace().place == Place::CaretOnTheBottomRow ? topBelowTheLongLines : 0;
+			editor.SendEditorMessage(SCI_SETFIRSTVISIBLELINE, top, 0);
+			const Int32 bottomRow = top + editor.LinesOnScreen() - 1;
+			editor.GotoPos(editor.PositionFromLine(editor.DocLineFromVisible(bottomRow)));
 			break;
 		}
-		case CaretLine::Medium:
-		case CaretLine::Short: {
-			const Int32 end = Editor().GetLineEndPosition(GetParam().caret == CaretLine::Medium ? MEDIUM_LINE : SHORT_LINE);
-			Editor().SetSel(end, end);
+		case Place::CaretAtAMediumLineEnd:
+		case Place::CaretAtAShortLineEnd: {
+			const Int32 line = ThePlace().place == Place::CaretAtAMediumLineEnd ? MEDIUM_LINE : SHORT_LINE;
+			const Int32 end = editor.GetLineEndPosition(line);
+			editor.SetSel(end, end);
 			break;
 		}
-		case CaretLine::Bottom: {
-			Editor().SendEditorMessage(SCI_SETFIRSTVISIBLELINE, 0, 0);
-			Editor().GotoLine(Editor().LinesOnScreen() - 1);
+		case Place::HiddenCaretFarRight:
+		case Place::HiddenCaretFarRightScrolled:
+			editor.SetSel(longLineEnd, longLineEnd);
+			if (Wrapped()) {
+				// No row reaches past the right edge: the caret's rows go above the view.
+				editor.SendEditorMessage(SCI_SETFIRSTVISIBLELINE, topBelowTheLongLines, 0);
+			} else {
+				const Int32 middle = editor.PositionFromLine(LONG_LINE) + editor.LineLength(LONG_LINE) / 2;
+				const bool scrolled = ThePlace().place == Place::HiddenCaretFarRightScrolled;
+				editor.SetXOffset(scrolled ? editor.PointXFromPosition(middle) + editor.GetXOffset() - TextLeft() : 0);
+			}
+			break;
+		case Place::HiddenCaretFarDown: {
+			const Int32 end = editor.GetLength();
+			editor.SetSel(end, end);
+			editor.SendEditorMessage(SCI_SETFIRSTVISIBLELINE, topBelowTheLongLines, 0);
+			editor.SetXOffset(0);
 			break;
 		}
 		}
@@ -124,7 +225,7 @@ protected:
 	}
 
 	void MakeTheChange() {
-		const RemeasureCase& c = GetParam();
+		const ChangeCase& c = TheChange();
 		const auto [x, y] = ClickPoint();
 		switch (c.change) {
 		case Change::MonospacedFont:
@@ -137,6 +238,15 @@ protected:
 				host::QueueFontAnswer(font);
 			}
 			ChooseFromMenu("Custom Font");
+			break;
+		case Change::LineWrap:
+			ChooseFromMenu("Line Wrap");
+			break;
+		case Change::LineNumbers:
+			ChooseFromMenu("Line Numbers");
+			break;
+		case Change::HideFold:
+			ChooseFromMenu("Hide Fold");
 			break;
 		case Change::ZoomIn:
 			Wheel(x, y, 120, host::QUALIFIER_CTRL);
@@ -159,107 +269,152 @@ protected:
 			Pump();
 			break;
 		}
+		case Change::LinesAdded: {
+			std::string lines;
+			for (Int32 line = 0; line < ADDED_LINES; ++line)
+				lines += "\nz = " + std::to_string(line) + ";";
+			Editor().AppendText(static_cast<Int32>(lines.size()), lines.c_str());
+			dialog->edit.Redraw();
+			Pump();
+			break;
+		}
+		case Change::Narrower:
+		case Change::Shorter:
+			ASSERT_TRUE(host::ResizeWindow(*dialog, c.change == Change::Narrower ? 400 : 500,
+				c.change == Change::Shorter ? 200 : 300));
+			Pump();
+			break;
 		}
 	}
 
 	Int32 CaretX() { return Editor().PointXFromPosition(Editor().GetCurrentPos()); }
 	Int32 CaretY() { return Editor().PointYFromPosition(Editor().GetCurrentPos()); }
+	Int32 TextLeft() {
+		return Editor().GetMarginWidthN(0) + Editor().GetMarginWidthN(1) + Editor().GetMarginWidthN(2) +
+			Editor().GetMarginLeft();
+	}
 	Scintilla::PRectangle TextArea() {
 		Scintilla::PRectangle area = Control().ClientRectangle();
-		area.left = static_cast<Scintilla::XYPOSITION>(Editor().GetMarginWidthN(0) + Editor().GetMarginWidthN(1) +
-			Editor().GetMarginWidthN(2) + Editor().GetMarginLeft());
+		area.left = static_cast<Scintilla::XYPOSITION>(TextLeft());
 		return area;
+	}
+	Int32 RowHeight() { return Editor().TextHeight(0); }
+	Int32 RowsOnScreen() { return Editor().LinesOnScreen(); }
+
+	Layout CurrentLayout() {
+		const Scintilla::PRectangle area = TextArea();
+		const Int32 secondWord = Editor().PositionFromLine(LONG_LINE) + 8;  // "// word0 word1"
+		return {RowHeight(), static_cast<Int32>(area.left), static_cast<Int32>(area.right),
+			static_cast<Int32>(area.bottom), static_cast<Int32>(Editor().SendEditorMessage(SCI_WRAPCOUNT, LONG_LINE, 0)),
+			Editor().PointXFromPosition(secondWord) - Editor().PointXFromPosition(secondWord - 5)};
+	}
+
+	// Whether the caret is whole inside the text area.
+	bool CaretInView() {
+		const Scintilla::PRectangle area = TextArea();
+		return CaretX() >= area.left && CaretX() < area.right && CaretY() >= area.top &&
+			CaretY() + RowHeight() <= area.bottom;
 	}
 
 	// Whether a caret bar (the caret's colour over the line's whole height) is painted within a
 	// pixel of area x `x` in the band of the line whose top is at area y `top`.
 	bool CaretBarPainted(Int32 x, Int32 top) {
 		const Int32 caretColour = static_cast<Int32>(Editor().GetCaretFore());
-		const Int32 height = Editor().TextHeight(0);
 		for (Int32 column = x - 1; column <= x + 1; ++column) {
 			Int32 filled = 0;
-			for (Int32 y = top; y < top + height; ++y) {
-				const host::Rgba pixel = PixelAt(box.x + column, box.y + y);
-				filled += pixel.r == (caretColour & 0xFF) && pixel.g == ((caretColour >> 8) & 0xFF) &&
-					pixel.b == ((caretColour >> 16) & 0xFF);
-			}
-			if (filled == height)
+			for (Int32 y = top; y < top + RowHeight(); ++y)
+				filled += IsColour(PixelAt(box.x + column, box.y + y), caretColour);
+			if (filled == RowHeight())
 				return true;
 		}
 		return false;
 	}
 
-	// Whether anything but the background is painted in the first `width` pixels of the text
-	// area in the band of `line` (which must be on screen).
-	bool InkAtLineStart(Int32 line, Int32 width) {
-		const Int32 left = static_cast<Int32>(TextArea().left);
-		const Int32 top = Editor().PointYFromPosition(Editor().PositionFromLine(line));
-		const Int32 height = Editor().TextHeight(0);
-		const host::Rgba background = PixelAt(box.x + box.w - 3, box.y + top + height / 2);
-		for (Int32 x = left; x < left + width; ++x)
-			for (Int32 y = top; y < top + height; ++y)
-				if (PixelAt(box.x + x, box.y + y) != background)
-					return true;
+	static bool IsColour(const host::Rgba& pixel, Int32 colour) {
+		return pixel.r == (colour & 0xFF) && pixel.g == ((colour >> 8) & 0xFF) && pixel.b == ((colour >> 16) & 0xFF);
+	}
+
+	// The character at the view's top-left corner, marked so that the pixels can show where it went.
+	Int32 MarkTopLeft() {
+		const Int32 corner = static_cast<Int32>(
+			Editor().SendEditorMessage(SCI_CHARPOSITIONFROMPOINT, static_cast<uptr_t>(TextLeft()), 0));
+		Editor().SetIndicatorCurrent(TOP_LEFT_MARK);
+		Editor().IndicatorFillRange(corner, Editor().PositionAfter(corner) - corner);
+		dialog->edit.Redraw();
+		Pump();
+		return corner;
+	}
+
+	// Whether the marked character is painted at area x `x` in the top row (its glyph covers
+	// part of the mark).
+	bool MarkPaintedInTopRow(Int32 x) {
+		for (Int32 y = 0; y < RowHeight(); ++y)
+			if (IsColour(PixelAt(box.x + x, box.y + y), MARK_COLOUR))
+				return true;
 		return false;
+	}
+
+	bool InTopRow(Int32 position) { return Editor().PointYFromPosition(position) == 0; }
+	bool AtLeftEdge(Int32 position) {
+		return Editor().PointXFromPosition(position) <= TextLeft() &&
+			Editor().PointXFromPosition(Editor().PositionAfter(position)) > TextLeft();
 	}
 
 	host::Box box;
 };
 
-TEST_P(RemeasuredView, TheCaretKeepsItsPlaceInView) {
-	const RemeasureCase& c = GetParam();
+TEST_P(RelayoutView, KeepsTheCaretInViewOrTheTextAtTheTopLeft) {
+	const PlaceCase& place = ThePlace();
 	PlaceCaret();
 	const Int32 caret = Editor().GetCurrentPos();
-	const Int32 lineStart = Editor().PositionFromLine(Editor().LineFromPosition(caret));
-	const Int32 widthBefore = CaretX() - Editor().PointXFromPosition(lineStart);
-	const Int32 xBefore = CaretX();
-	const Int32 heightBefore = Editor().TextHeight(0);
-	ASSERT_TRUE(CaretBarPainted(xBefore - 1, CaretY())) << "the caret is not drawn before the change";
-	switch (c.caret) {
-	case CaretLine::Long:
-	case CaretLine::Medium:
-		ASSERT_GT(Editor().GetXOffset(), 0) << "the view is not scrolled to the caret";
-		break;
-	case CaretLine::Short:
-		ASSERT_EQ(Editor().GetXOffset(), 0);
-		break;
-	case CaretLine::Bottom:
-		ASSERT_GT(CaretY() + 2 * heightBefore, static_cast<Int32>(TextArea().bottom)) << "the caret is not on the bottom line";
-		break;
+	const Int32 corner = MarkTopLeft();
+	ASSERT_TRUE(MarkPaintedInTopRow(TextLeft())) << "the top-left character is not marked";
+	ASSERT_EQ(CaretInView(), place.caretShown);
+	if (place.caretShown) {
+		ASSERT_TRUE(CaretBarPainted(CaretX() - 1, CaretY())) << "the caret is not drawn before the change";
 	}
+	if (place.place == Place::CaretFarRight && !Wrapped()) {
+		ASSERT_GE(CaretX(), static_cast<Int32>(TextArea().right) - 2) << "the caret is not at the right edge";
+	}
+	if (place.place == Place::CaretOnTheBottomRow || place.place == Place::CaretOnTheBottomRowUnderTheLongLines) {
+		ASSERT_EQ(CaretY() / RowHeight(), RowsOnScreen() - 1) << "the caret is not on the bottom row";
+	}
+	const Layout before = CurrentLayout();
 
 	MakeTheChange();
 	ASSERT_EQ(Editor().GetCurrentPos(), caret);
-	const Int32 widthAfter = CaretX() - Editor().PointXFromPosition(lineStart);
-	if (c.caret == CaretLine::Bottom)
-		ASSERT_GT(Editor().TextHeight(0), heightBefore) << "the lines are no higher";
-	else
-		ASSERT_GT(std::abs(widthAfter - widthBefore), c.caret == CaretLine::Short ? 5 : 40)
-			<< "the change hardly measures the line otherwise";
+	ASSERT_FALSE(CurrentLayout() == before) << "the change lays nothing out otherwise";
 
 	const Scintilla::PRectangle area = TextArea();
+	if (!place.caretShown) {
+		EXPECT_TRUE(InTopRow(corner)) << "the top row does not hold the top-left character";
+		if (Wrapped()) {
+			EXPECT_TRUE(MarkPaintedInTopRow(Editor().PointXFromPosition(corner) + 1));
+		} else {
+			EXPECT_TRUE(AtLeftEdge(corner)) << "the top-left character left the left edge";
+			EXPECT_TRUE(MarkPaintedInTopRow(TextLeft())) << "the top-left corner shows other text";
+		}
+		return;
+	}
+
 	const Int32 x = CaretX();
 	const Int32 y = CaretY();
-	EXPECT_GE(x, static_cast<Int32>(area.left));
-	EXPECT_LT(x, static_cast<Int32>(area.right));
-	EXPECT_GE(y, static_cast<Int32>(area.top));
-	EXPECT_LE(y + Editor().TextHeight(0), static_cast<Int32>(area.bottom));
+	EXPECT_TRUE(CaretInView()) << "the caret at " << x << ", " << y << " is out of view";
 	EXPECT_TRUE(CaretBarPainted(x - 1, y)) << "no caret painted at " << x << ", " << y;
-
-	// Scrolled only as far as the caret needs: when the unscrolled view shows it, not at all, so
-	// that short lines stay in view; otherwise the caret keeps its column and the text before it
-	// stays in view.
-	const bool fits = area.left + widthAfter < area.right;
-	ASSERT_EQ(fits, c.fitsAfter);
-	if (fits) {
-		EXPECT_EQ(Editor().GetXOffset(), 0);
-		EXPECT_TRUE(InkAtLineStart(Editor().GetFirstVisibleLine(), 10)) << "the first line's start is out of view";
-	} else {
-		EXPECT_EQ(x, xBefore);
+	// The least scrolling: the view keeps the text at its top-left corner along each direction
+	// in which that shows the caret, and otherwise stops where the caret comes into view.
+	const Int32 row = y / RowHeight();
+	EXPECT_TRUE(InTopRow(corner) || row == 0 || row == RowsOnScreen() - 1)
+		<< "scrolled past the caret's row " << row;
+	if (!Wrapped()) {
+		EXPECT_TRUE(AtLeftEdge(corner) || x <= area.left + 1 || x >= area.right - 2)
+			<< "scrolled past the caret's column at " << x;
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, RemeasuredView, ::testing::ValuesIn(CASES),
-	[](const ::testing::TestParamInfo<RemeasureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, RelayoutView, ::testing::Combine(::testing::ValuesIn(CHANGES), ::testing::ValuesIn(PLACES)),
+	[](const ::testing::TestParamInfo<RelayoutCase>& info) {
+		return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+	});
 
 }  // namespace
