@@ -285,8 +285,16 @@ protected:
 	// Enter with a completion list that has nothing to complete breaks the line; the keys that
 	// build indentation follow the tabs or blanks the text already uses.
 	int KeyCommand(unsigned int iMessage) override;
+	// A typed character: an open completion list follows it.
+	void AddCharUTF(char* s, unsigned int len, bool treatAsDBCS = false) override;
+	// Every change to the document passes here, whatever made it: one that was not typed ends
+	// an open completion list, whose Enter would otherwise put the chosen word over everything
+	// from where the list began to the caret.
+	void NotifyModified(Scintilla::Document* document, Scintilla::DocModification mh, void* userData) override;
 
 private:
+	// Set while a typed key (a character, Tab, Backspace) changes the text.
+	Bool m_typing = false;
 	// Whether Enter should end the completion list and break the line instead of choosing:
 	// in a comment or a string, or when the chosen word would replace the typed one unchanged.
 	bool EnterEndsCompletionList();

@@ -128,6 +128,19 @@ Int32 WheelLines(Float amount) {
 	return std::max<Int32>(1, static_cast<Int32>(steps));
 }
 
+// Marks the changes made while it lives as typed; the mark it found comes back after it.
+class TypingScope {
+public:
+	explicit TypingScope(Bool& typing) : m_typing(typing), m_outer(typing) { m_typing = true; }
+	~TypingScope() { m_typing = m_outer; }
+	TypingScope(const TypingScope&) = delete;
+	TypingScope& operator=(const TypingScope&) = delete;
+
+private:
+	Bool& m_typing;
+	const Bool m_outer;
+};
+
 // Keys that wrap a selection in every language, with the texts put before and after it.
 struct WrapPair {
 	char key;
@@ -358,7 +371,8 @@ int ScintillaC4D::KeyCommand(unsigned int iMessage) {
 		return ScintillaBase::KeyCommand(iMessage);
 	case SCI_TAB:
 	case SCI_BACKTAB:
-	case SCI_DELETEBACK: {
+	case SCI_DELETEBACK:
+	case SCI_DELETEBACKNOTLINE: {
 		// The language's choice is the default for a text that shows none yet; it comes back
 		// after the key, also when the key fails.
 		struct UseTabsFor {
@@ -367,6 +381,7 @@ int ScintillaC4D::KeyCommand(unsigned int iMessage) {
 			~UseTabsFor() { document->useTabs = languageDefault; }
 		} restore{pdoc, pdoc->useTabs};
 		pdoc->useTabs = IndentsWithTabs(restore.languageDefault);
+		const TypingScope typing(m_typing);
 		return ScintillaBase::KeyCommand(iMessage);
 	}
 	case SCI_ZOOMIN:
@@ -378,6 +393,17 @@ int ScintillaC4D::KeyCommand(unsigned int iMessage) {
 	default:
 		return ScintillaBase::KeyCommand(iMessage);
 	}
+}
+
+void ScintillaC4D::AddCharUTF(char* s, unsigned int len, bool treatAsDBCS) {
+	const TypingScope typing(m_typing);
+	ScintillaBase::AddCharUTF(s, len, treatAsDBCS);
+}
+
+void ScintillaC4D::NotifyModified(Scintilla::Document* document, Scintilla::DocModification mh, void* userData) {
+	ScintillaBase::NotifyModified(document, mh, userData);
+	if (ac.Active() && !m_typing && (mh.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) != 0)
+		AutoCompleteCancel();
 }
 
 bool ScintillaC4D::EnterEndsCompletionList() {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "SearchReplaceDialog.h"
 #include "TypingFixture.h"
 
 namespace {
@@ -226,6 +227,238 @@ TEST_F(TypingTest, EnterBreaksTheLineWhenTheListHasNothingToComplete) {
 		EXPECT_FALSE(Editor().AutoCActive());
 		EXPECT_EQ(Text(), std::string(text) + "\n");
 	}
+}
+
+// A change to the text that is not typed into the completion list closes the list, whatever
+// made it: Enter afterwards does what it does with no list open, instead of putting the list's
+// word over everything from where the list began to the caret.
+enum class TextChange {
+	PasteByKeys, PasteByMenu, ColumnPaste, CutByKeys, CutByMenu, DeleteByKey, DeleteByMenu,
+	UndoByKeys, UndoByMenu, RedoByKeys, RedoByMenu, Drop, Replace, ReplaceAll, CommentToggle,
+	HostValue,
+};
+
+struct ListClosingCase {
+	const char* name;
+	Int32 language;
+	const char* text;  // the caret at its end
+	Int32 anchor;      // the selection's other end; -1: none
+	const char* typed; // opens the list; empty: Ctrl+Space does
+	TextChange change;
+	// The clipboard (a column copied from the text for a column paste), the text dragged, the
+	// text replaced by "2", the key typed or the host's new value.
+	const char* with;
+	const char* beforeEnter;
+	const char* afterEnter;
+};
+
+std::ostream& operator<<(std::ostream& os, const ListClosingCase& c) {
+	return os << c.name;
+}
+
+class ListClosingChange : public TypingTest, public ::testing::WithParamInterface<ListClosingCase> {
+protected:
+	// The pop-up holds the keyboard, not the mouse: a click on the editor reaches its window.
+	void ChooseFromMenu(const char* label) {
+		host::ActivateWindow(dialog.get());
+		const host::Box box = host::AreaBox(dialog->edit.m_area);
+		host::QueuePopupAnswerByLabel(String(label));
+		RightClick(box.x + box.w / 2, box.y + box.h / 2);
+	}
+
+	// Opens the replace dialog with "with" to find and "2" to put in its place; the editor
+	// keeps the keyboard.
+	void PrepareReplace(const char* find) {
+		Ctrl('H');
+		ASSERT_NE(g_searchReplaceDialog, nullptr);
+		g_searchReplaceDialog->m_findEdit.SetText(String(find), false, true);
+		g_searchReplaceDialog->m_replaceEdit.SetText(String("2"), false, true);
+		host::ActivateWindow(dialog.get());
+		Pump();
+	}
+
+	void PressInReplaceDialog(Int32 id, Int32 choice = -1) {
+		host::ActivateWindow(g_searchReplaceDialog);
+		const host::Gadget* gadget = host::FindGadget(*g_searchReplaceDialog, id);
+		ASSERT_NE(gadget, nullptr) << id;
+		if (choice >= 0)
+			host::QueuePopupAnswer(choice);
+		Click(gadget->box.x + gadget->box.w / 2, gadget->box.y + gadget->box.h / 2);
+		host::ActivateWindow(dialog.get());
+		Pump();
+	}
+
+	// Drags the text `dragged` to the end of the text.
+	void DropAtTheEnd(const std::string& dragged) {
+		const Int32 from = static_cast<Int32>(Text().find(dragged));
+		Editor().SetSel(from, from + static_cast<Int32>(dragged.size()));
+		host::ActivateWindow(dialog.get());
+		const host::Box box = host::AreaBox(dialog->edit.m_area);
+		const Int32 end = Editor().GetLength();
+		const Int32 fromX = box.x + Editor().PointXFromPosition(from + 1);
+		const Int32 fromY = box.y + Editor().PointYFromPosition(from) + Editor().TextHeight(0) / 2;
+		const Int32 toX = box.x + Editor().PointXFromPosition(end) + 1;
+		const Int32 toY = box.y + Editor().PointYFromPosition(end) + Editor().TextHeight(0) / 2;
+		Drag({fromX, fromY}, {{fromX + 5, fromY}, {toX, toY}, {toX, toY}});
+	}
+
+	// What comes before the list opens: the column to paste, a change to redo, the dialog.
+	void Prepare(const ListClosingCase& c) {
+		switch (c.change) {
+		case TextChange::PasteByKeys:
+		case TextChange::PasteByMenu:
+			CopyStringToClipboard(String(c.with));
+			break;
+		case TextChange::ColumnPaste: {
+			const Int32 from = static_cast<Int32>(Text().find(c.with));
+			Editor().SetRectangularSelectionAnchor(from);
+			Editor().SetRectangularSelectionCaret(from + static_cast<Int32>(std::strlen(c.with)));
+			Ctrl('C');
+			Editor().GotoPos(Editor().GetLength());
+			break;
+		}
+		case TextChange::RedoByKeys:
+		case TextChange::RedoByMenu:
+			CopyStringToClipboard(String(c.with));
+			Ctrl('V');
+			Undo();
+			break;
+		case TextChange::Replace:
+		case TextChange::ReplaceAll:
+			PrepareReplace(c.with);
+			break;
+		default:
+			break;
+		}
+	}
+
+	void Change(const ListClosingCase& c) {
+		switch (c.change) {
+		case TextChange::PasteByKeys:
+		case TextChange::ColumnPaste:
+			Ctrl('V');
+			break;
+		case TextChange::PasteByMenu:
+			ChooseFromMenu("Paste");
+			break;
+		case TextChange::CutByKeys:
+			Ctrl('X');
+			break;
+		case TextChange::CutByMenu:
+			ChooseFromMenu("Cut");
+			break;
+		case TextChange::DeleteByKey:
+			Key(KEY_DELETE);
+			break;
+		case TextChange::DeleteByMenu:
+			ChooseFromMenu("Delete");
+			break;
+		case TextChange::UndoByKeys:
+			Undo();
+			break;
+		case TextChange::UndoByMenu:
+			ChooseFromMenu("Undo");
+			break;
+		case TextChange::RedoByKeys:
+			Ctrl('Y');
+			break;
+		case TextChange::RedoByMenu:
+			ChooseFromMenu("Redo");
+			break;
+		case TextChange::Drop:
+			DropAtTheEnd(c.with);
+			break;
+		case TextChange::Replace:
+			// The first press finds the match, the second replaces it.
+			PressInReplaceDialog(SRD_REPLACE);
+			PressInReplaceDialog(SRD_REPLACE);
+			break;
+		case TextChange::ReplaceAll:
+			PressInReplaceDialog(SRD_REPLACE_ALL_COMBO, 0);
+			break;
+		case TextChange::CommentToggle:
+			Type(c.with);
+			break;
+		case TextChange::HostValue:
+			dialog->edit.SetText(String(c.with), false, false);
+			Pump();
+			break;
+		}
+	}
+};
+
+TEST_P(ListClosingChange, EnterAfterItActsAsWithoutAList) {
+	const ListClosingCase& c = GetParam();
+	OpenEditor(c.language, 2);
+	const Int32 end = static_cast<Int32>(std::strlen(c.text));
+	Show(c.text, c.anchor < 0 ? end : c.anchor, end);
+	Prepare(c);
+	if (*c.typed)
+		Type(c.typed);
+	else
+		Ctrl(KEY_SPACE, " ");
+	ASSERT_TRUE(Editor().AutoCActive());
+	Change(c);
+	EXPECT_FALSE(Editor().AutoCActive());
+	EXPECT_EQ(Text(), c.beforeEnter);
+	Type("\n");
+	EXPECT_EQ(Text(), c.afterEnter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ListClosingChange, ::testing::Values(
+	ListClosingCase{"PythonPasteByKeys", LANGUAGE_INDEX_PYTHON, "x = 1\n", -1, "pri", TextChange::PasteByKeys,
+		"nt(x)", "x = 1\nprint(x)", "x = 1\nprint(x)\n"},
+	ListClosingCase{"PythonPasteByMenu", LANGUAGE_INDEX_PYTHON, "x = 1\n", -1, "pri", TextChange::PasteByMenu,
+		"nt(x)", "x = 1\nprint(x)", "x = 1\nprint(x)\n"},
+	ListClosingCase{"CppPasteByKeys", LANGUAGE_INDEX_CPP, "int f() {\n", -1, "re", TextChange::PasteByKeys,
+		"turn x;", "int f() {\nreturn x;", "int f() {\nreturn x;\n"},
+	ListClosingCase{"CppPasteByMenu", LANGUAGE_INDEX_CPP, "int f() {\n", -1, "re", TextChange::PasteByMenu,
+		"turn x;", "int f() {\nreturn x;", "int f() {\nreturn x;\n"},
+	ListClosingCase{"ColumnPaste", LANGUAGE_INDEX_PYTHON, "# nt(x)\n", -1, "pri", TextChange::ColumnPaste,
+		"nt(x)", "# nt(x)\nprint(x)", "# nt(x)\npri\nnt(x)"},
+	ListClosingCase{"CutByKeys", LANGUAGE_INDEX_PYTHON, "x = 1\npri", 6, "", TextChange::CutByKeys,
+		nullptr, "x = 1\n", "x = 1\n\n"},
+	ListClosingCase{"CutByMenu", LANGUAGE_INDEX_PYTHON, "x = 1\npri", 6, "", TextChange::CutByMenu,
+		nullptr, "x = 1\n", "x = 1\n\n"},
+	ListClosingCase{"DeleteByKey", LANGUAGE_INDEX_PYTHON, "x = 1\npri", 6, "", TextChange::DeleteByKey,
+		nullptr, "x = 1\n", "x = 1\n\n"},
+	ListClosingCase{"DeleteByMenu", LANGUAGE_INDEX_PYTHON, "x = 1\npri", 6, "", TextChange::DeleteByMenu,
+		nullptr, "x = 1\n", "x = 1\n\n"},
+	ListClosingCase{"UndoByKeys", LANGUAGE_INDEX_PYTHON, "x = 1\n", -1, "pri", TextChange::UndoByKeys,
+		nullptr, "x = 1\n", "x = 1\n\n"},
+	ListClosingCase{"UndoByMenu", LANGUAGE_INDEX_PYTHON, "x = 1\n", -1, "pri", TextChange::UndoByMenu,
+		nullptr, "x = 1\n", "x = 1\n\n"},
+	ListClosingCase{"RedoByKeys", LANGUAGE_INDEX_PYTHON, "x = 1\npri", -1, "", TextChange::RedoByKeys,
+		"nt(x)", "x = 1\nprint(x)", "x = 1\nprint(x)\n"},
+	ListClosingCase{"RedoByMenu", LANGUAGE_INDEX_PYTHON, "x = 1\npri", -1, "", TextChange::RedoByMenu,
+		"nt(x)", "x = 1\nprint(x)", "x = 1\nprint(x)\n"},
+	ListClosingCase{"Drop", LANGUAGE_INDEX_PYTHON, "(x)\n", -1, "pri", TextChange::Drop,
+		"(x)", "\npri(x)", "\npri\n"},
+	ListClosingCase{"ReplaceInTheDialog", LANGUAGE_INDEX_PYTHON, "x = 1\n", -1, "pri", TextChange::Replace,
+		"1", "x = 2\npri", "x = \n\npri"},
+	ListClosingCase{"ReplaceAllInTheDialog", LANGUAGE_INDEX_PYTHON, "x = 1\n", -1, "pri", TextChange::ReplaceAll,
+		"1", "x = 2\npri", "x = 2\npri\n"},
+	ListClosingCase{"CommentToggle", LANGUAGE_INDEX_PYTHON, "x = 1\npri", 6, "", TextChange::CommentToggle,
+		"#", "x = 1\n#pri", "x = 1\n\n"},
+	ListClosingCase{"HostValue", LANGUAGE_INDEX_PYTHON, "x = 1\n", -1, "pri", TextChange::HostValue,
+		"y = 2\npri", "y = 2\npri", "y = 2\npri\n"}),
+	[](const ::testing::TestParamInfo<ListClosingCase>& info) { return std::string(info.param.name); });
+
+// Typing into the list, Backspace included, is what the list follows: it stays open.
+TEST_F(TypingTest, TypingAndBackspaceKeepTheListOpen) {
+	OpenEditor(LANGUAGE_INDEX_PYTHON, 2);
+	Show("x = 1\n", 6, 6);
+	Type("print");
+	ASSERT_TRUE(Editor().AutoCActive());
+	Key(KEY_BACKSPACE);
+	EXPECT_TRUE(Editor().AutoCActive());
+	Editor().DeleteBackNotLine();
+	EXPECT_TRUE(Editor().AutoCActive());
+	Type("n");
+	EXPECT_TRUE(Editor().AutoCActive());
+	EXPECT_EQ(Text(), "x = 1\nprin");
+	Type("\n");
+	EXPECT_EQ(Text(), "x = 1\nprint");
 }
 
 // The whole code point decides: this letter's low byte is '('.
