@@ -266,8 +266,7 @@ protected:
 		RightClick(box.x + box.w / 2, box.y + box.h / 2);
 	}
 
-	// Opens the replace dialog with "with" to find and "2" to put in its place; the editor
-	// keeps the keyboard.
+	// Opens the replace dialog to replace `find` by "2"; the editor keeps the keyboard.
 	void PrepareReplace(const char* find) {
 		Ctrl('H');
 		ASSERT_NE(g_searchReplaceDialog, nullptr);
@@ -380,7 +379,8 @@ protected:
 			Type(c.with);
 			break;
 		case TextChange::HostValue:
-			dialog->edit.SetText(String(c.with), false, false);
+			// As the custom GUI passes the parameter's new value.
+			dialog->edit.SetText(String(c.with), false, true);
 			Pump();
 			break;
 		}
@@ -414,6 +414,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, ListClosingChange, ::testing::Values(
 		"turn x;", "int f() {\nreturn x;", "int f() {\nreturn x;\n"},
 	ListClosingCase{"CppPasteByMenu", LANGUAGE_INDEX_CPP, "int f() {\n", -1, "re", TextChange::PasteByMenu,
 		"turn x;", "int f() {\nreturn x;", "int f() {\nreturn x;\n"},
+	// A column paste leaves the caret before the column.
 	ListClosingCase{"ColumnPaste", LANGUAGE_INDEX_PYTHON, "# nt(x)\n", -1, "pri", TextChange::ColumnPaste,
 		"nt(x)", "# nt(x)\nprint(x)", "# nt(x)\npri\nnt(x)"},
 	ListClosingCase{"CutByKeys", LANGUAGE_INDEX_PYTHON, "x = 1\npri", 6, "", TextChange::CutByKeys,
@@ -432,6 +433,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, ListClosingChange, ::testing::Values(
 		"nt(x)", "x = 1\nprint(x)", "x = 1\nprint(x)\n"},
 	ListClosingCase{"RedoByMenu", LANGUAGE_INDEX_PYTHON, "x = 1\npri", -1, "", TextChange::RedoByMenu,
 		"nt(x)", "x = 1\nprint(x)", "x = 1\nprint(x)\n"},
+	// The drag starts with a press in the editor, which ends the list before anything moves. A
+	// drop, a Replace and a comment toggle leave their text selected, and Enter types over it.
 	ListClosingCase{"Drop", LANGUAGE_INDEX_PYTHON, "(x)\n", -1, "pri", TextChange::Drop,
 		"(x)", "\npri(x)", "\npri\n"},
 	ListClosingCase{"ReplaceInTheDialog", LANGUAGE_INDEX_PYTHON, "x = 1\n", -1, "pri", TextChange::Replace,
