@@ -187,9 +187,12 @@ public:
 	// The selected text, its length in characters (0 for an empty selection) and the 1-based
 	// lines of the selection's start and end (set also for an empty selection).
 	Int32 GetSelectionTextAndLines(String& text, Int32& firstLine, Int32& lastLine);
-	// The same for Python and COFFEE Execute: the text they run, without the byte-order mark
-	// that starts the document; lines and columns of its errors are those of the text without it.
+	// The same for the commands that hand the selection to Python or COFFEE: the text they run,
+	// without the byte-order mark that starts the document; lines and columns of its errors are
+	// those of the text without it.
 	Int32 GetSelectionToRun(String& code, Int32& firstLine, Int32& lastLine);
+	// The whole document read the same way; false when there is no memory for it.
+	Bool GetDocumentToRun(String& code);
 	// Compiles the selection and calls its first function definition, printing the call and
 	// its result; false when nothing was called.
 	Bool ExecuteCoffee();

@@ -153,7 +153,7 @@ Bool ScintillaC4D::ReportSelectionColor() {
 	String text;
 	Int32 firstLine = 0;
 	Int32 lastLine = 0;
-	GetSelectionTextAndLines(text, firstLine, lastLine);
+	GetSelectionToRun(text, firstLine, lastLine);
 	Int32 id = -1;
 	{
 		AutoAlloc<Coffee> engine;

@@ -278,7 +278,10 @@ void ScintillaC4D::ChooseStyleColour() {
 }
 
 void ScintillaC4D::ShowColourOfId() {
-	String text = SelectedText();
+	String text;
+	Int32 firstLine = 0;
+	Int32 lastLine = 0;
+	GetSelectionToRun(text, firstLine, lastLine);
 	Int32 id = -1;
 	if (!text.Content() && RenameDialog(&text)) {
 		// A text that is not a number names no colour, not the colour 0.

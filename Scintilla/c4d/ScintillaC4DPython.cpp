@@ -5,7 +5,6 @@
 #include <new>
 #include <vector>
 
-#include "HostBuffer.h"
 #include "PythonRun.h"
 #include "ScintillaImpl.h"
 #include "String4DHelper.h"
@@ -19,9 +18,6 @@ constexpr Int32 LANGUAGE_PYTHON = 2;
 constexpr Int32 MODULE_NAMES_SET = 1;
 constexpr Int32 CLASS_NAMES_SET = 4;
 constexpr Int32 FUNCTION_NAMES_SET = 6;
-
-// Room the host buffers keep beyond the text and its terminating zero.
-constexpr Int32 BUFFER_SLACK = 4;
 
 const char* const DEFAULT_FUNCTION_NAME = "test1";
 const char* const MODULE_NAMES_START = "False None True ";
@@ -152,12 +148,9 @@ Int32 ScintillaC4D::BuildSymbols(Int32 language) {
 			m_moduleWords += names + String(" ");
 	}
 
-	const Int32 length = m_wrapper->GetTextLength();
-	HostBuffer buffer(length + BUFFER_SLACK);
-	if (!buffer.Get())
+	String text;
+	if (!GetDocumentToRun(text))
 		return 0;
-	m_wrapper->GetText(length + 1, buffer.Get());
-	const String text(buffer.Get(), length, STRINGENCODING_UTF8);
 
 	m_classWords = String(CLASS_NAMES_START);
 	m_functionWords = String();

@@ -1,5 +1,5 @@
-// The selected text as the editor's commands take it: as it stands, or as Python and COFFEE
-// Execute run it.
+// The selected text as the editor's commands take it: as it stands, or as the commands that
+// hand it to Python or COFFEE read it; the whole document as those read it.
 #include "ScintillaC4D.h"
 
 #include <algorithm>
@@ -26,6 +26,16 @@ bool CopyStartsWithTheDocument(const Selection& selection) {
 	const auto first =
 		std::find_if(ranges.begin(), ranges.end(), [](const SelectionRange& range) { return !range.Empty(); });
 	return first != ranges.end() && first->Start().Position() == 0;
+}
+
+// Python passes over a file's leading byte-order mark, and the editor shows none; read as
+// code, it fails the first line. Only a text that starts the document may begin with that
+// mark: elsewhere it is a character of the text. The document keeps it: only the text handed
+// on goes without.
+Int32 PassOverLeadingMark(String& code, Bool startsTheDocument) {
+	if (startsTheDocument && code.GetLength() > 0 && code[0] == BYTE_ORDER_MARK)
+		code.Delete(0, 1);
+	return code.GetLength();
 }
 
 }  // namespace
@@ -58,9 +68,16 @@ Int32 ScintillaC4D::GetSelectionTextAndLines(String& text, Int32& firstLine, Int
 Int32 ScintillaC4D::GetSelectionToRun(String& code, Int32& firstLine, Int32& lastLine) {
 	if (GetSelectionTextAndLines(code, firstLine, lastLine) == 0)
 		return 0;
-	// Python passes over a file's leading byte-order mark, and the editor shows none; read as
-	// code, it fails the first line. The document keeps it: only the run goes without.
-	if (code[0] == BYTE_ORDER_MARK && CopyStartsWithTheDocument(sel))
-		code.Delete(0, 1);
-	return code.GetLength();
+	return PassOverLeadingMark(code, CopyStartsWithTheDocument(sel));
+}
+
+Bool ScintillaC4D::GetDocumentToRun(String& code) {
+	const Int32 length = pdoc->Length();
+	HostBuffer buffer(length + SELECTION_BUFFER_SLACK);
+	if (!buffer.Get())
+		return false;
+	pdoc->GetCharRange(buffer.Get(), 0, length);
+	code = String(buffer.Get(), length, STRINGENCODING_UTF8);
+	PassOverLeadingMark(code, true);
+	return true;
 }

@@ -241,6 +241,7 @@ TEST_P(ColorLookUp, EvaluatesTheIdAndShowsItsColour) {
 	ClearConsole();
 	ChooseFromMenu("Color");
 	EXPECT_EQ(Console(), c.console);
+	EXPECT_EQ(Text(), selected + " tail");
 	// The input box is asked, empty, only when nothing is selected.
 	const auto asked = Records(host::ModalKind::Rename);
 	ASSERT_EQ(asked.size(), selected.empty() ? 1u : 0u);
@@ -259,6 +260,8 @@ TEST_P(ColorLookUp, EvaluatesTheIdAndShowsItsColour) {
 INSTANTIATE_TEST_SUITE_P(Cases, ColorLookUp, ::testing::Values(
 	ColorCase{"TypedId", "", "7", {"7  =  7 ;", "7 51 102 153"}, true},
 	ColorCase{"SelectedExpression", "3+4", "unused", {"3+4  =  7 ;", "7 51 102 153"}, true},
+	// A byte-order mark that starts the document is no part of the expression.
+	ColorCase{"SelectedAfterAByteOrderMark", "\xEF\xBB\xBF" "3+4", "unused", {"3+4  =  7 ;", "7 51 102 153"}, true},
 	// A cancelled box leaves "return ;", which does not compile.
 	ColorCase{"Cancelled", "", nullptr, {" ! compile ", " ! GetColor "}, false},
 	ColorCase{"UnknownId", "", "9", {"9  =  9 ;", " ! GetColor "}, false},

@@ -210,6 +210,7 @@ struct ColourCase {
 	const char* selection;
 	Lines console;
 	Int32 colour;  // 0xBBGGRR of the swatch; -1: no swatch
+	std::string before = "x ";  // the text before the selection
 };
 
 class SelectionColour : public CoffeeEditorTest, public ::testing::WithParamInterface<ColourCase> {};
@@ -217,12 +218,13 @@ class SelectionColour : public CoffeeEditorTest, public ::testing::WithParamInte
 TEST_P(SelectionColour, PrintsTheIdsColourAndHatchesTheSelection) {
 	const ColourCase& c = GetParam();
 	host::SetInterfaceColor(7, 51, 51, 51);
-	const std::string text = std::string("x ") + c.selection + " y";
-	const Int32 start = 2;
-	const Int32 end = 2 + static_cast<Int32>(std::string(c.selection).size());
+	const std::string text = c.before + c.selection + " y";
+	const Int32 start = static_cast<Int32>(c.before.size());
+	const Int32 end = start + static_cast<Int32>(std::string(c.selection).size());
 	Select(text, start, end);
 	control.ReportSelectionColor();
 	EXPECT_EQ(Console(), c.console);
+	EXPECT_EQ(EditorText(editor), text);
 	if (c.colour < 0) {
 		EXPECT_EQ(control.m_nextSwatchIndicator, SWATCH_FIRST_INDICATOR);
 		EXPECT_EQ(IndicatorAt(SWATCH_FIRST_INDICATOR, start), 0);
@@ -232,7 +234,9 @@ TEST_P(SelectionColour, PrintsTheIdsColourAndHatchesTheSelection) {
 	EXPECT_EQ(editor.IndicGetFore(swatch), c.colour);
 	EXPECT_EQ(editor.IndicGetStyle(swatch), INDIC_DIAGONAL);
 	EXPECT_EQ(editor.SendEditorMessage(SCI_INDICGETUNDER, swatch, 0), 1);
-	EXPECT_EQ(IndicatorAt(swatch, start - 1), 0);
+	if (start > 0) {
+		EXPECT_EQ(IndicatorAt(swatch, start - 1), 0);
+	}
 	EXPECT_EQ(IndicatorAt(swatch, start), 1);
 	EXPECT_EQ(IndicatorAt(swatch, end - 1), 1);
 	EXPECT_EQ(IndicatorAt(swatch, end), 0);
@@ -245,7 +249,14 @@ INSTANTIATE_TEST_SUITE_P(Selections, SelectionColour, ::testing::Values(
 	ColourCase{"warning", "warning", {"  warning  =  0 ; RGB( 0 255 255 );"}, 0xFFFF00},
 	ColourCase{"error", "error", {"  error  =  0 ; RGB( 255 0 0 );"}, 0x0000FF},
 	ColourCase{"unknown_id", "123456", {}, -1},
-	ColourCase{"not_an_expression", "1 +", {}, -1}),
+	ColourCase{"not_an_expression", "1 +", {}, -1},
+	// The selection is read as COFFEE Execute reads its text: a byte-order mark that starts the
+	// document is passed over; one further on stays in the expression, where COFFEE takes it
+	// for a blank.
+	ColourCase{"after_a_byte_order_mark", "\xEF\xBB\xBF" "warning", {"  warning  =  0 ; RGB( 0 255 255 );"}, 0xFFFF00,
+		""},
+	ColourCase{"byte_order_mark_inside_the_text", "\xEF\xBB\xBF" "7", {"  \xEF\xBB\xBF" "7  =  7 ; RGB( 51 51 51 );"},
+		0x333333}),
 	[](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CoffeeEditorTest, CtrlQReportsTheSelectedIdsColour) {

@@ -176,6 +176,7 @@ TEST_P(DocumentLines, OfErrorsAreTheDocumentsLines) {
 	ClearConsole();
 	Control().ExecutePython();
 	EXPECT_THAT(Console(), ElementsAreArray(GetParam().console));
+	EXPECT_EQ(EditorText(), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Python, DocumentLines, ::testing::Values(
@@ -187,7 +188,11 @@ INSTANTIATE_TEST_SUITE_P(Python, DocumentLines, ::testing::Values(
 		{"calling function  f ( )", " failed  -3",
 			" Error: 12 0 < JSONDecodeError: Expecting property name enclosed in double quotes: line 1 column 2 (char 1) >"}},
 	DocumentLineCase{"TracebackOfTheRun", "x = 1\ny = 2\nraise ValueError('bad')\n",
-		{"Traceback (most recent call last):", "  File \"<string>\", line 12, in <module>", "ValueError: bad"}}),
+		{"Traceback (most recent call last):", "  File \"<string>\", line 12, in <module>", "ValueError: bad"}},
+	// Only the document's first character may be the mark Python passes over: a selection
+	// that starts at one further on is read as it stands.
+	DocumentLineCase{"ByteOrderMarkAfterTheDocumentsStart", "\xEF\xBB\xBF" "def f():\n    return 1\n",
+		{" SyntaxError: 10 1 < invalid non-printable character U+FEFF >"}}),
 	[](const ::testing::TestParamInfo<DocumentLineCase>& info) { return std::string(info.param.name); });
 
 // Every way of reading the selection passes over the mark when the selection holds it, and

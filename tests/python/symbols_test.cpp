@@ -217,6 +217,43 @@ TEST_F(SymbolsTest, SyntaxErrorInTheTextKeepsOnlyTheSeeds) {
 	EXPECT_TRUE(IsCompletionWord("BaseBitmap"));
 }
 
+// The build reads the text as Python Execute runs it: a byte-order mark that starts the
+// document is passed over, with lines and columns as without it; anywhere else Python rejects
+// it. The editor keeps its text either way.
+struct MarkedSymbolsCase {
+	const char* name;
+	const char* text;
+	std::vector<std::string> console;
+	std::string classWords;
+	std::string functionWords;
+};
+
+void PrintTo(const MarkedSymbolsCase& c, std::ostream* out) {
+	*out << c.name;
+}
+
+class MarkedTextSymbols : public SymbolsTest, public ::testing::WithParamInterface<MarkedSymbolsCase> {};
+
+TEST_P(MarkedTextSymbols, ReadTheTextAsExecuteRunsIt) {
+	const MarkedSymbolsCase& c = GetParam();
+	Show(c.text, 0, 0);
+	ClearConsole();
+	EXPECT_EQ(Control().BuildSymbols(2), 1);
+	EXPECT_EQ(Console(), c.console);
+	EXPECT_EQ(Utf8(Control().m_classWords), c.classWords);
+	EXPECT_EQ(Utf8(Control().m_functionWords), c.functionWords);
+	EXPECT_EQ(EditorText(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Python, MarkedTextSymbols, ::testing::Values(
+	MarkedSymbolsCase{"MarkAtTheStart", "\xEF\xBB\xBF" "class Widget:\n    pass\ndef helper_fn():\n    pass\n", {},
+		std::string(CLASS_SEED) + "Widget ", "helper_fn "},
+	MarkedSymbolsCase{"SyntaxErrorAfterTheMark", "\xEF\xBB\xBF" "def broken(:\n    return 1\n",
+		{" SyntaxError: 1 12 < invalid syntax >"}, CLASS_SEED, ""},
+	MarkedSymbolsCase{"MarkInsideTheText", "class Kept: pass\n\xEF\xBB\xBF" "def f(): pass\n",
+		{" SyntaxError: 2 1 < invalid non-printable character U+FEFF >"}, CLASS_SEED, ""}),
+	[](const ::testing::TestParamInfo<MarkedSymbolsCase>& info) { return std::string(info.param.name); });
+
 // A zero character stops them as a syntax error on its own line does (Python itself names
 // no line for it).
 TEST_F(SymbolsTest, AZeroCharacterIsASyntaxErrorOnItsLine) {

@@ -18,7 +18,8 @@ namespace {
 
 class DemoMenuTest : public ShellTest {
 protected:
-	// Runs the demo's picks on `text` shown as C++; answers the report.
+	// Runs the demo's picks on `text` shown as C++ (unless --language says otherwise); answers
+	// the report.
 	std::string Run(std::vector<std::string> args, const std::string& text, bool expectPicked = true) {
 		demo::Options options;
 		args.push_back("unused.cpp");
@@ -91,6 +92,22 @@ TEST_F(DemoMenuTest, AfterFindTheEditorStillTakesTheRightClick) {
 	picture.read(signature, sizeof signature);
 	EXPECT_EQ(std::string(signature + 1, 3), "PNG");
 	EXPECT_GT(GuiOf(*dialog)->m_edit.m_scintilla.GetMarginWidthN(0), 0);
+}
+
+// A Python file that starts with a byte-order mark: Build Symbols reads it as Python Execute
+// runs it, finds its names, and the parameter keeps the mark.
+TEST_F(DemoMenuTest, BuildSymbolsPassesOverTheFilesByteOrderMark) {
+	const std::string text = "\xEF\xBB\xBF" "class Widget:\n    pass\ndef helper_fn():\n    pass\n";
+	host::ClearConsole();
+	const std::string report = Run({"--language", "python", "--menu", "Build Symbols for AutoComplete."}, text);
+	EXPECT_TRUE(Has(report, "picked \"Build Symbols for AutoComplete.\" (900028)")) << report;
+	for (const std::string& line : host::ConsoleLines())
+		EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+	ScintillaC4D& control = GuiOf(*dialog)->m_edit.m_scintilla.editor;
+	EXPECT_EQ(control.m_classWords.ToUtf8(), "int str tuple type float unicode long complex Widget ");
+	EXPECT_EQ(control.m_functionWords.ToUtf8(), "helper_fn ");
+	ASSERT_TRUE(dialog->FetchValue());
+	EXPECT_EQ(dialog->Value().ToUtf8(), text);
 }
 
 // The colour and font choosers answer from --choose-color and --choose-font, in order.
