@@ -87,7 +87,7 @@ remove_duplicate_source_entries() {
   for f in "$SOURCE_ENTRIES" "$SOURCE_ENTRIES_TWIN"; do [ -f "$f" ] && own+=("$f"); done
   [ ${#own[@]} -gt 0 ] || return 0
   # The other entries alone, asked without writing apt's caches.
-  local others="$SETUP_WORK/other-sources"
+  local others="${SETUP_WORK:?}/other-sources"
   rm -rf "$others"
   mkdir -p "$others"
   for f in "$SOURCE_PARTS"*; do
@@ -106,7 +106,7 @@ remove_duplicate_source_entries() {
 # fails when there is nothing to write.
 write_source_entries() {
   if [ -f "$SOURCE_ENTRIES" ] || [ -f "$SOURCE_ENTRIES_TWIN" ]; then return 1; fi
-  local tmp="$SETUP_WORK/entries" wrote=1
+  local tmp="${SETUP_WORK:?}/entries" wrote=1
   : > "$tmp.sources"
   for f in "$SOURCE_PARTS"*.sources; do
     [ -f "$f" ] || continue
@@ -156,14 +156,14 @@ patch_component() {
 fetch_component() {
   if [ -f "$STAMP" ]; then return 0; fi
   ensure_source_entries
-  local work="$SETUP_WORK/component"
+  local work="${SETUP_WORK:?}/component"
   rm -rf "$work"
   mkdir -p "$work"
   # An index from before the package moved names files the mirror no longer has.
   download_tarball "$work" || { refresh_index_once && download_tarball "$work"; } ||
     { cat "$work/apt.log" >&2; die "download of $TARBALL failed"; }
   local size sum
-  size=$(stat -c %s "$work/$TARBALL")
+  size=$(stat -L -c %s "$work/$TARBALL")
   sum=$(sha256sum "$work/$TARBALL" | cut -d' ' -f1)
   [ "$size" = "$TARBALL_SIZE" ] && [ "$sum" = "$TARBALL_SHA256" ] ||
     die "$TARBALL has size $size and SHA-256 $sum; expected $TARBALL_SIZE and $TARBALL_SHA256"
@@ -181,12 +181,17 @@ fetch_component() {
   echo "setup: editing component ready in $DEST"
 }
 
+# What the set-up changes in apt's source entries when the component is in place already.
+tidy_source_entries() {
+  remove_duplicate_source_entries
+  mend_source_entries
+}
+
 main() {
   SETUP_WORK=$(mktemp -d)
   trap 'rm -rf "$SETUP_WORK"' EXIT
   install_packages
-  remove_duplicate_source_entries
-  mend_source_entries
+  tidy_source_entries
   fetch_component
 }
 
