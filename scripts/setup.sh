@@ -58,6 +58,7 @@ source_package_found() {
   grep -q "^Package: $SOURCE_PACKAGE\$" <<<"$listing"
 }
 
+# Downloads apt's package index again (as root).
 refresh_index() {
   INDEX_REFRESHED=1
   echo "setup: refreshing apt's package index"
