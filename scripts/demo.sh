@@ -6,11 +6,10 @@ cd "$ROOT"
 ./scripts/setup.sh
 cmake -S . -B build -G Ninja
 # Only the programs the demo runs (the plugin library brings its dictionary along), not the tests
-# and benchmarks; Ninja runs as many jobs as the machine has cores.
-cmake --build build --target quenzil-smoke quenzil-strokes quenzil-demo
+# and benchmarks; as many jobs as the machine has cores.
+cmake --build build --parallel "$(nproc)" --target quenzil-smoke quenzil-strokes quenzil-demo
 mkdir -p out
 ./build/tools/quenzil-smoke out/smoke.png
-echo "demo: wrote out/smoke.png"
 ./build/tools/quenzil-strokes out/strokes.png
 for sample in sample.cpp sample.py sample.re sample.lua; do
   ./build/tools/quenzil-demo --line-numbers "tools/samples/$sample" "out/${sample/./-}.png"

@@ -1,5 +1,6 @@
 #include "StringIO.h"
 #include "host/world.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,8 @@ protected:
 	{
 		host::ResetWorld();
 		host::SetConsoleEcho(false);
-		char pattern[] = "/tmp/quenzil-log-XXXXXX";
-		ASSERT_NE(mkdtemp(pattern), nullptr);
-		m_folder = pattern;
+		ASSERT_FALSE(m_scratch.Path().empty());
+		m_folder = m_scratch.Path();
 		host::SetStartupPath(Filename(m_folder.c_str()));
 		DateTime now;
 		now.year = 2016;
@@ -44,9 +44,6 @@ protected:
 	void TearDown() override
 	{
 		host::ResetWorld();
-		std::remove(LogPath().c_str());
-		std::remove(Path("other.txt").c_str());
-		rmdir(m_folder.c_str());
 	}
 
 	std::string Path(const std::string& name) const { return m_folder + "/" + name; }
@@ -70,6 +67,7 @@ protected:
 		out << bytes;
 	}
 
+	const host::testing::ScratchFolder m_scratch;
 	std::string m_folder;
 };
 } // namespace

@@ -10,6 +10,7 @@
 #include "c4d.h"
 #include "host/coffee.h"
 #include "host/world.h"
+#include "scratch_folder.h"
 
 namespace
 {
@@ -663,8 +664,8 @@ TEST_F(CoffeeEngineTest, InvalidUtf8IsASyntaxError)
 TEST(CoffeeHostConstants, ComeFromTheResourceFoldersSymbolFile)
 {
   host::ResetWorld();
-  const std::string folder = ::testing::TempDir() + "coffee_constants";
-  std::system(("mkdir -p '" + folder + "'").c_str());
+  const host::testing::ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   FILE* file = std::fopen((folder + "/coffeesymbols.h").c_str(), "wb");
   ASSERT_NE(file, nullptr);
   std::fputs("enum {\r\n  ID_A = 12,\r\n  ID_B=-3, ID_C = 4,\r\n  HEX = 0x10,\r\n};\r\n", file);
@@ -697,8 +698,8 @@ TEST(CoffeeHostConstants, NamesOfTheEnginesGlobalsAreLeftOutOnce)
 {
   host::ResetWorld();
   host::SetConsoleEcho(false);
-  const std::string folder = ::testing::TempDir() + "coffee_clashing_constants";
-  std::system(("mkdir -p '" + folder + "'").c_str());
+  const host::testing::ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   FILE* file = std::fopen((folder + "/coffeesymbols.h").c_str(), "wb");
   ASSERT_NE(file, nullptr);
   std::fputs("enum {\n  undefined = 0,\n  NaN = 1,\n  Math = 1,\n  ID_A = 12,\n  Math = 2,\n  toString = 3,\n};\n", file);

@@ -12,6 +12,7 @@
 
 #include "c4d.h"
 #include "host/world.h"
+#include "scratch_folder.h"
 
 namespace
 {
@@ -74,11 +75,9 @@ protected:
   void SetUp() override
   {
     host::ResetWorld();
-    char pattern[] = "/tmp/host_core_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_folder = pattern;
+    ASSERT_FALSE(m_scratch.Path().empty());
+    m_folder = m_scratch.Path();
   }
-  void TearDown() override { std::filesystem::remove_all(m_folder); }
 
   Filename PathOf(const char* name) const { return Filename(m_folder.c_str()) + Filename(name); }
   std::string ReadAll(const char* name) const
@@ -93,6 +92,7 @@ protected:
     std::ofstream(m_folder + "/" + name, std::ios::binary) << content;
   }
 
+  const host::testing::ScratchFolder m_scratch;
   std::string m_folder;
 };
 

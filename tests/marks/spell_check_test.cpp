@@ -18,6 +18,7 @@
 #include "MarksFixture.h"
 
 #include "host/world.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -157,24 +158,18 @@ TEST_F(MarksTest, ACheckThatRunsOutOfTimeLeavesTheMarks) {
 class DictionaryFolder {
 public:
 	DictionaryFolder(const std::string& affix, const std::string& dictionary) {
-		char pattern[] = "/tmp/quenzil-dictionary-XXXXXX";
-		if (!mkdtemp(pattern))
+		if (m_plugin.Path().empty())
 			return;
-		m_plugin = pattern;
-		const std::string folder = m_plugin + "/res/en_US";
-		mkdir((m_plugin + "/res").c_str(), 0700);
+		const std::string folder = m_plugin.Path("res/en_US");
+		mkdir(m_plugin.Path("res").c_str(), 0700);
 		mkdir(folder.c_str(), 0700);
 		std::ofstream(folder + "/en_US.aff", std::ios::binary) << affix;
 		std::ofstream(folder + "/en_US.dic", std::ios::binary) << dictionary;
 	}
-	~DictionaryFolder() {
-		if (!m_plugin.empty())
-			std::system(("rm -rf '" + m_plugin + "'").c_str());
-	}
-	const std::string& Path() const { return m_plugin; }
+	const std::string& Path() const { return m_plugin.Path(); }
 
 private:
-	std::string m_plugin;
+	const host::testing::ScratchFolder m_plugin;
 };
 
 // Bytes that are no dictionary, the same on every run.

@@ -10,6 +10,7 @@
 
 #include "PythonFixture.h"
 #include "PythonRun.h"
+#include "scratch_folder.h"
 
 #include "ProgramLexerStyles.h"
 #include "SciLexer.h"
@@ -269,14 +270,13 @@ TEST_F(SymbolsTest, AZeroCharacterIsASyntaxErrorOnItsLine) {
 }
 
 TEST_F(SymbolsTest, MissingC4dPackage) {
-	char folder[] = "/tmp/quenzil-no-c4d-XXXXXX";
-	ASSERT_NE(mkdtemp(folder), nullptr);
-	host::SetPythonModuleFolder(folder);
+	const host::testing::ScratchFolder folder;
+	ASSERT_FALSE(folder.Path().empty());
+	host::SetPythonModuleFolder(folder.Path());
 	Show("class Kept: pass\n");
 	ClearConsole();
 	EXPECT_EQ(Control().BuildSymbols(2), 1);
 	host::SetPythonModuleFolder("");
-	rmdir(folder);
 
 	std::vector<std::string> expected;
 	for (size_t i = 0; i < LISTED_MODULES.size(); ++i) {

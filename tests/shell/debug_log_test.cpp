@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "ShellFixture.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -27,15 +28,9 @@ class DebugLogTest : public ShellTest {
 protected:
 	void SetUp() override {
 		ShellTest::SetUp();
-		char pattern[] = "/tmp/quenzil-log-XXXXXX";
-		ASSERT_NE(mkdtemp(pattern), nullptr);
-		folder = pattern;
+		ASSERT_FALSE(scratch.Path().empty());
+		folder = scratch.Path();
 		host::SetStartupPath(Filename(String(folder.c_str())));
-	}
-	void TearDown() override {
-		std::remove(LogPath().c_str());
-		rmdir(folder.c_str());
-		ShellTest::TearDown();
 	}
 	std::string LogPath() const { return folder + "/LogC4D.log"; }
 	bool LogExists() const { return std::ifstream(LogPath()).good(); }
@@ -45,6 +40,7 @@ protected:
 		bytes << in.rdbuf();
 		return bytes.str();
 	}
+	const host::testing::ScratchFolder scratch;
 	std::string folder;
 };
 

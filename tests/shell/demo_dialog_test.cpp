@@ -14,6 +14,7 @@
 #include "demo_options.h"
 #include "demo_run.h"
 #include "host/gui.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ class DemoDialogTest : public ShellTest, public ::testing::WithParamInterface<De
 
 TEST_P(DemoDialogTest, PlaysTheScriptAndWritesTheDialogsPicture) {
 	const DemoDialogCase& c = GetParam();
-	const std::string png = ::testing::TempDir() + "demo-dialog-" + c.name + ".png";
+	const host::testing::ScratchFolder scratch;
+	const std::string png = scratch.Path("demo.png");
 	std::vector<std::string> args = c.args;
 	args.push_back("unused.txt");
 	args.push_back(png);
@@ -116,7 +118,8 @@ TEST_F(ShellTest, ADemoScriptStopsAtAStepItCannotPlay) {
 	host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options), String("x"));
 	ASSERT_TRUE(demo::ShowInDialog(dialog, options));
 	std::ostringstream report;
-	EXPECT_FALSE(demo::RunFindDialog(dialog, options, ::testing::TempDir() + "stopped.png", report));
+	const host::testing::ScratchFolder scratch;
+	EXPECT_FALSE(demo::RunFindDialog(dialog, options, scratch.Path("stopped.png"), report));
 	EXPECT_EQ(report.str().rfind("dialog: nothing to type into for 'x' (in find mode the replace row is hidden)\n", 0), 0u);
 	CloseParameter(dialog);
 }
@@ -133,7 +136,8 @@ TEST_F(ShellTest, ADemoScriptReportsAMenuEntryOrHistoryItCannotPick) {
 		host::DescriptionDialog dialog(demo::EDITOR_GUI_ID, demo::PARAMETER_ID, demo::KeywordsFor(options), String("x"));
 		ASSERT_TRUE(demo::ShowInDialog(dialog, options));
 		std::ostringstream report;
-		EXPECT_FALSE(demo::RunFindDialog(dialog, options, ::testing::TempDir() + "unpicked.png", report));
+		const host::testing::ScratchFolder scratch;
+		EXPECT_FALSE(demo::RunFindDialog(dialog, options, scratch.Path("unpicked.png"), report));
 		EXPECT_EQ(report.str().rfind(problem, 0), 0u) << report.str();
 		CloseParameter(dialog);
 	}

@@ -1,0 +1,16 @@
+# The tests' temporary folder, FOLDER. ACTION "prepare" makes it empty before the tests;
+# ACTION "check" after them removes it and fails, naming each entry, when a test left anything.
+if(ACTION STREQUAL "prepare")
+  file(REMOVE_RECURSE "${FOLDER}")
+  file(MAKE_DIRECTORY "${FOLDER}")
+elseif(ACTION STREQUAL "check")
+  file(GLOB left RELATIVE "${FOLDER}" "${FOLDER}/*" "${FOLDER}/.*")
+  file(REMOVE_RECURSE "${FOLDER}")
+  if(left)
+    list(JOIN left ", " names)
+    message(FATAL_ERROR "the tests left in their temporary folder ${FOLDER}: ${names}")
+  endif()
+  message(STATUS "the tests left nothing in ${FOLDER}")
+else()
+  message(FATAL_ERROR "ACTION is prepare or check, not '${ACTION}'")
+endif()
