@@ -267,8 +267,7 @@ protected:
 	void Copy() override;
 	void Paste() override;
 	void ClaimSelection() override {}
-	// Counts the changes to the text, which end a series of layout changes.
-	void NotifyChange() override { ++m_textChanges; }
+	void NotifyChange() override {}
 	void NotifyFocus(bool focus) override;
 	void NotifyParent(Scintilla::SCNotification scn) override;
 	void CopyToClipboard(const Scintilla::SelectionText& selectedText) override;
@@ -351,8 +350,9 @@ private:
 	void RestoreViewPlace(const ViewPlace& before);
 	// A position's distance from its row's start, in pixels.
 	Scintilla::XYPOSITION TextX(Int32 position);
-	// What moves the view or the caret between layout changes: the scroll position, the
-	// character at the top-left corner, the selection and the text.
+	// What a scroll, a click, a caret move or an edit between layout changes alters: the scroll
+	// position, the character at the top-left corner, the selection and the text's length and
+	// lines. (The place kept addresses the view as it is after an edit that keeps all of them.)
 	struct ViewShown {
 		Int32 topLine = 0;
 		Int32 xOffset = 0;
@@ -360,7 +360,8 @@ private:
 		Int32 caret = 0;
 		Int32 anchor = 0;
 		Int32 selections = 0;
-		UInt32 textChanges = 0;
+		Int32 length = 0;
+		Int32 lines = 0;
 		bool operator==(const ViewShown& other) const;
 	};
 	ViewShown CurrentViewShown();
@@ -370,7 +371,6 @@ private:
 	Bool m_seriesPlaceKept = false;
 	ViewPlace m_seriesPlace;
 	ViewShown m_seriesEnd;
-	UInt32 m_textChanges = 0;
 	Int32 m_layoutChangeDepth = 0;
 };
 

@@ -51,7 +51,7 @@ void ScintillaC4D::ChangeLayout(const std::function<void()>& change) {
 bool ScintillaC4D::ViewShown::operator==(const ViewShown& other) const {
 	return topLine == other.topLine && xOffset == other.xOffset && topLeft == other.topLeft &&
 		caret == other.caret && anchor == other.anchor && selections == other.selections &&
-		textChanges == other.textChanges;
+		length == other.length && lines == other.lines;
 }
 
 ScintillaC4D::ViewShown ScintillaC4D::CurrentViewShown() {
@@ -63,7 +63,8 @@ ScintillaC4D::ViewShown ScintillaC4D::CurrentViewShown() {
 	shown.caret = sel.MainCaret();
 	shown.anchor = sel.MainAnchor();
 	shown.selections = static_cast<Int32>(sel.Count());
-	shown.textChanges = m_textChanges;
+	shown.length = pdoc->Length();
+	shown.lines = pdoc->LinesTotal();
 	return shown;
 }
 
