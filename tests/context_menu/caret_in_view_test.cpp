@@ -132,6 +132,12 @@ const PlaceCase PLACES[] = {
 	{"HiddenCaretFarDown", Place::HiddenCaretFarDown, false},
 };
 
+// Where the wheel scrolls the view down to rows that reach its left edge, with the caret hidden.
+const PlaceCase HIDDEN_CARET_PLACES[] = {
+	{"HiddenCaretFarRight", Place::HiddenCaretFarRight, false},
+	{"HiddenCaretFarDown", Place::HiddenCaretFarDown, false},
+};
+
 const PlaceCase TOP_ROW_INSIDE_A_LINE[] = {
 	{"CaretUnderATopRowInsideALine", Place::CaretUnderATopRowInsideALine, true},
 	{"HiddenCaretUnderATopRowInsideALine", Place::HiddenCaretUnderATopRowInsideALine, false},
@@ -417,6 +423,10 @@ protected:
 	Int32 MarkTopLeft() {
 		const Int32 corner = static_cast<Int32>(
 			Editor().SendEditorMessage(SCI_CHARPOSITIONFROMPOINT, static_cast<uptr_t>(TextLeft()), 0));
+		for (const Int32 mark : {TOP_LEFT_MARK, LINE_START_MARK}) {
+			Editor().SetIndicatorCurrent(mark);
+			Editor().SendEditorMessage(SCI_INDICATORCLEARRANGE, 0, Editor().GetLength());
+		}
 		Editor().SetIndicatorCurrent(TOP_LEFT_MARK);
 		Editor().IndicatorFillRange(corner, Editor().PositionAfter(corner) - corner);
 		const Int32 lineStart = LineStartOf(corner);
@@ -452,6 +462,26 @@ protected:
 		}
 	}
 
+	// Where the lines are not wrapped, the character the view keeps at the left edge: the
+	// top-left one, or its line's start when the view was wrapped.
+	Int32 LeftEdgeKept(Int32 corner, bool wasWrapped) {
+		return wasWrapped && !Wrapped() ? LineStartOf(corner) : corner;
+	}
+
+	// The view that did not show the caret keeps the top-left character `corner` in its top
+	// row, and the character the rule says at its left edge.
+	void ExpectTopLeftKept(Int32 corner, bool wasWrapped) {
+		EXPECT_TRUE(InTopRow(corner)) << "the top row does not hold the top-left character";
+		if (Wrapped()) {
+			EXPECT_TRUE(MarkPaintedInTopRow(Editor().PointXFromPosition(corner) + 1));
+			return;
+		}
+		const Int32 leftEdge = LeftEdgeKept(corner, wasWrapped);
+		EXPECT_TRUE(AtLeftEdge(leftEdge)) << "the view is scrolled " << Editor().GetXOffset() << " px";
+		EXPECT_TRUE(MarkPaintedInTopRow(TextLeft(), leftEdge == corner ? MARK_COLOUR : LINE_START_COLOUR))
+			<< "the top-left corner shows other text";
+	}
+
 	bool InTopRow(Int32 position) { return Editor().PointYFromPosition(position) == 0; }
 	bool AtLeftEdge(Int32 position) {
 		return Editor().PointXFromPosition(position) <= TextLeft() &&
@@ -482,20 +512,10 @@ TEST_P(RelayoutView, KeepsTheCaretInViewOrTheTextAtTheTopLeft) {
 	ASSERT_EQ(Editor().GetCurrentPos(), placedCaret);
 	ASSERT_FALSE(CurrentLayout() == before) << "the change lays nothing out otherwise";
 
-	// Where the lines are not wrapped, the character the view keeps at the left edge: the
-	// top-left one, or its line's start when the view was wrapped.
-	const bool wrapTurnedOff = wasWrapped && !Wrapped();
-	const Int32 leftEdge = wrapTurnedOff ? LineStartOf(corner) : corner;
-	const Int32 leftEdgeColour = leftEdge == corner ? MARK_COLOUR : LINE_START_COLOUR;
+	const Int32 leftEdge = LeftEdgeKept(corner, wasWrapped);
 	const Scintilla::PRectangle area = TextArea();
 	if (!place.caretShown) {
-		EXPECT_TRUE(InTopRow(corner)) << "the top row does not hold the top-left character";
-		if (Wrapped()) {
-			EXPECT_TRUE(MarkPaintedInTopRow(Editor().PointXFromPosition(corner) + 1));
-		} else {
-			EXPECT_TRUE(AtLeftEdge(leftEdge)) << "the view is scrolled " << Editor().GetXOffset() << " px";
-			EXPECT_TRUE(MarkPaintedInTopRow(TextLeft(), leftEdgeColour)) << "the top-left corner shows other text";
-		}
+		ExpectTopLeftKept(corner, wasWrapped);
 		return;
 	}
 
@@ -555,6 +575,26 @@ TEST_P(RelayoutAndBack, ReturnsTheViewItStartedFrom) {
 	}
 }
 
+// A scroll between a change and its reverse starts another series: the reverse keeps the view
+// the scroll left, not the one before the change.
+class RelayoutAfterAScroll : public RelayoutView {};
+
+TEST_P(RelayoutAfterAScroll, KeepsTheScrolledView) {
+	Int32 corner = 0;
+	ASSERT_NO_FATAL_FAILURE(PlaceAndMark(corner));
+	MakeTheChange();
+	const auto [x, y] = ClickPoint();
+	for (int notch = 0; notch < 5; ++notch)  // past the rows of a wrapped long line
+		Wheel(x, y, -120, 0);
+	const Int32 scrolledCorner = MarkTopLeft();
+	ASSERT_NE(scrolledCorner, corner) << "the wheel did not scroll";
+	ASSERT_FALSE(CaretInView());
+	const bool wasWrapped = Wrapped();
+
+	ChangeBack();
+	ExpectTopLeftKept(scrolledCorner, wasWrapped);
+}
+
 std::string CaseName(const ::testing::TestParamInfo<RelayoutCase>& info) {
 	return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
 }
@@ -565,6 +605,8 @@ INSTANTIATE_TEST_SUITE_P(ChangesUnderATopRowInsideALine, RelayoutView,
 	::testing::Combine(::testing::ValuesIn(WrappedOnly(CHANGES)), ::testing::ValuesIn(TOP_ROW_INSIDE_A_LINE)), CaseName);
 INSTANTIATE_TEST_SUITE_P(ChangedAndBack, RelayoutAndBack,
 	::testing::Combine(::testing::ValuesIn(CHANGED_AND_BACK), ::testing::ValuesIn(PLACES)), CaseName);
+INSTANTIATE_TEST_SUITE_P(ChangedAndBack, RelayoutAfterAScroll,
+	::testing::Combine(::testing::ValuesIn(CHANGED_AND_BACK), ::testing::ValuesIn(HIDDEN_CARET_PLACES)), CaseName);
 INSTANTIATE_TEST_SUITE_P(ChangedAndBackUnderATopRowInsideALine, RelayoutAndBack,
 	::testing::Combine(::testing::ValuesIn(WrappedOnly(CHANGED_AND_BACK)), ::testing::ValuesIn(TOP_ROW_INSIDE_A_LINE)),
 	CaseName);
