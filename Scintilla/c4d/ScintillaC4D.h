@@ -339,9 +339,10 @@ private:
 		// The character at the top row's left edge (the row's last position when it ends
 		// before the edge).
 		Int32 topLeft = 0;
-		// The character at the left edge of the topmost row that reaches it (of the top row
-		// when the lines are wrapped), with how far into it the edge lies as a part of its
-		// width; invalid in an unscrolled view.
+		// The character at the left edge of the topmost row that reaches it, with how far into
+		// it the edge lies as a part of its width; invalid in an unscrolled view and in a wrapped
+		// one, whose rows start wherever the wrapping breaks a line: unwrapped, such a view
+		// shows the lines from their start.
 		Int32 leftEdge = INVALID_POSITION;
 		Scintilla::XYPOSITION leftEdgeInside = 0;
 		// The horizontal offset in average character widths, when no row reaches the edge.
@@ -352,6 +353,27 @@ private:
 	void RestoreViewPlace(const ViewPlace& before);
 	// A position's distance from its row's start, in pixels.
 	Scintilla::XYPOSITION TextX(Int32 position);
+	// What a scroll, a click, a caret move or an edit between layout changes alters: the scroll
+	// position, the character at the top-left corner, the selection and the text's length and
+	// lines. (The place kept addresses the view as it is after an edit that keeps all of them.)
+	struct ViewShown {
+		Int32 topLine = 0;
+		Int32 xOffset = 0;
+		Int32 topLeft = 0;
+		Int32 caret = 0;
+		Int32 anchor = 0;
+		Int32 selections = 0;
+		Int32 length = 0;
+		Int32 lines = 0;
+		bool operator==(const ViewShown& other) const;
+	};
+	ViewShown CurrentViewShown();
+	// Layout changes with nothing else in between are one series: each lays the text out from
+	// the place taken before the first, so that a change and its reverse (zoom in and out, wrap
+	// on and off) return to the view they started from, and no step drifts by its rounding.
+	Bool m_seriesPlaceKept = false;
+	ViewPlace m_seriesPlace;
+	ViewShown m_seriesEnd;
 	Int32 m_layoutChangeDepth = 0;
 };
 

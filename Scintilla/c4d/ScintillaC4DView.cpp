@@ -2,6 +2,10 @@
 // window's size). The component keeps its horizontal offset in pixels and its first line as a
 // display row: left alone, new measures carry the caret out of view, and a view that did not
 // show it drifts to other text.
+//
+// A series of such changes with no scroll, click, caret move or edit in between keeps the place
+// taken before its first change, so that every step lays out from the same text and a change
+// undone returns the view it started from.
 #include "ScintillaC4D.h"
 
 #include <algorithm>
@@ -32,12 +36,36 @@ void ScintillaC4D::ChangeLayout(const std::function<void()>& change) {
 		change();
 		return;
 	}
-	const ViewPlace before = TakeViewPlace();
+	if (!m_seriesPlaceKept || !(CurrentViewShown() == m_seriesEnd)) {
+		m_seriesPlace = TakeViewPlace();
+		m_seriesPlaceKept = true;
+	}
 	{
 		NestingScope inside(m_layoutChangeDepth);
 		change();
 	}
-	RestoreViewPlace(before);
+	RestoreViewPlace(m_seriesPlace);
+	m_seriesEnd = CurrentViewShown();
+}
+
+bool ScintillaC4D::ViewShown::operator==(const ViewShown& other) const {
+	return topLine == other.topLine && xOffset == other.xOffset && topLeft == other.topLeft &&
+		caret == other.caret && anchor == other.anchor && selections == other.selections &&
+		length == other.length && lines == other.lines;
+}
+
+ScintillaC4D::ViewShown ScintillaC4D::CurrentViewShown() {
+	ViewShown shown;
+	shown.topLine = topLine;
+	shown.xOffset = xOffset;
+	const PRectangle text = GetTextRectangle();
+	shown.topLeft = SPositionFromLocation(Point(text.left, text.top), false, true, false).Position();
+	shown.caret = sel.MainCaret();
+	shown.anchor = sel.MainAnchor();
+	shown.selections = static_cast<Int32>(sel.Count());
+	shown.length = pdoc->Length();
+	shown.lines = pdoc->LinesTotal();
+	return shown;
 }
 
 XYPOSITION ScintillaC4D::TextX(Int32 position) {
@@ -48,10 +76,7 @@ ScintillaC4D::ViewPlace ScintillaC4D::TakeViewPlace() {
 	ViewPlace place;
 	PRectangle text = GetTextRectangle();
 	place.topLeft = SPositionFromLocation(Point(text.left, text.top), false, true, false).Position();
-	if (wrapState != eWrapNone) {
-		// Every row starts at the left edge: its first character is the one there.
-		place.leftEdge = place.topLeft;
-	} else if (xOffset > 0) {
+	if (wrapState == eWrapNone && xOffset > 0) {
 		// The topmost row long enough to reach the left edge says which text is there.
 		const Int32 rows = static_cast<Int32>(std::ceil(text.Height() / vs.lineHeight));
 		for (Int32 row = 0; row < rows && place.leftEdge == INVALID_POSITION; ++row) {

@@ -5,10 +5,16 @@
 // growing as lines are added) and the window resized. A caret that the view showed stays in
 // view, drawn there, with the least scrolling; a view that did not show it keeps the character
 // at its top-left corner in its top row, and at its left edge where the lines are not wrapped.
-// Each change is tried with the caret in view and out of view, far right and far down.
+// A wrapped view has no left edge to keep: unwrapped, it shows the lines from their start.
+// Each change is tried with the caret in view and out of view, far right and far down, and a
+// wrapped view also with its top row continuing a line. Changes made one after another with
+// nothing in between lay out from the same place: a change undone returns the view it started
+// from.
 #include "ContextMenuFixture.h"
 
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -23,6 +29,7 @@ enum class Change {
 	MonospaceSetting,  // 'cset' with one setting
 	FontSetting,
 	ZoomSetting,
+	ZoomMessage,  // SCI_SETZOOM sent to the control
 	LinesAdded,  // lines added at the end of the text widen the line-number margin
 	Narrower,  // the window resized
 	Shorter,
@@ -37,7 +44,9 @@ struct ChangeCase {
 	bool wrap = false;
 	bool lineNumbers = false;
 	const char* chosenFont = nullptr;  // the font chooser's answer, or the font setting sent
-	Int32 zoomSetting = 0;  // the zoom setting sent
+	Int32 zoomSetting = 0;  // the zoom setting or zoom message sent
+	bool foldHidden = false;
+	Int32 steps = 1;  // how many times the change is made, one after another
 };
 
 const ChangeCase CHANGES[] = {
@@ -53,19 +62,43 @@ const ChangeCase CHANGES[] = {
 	{"LineNumbersOff", Change::LineNumbers, true, nullptr, 0, false, true},
 	{"LineNumbersOnWrapped", Change::LineNumbers, true, nullptr, 0, true, false},
 	{"FoldMarginHidden", Change::HideFold},
+	{"FoldMarginShown", Change::HideFold, true, nullptr, 0, false, false, nullptr, 0, true},
 	{"ZoomIn", Change::ZoomIn, false},
 	{"ZoomOut", Change::ZoomOut, false, nullptr, 6},
 	{"ZoomInWrapped", Change::ZoomIn, true, nullptr, 0, true},
+	{"ZoomInThreeStepsWrapped", Change::ZoomIn, true, nullptr, 0, true, false, nullptr, 0, false, 3},
 	{"MonospaceSettingOn", Change::MonospaceSetting, false},
 	{"MonospaceSettingOff", Change::MonospaceSetting, true},
 	{"FontSetting", Change::FontSetting, true, nullptr, 0, false, false, "DejaVu Serif"},
 	{"ZoomSetting", Change::ZoomSetting, false, nullptr, 0, false, false, nullptr, 4},
+	{"ZoomMessage", Change::ZoomMessage, false, nullptr, 0, false, false, nullptr, 4},
+	{"ZoomMessageWrapped", Change::ZoomMessage, true, nullptr, 0, true, false, nullptr, 4},
 	{"LineNumberMarginGrows", Change::LinesAdded, true, nullptr, 0, false, true},
 	{"LineNumberMarginGrowsWrapped", Change::LinesAdded, true, nullptr, 0, true, true},
 	{"WindowNarrower", Change::Narrower},
 	{"WindowNarrowerWrapped", Change::Narrower, true, nullptr, 0, true},
 	{"WindowShorter", Change::Shorter},
 };
+
+// Changes made and then undone as often, with nothing in between.
+const ChangeCase CHANGED_AND_BACK[] = {
+	{"ZoomInAndOut", Change::ZoomIn, false},
+	{"ZoomInAndOutThreeStepsWrapped", Change::ZoomIn, true, nullptr, 0, true, false, nullptr, 0, false, 3},
+	{"LineWrapOnAndOff", Change::LineWrap, true, nullptr, 0, false},
+	{"LineWrapOffAndOn", Change::LineWrap, true, nullptr, 0, true},
+	{"MonospacedFontOnAndOff", Change::MonospacedFont, false},
+	{"MonospacedFontOnAndOffWrapped", Change::MonospacedFont, false, nullptr, 0, true},
+};
+
+template <size_t N>
+std::vector<ChangeCase> WrappedOnly(const ChangeCase (&changes)[N]) {
+	std::vector<ChangeCase> wrapped;
+	for (const ChangeCase& c : changes) {
+		if (c.wrap)
+			wrapped.push_back(c);
+	}
+	return wrapped;
+}
 
 // Where the caret and the view are before the change.
 enum class Place {
@@ -77,6 +110,9 @@ enum class Place {
 	HiddenCaretFarRight,  // the end of the long line, the view unscrolled (the text opens so)
 	HiddenCaretFarRightScrolled,  // the end of the long line, the view scrolled to its middle
 	HiddenCaretFarDown,  // the end of the text, the view's top at the fourth line
+	// Wrapped views only: the view's top at the long line's third row.
+	CaretUnderATopRowInsideALine,  // the caret at the short line's end
+	HiddenCaretUnderATopRowInsideALine,  // the caret at the end of the text
 };
 
 struct PlaceCase {
@@ -94,6 +130,17 @@ const PlaceCase PLACES[] = {
 	{"HiddenCaretFarRight", Place::HiddenCaretFarRight, false},
 	{"HiddenCaretFarRightScrolled", Place::HiddenCaretFarRightScrolled, false},
 	{"HiddenCaretFarDown", Place::HiddenCaretFarDown, false},
+};
+
+// Where the wheel scrolls the view down to rows that reach its left edge, with the caret hidden.
+const PlaceCase HIDDEN_CARET_PLACES[] = {
+	{"HiddenCaretFarRight", Place::HiddenCaretFarRight, false},
+	{"HiddenCaretFarDown", Place::HiddenCaretFarDown, false},
+};
+
+const PlaceCase TOP_ROW_INSIDE_A_LINE[] = {
+	{"CaretUnderATopRowInsideALine", Place::CaretUnderATopRowInsideALine, true},
+	{"HiddenCaretUnderATopRowInsideALine", Place::HiddenCaretUnderATopRowInsideALine, false},
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* out) {
@@ -116,6 +163,9 @@ constexpr Int32 ADDED_LINES = 50;
 // Marks the character at the view's top-left corner in a colour nothing else has.
 constexpr Int32 TOP_LEFT_MARK = 12;
 constexpr Int32 MARK_COLOUR = 0xFF00FF;
+// Marks the first character of the top-left character's line, when that is another one.
+constexpr Int32 LINE_START_MARK = 13;
+constexpr Int32 LINE_START_COLOUR = 0xFFFF00;
 
 std::string Words(int count) {
 	std::string text = "//";
@@ -160,6 +210,7 @@ protected:
 		settings.SetInt32(SETTING_ZOOM_LEVEL, c.zoom);
 		settings.SetBool(SETTING_WORD_WRAP, c.wrap);
 		settings.SetBool(SETTING_LINE_NUMBER, c.lineNumbers);
+		settings.SetBool(SETTING_HIDE_FOLD, c.foldHidden);
 		if (c.customFont)
 			settings.SetString(SETTING_FONT_NAME, String(c.customFont));
 		dialog = std::make_unique<WidgetDialog>(settings);
@@ -171,6 +222,10 @@ protected:
 		Editor().IndicSetFore(TOP_LEFT_MARK, MARK_COLOUR);
 		Editor().SendEditorMessage(SCI_INDICSETALPHA, TOP_LEFT_MARK, 255);
 		Editor().SendEditorMessage(SCI_INDICSETOUTLINEALPHA, TOP_LEFT_MARK, 255);
+		Editor().IndicSetStyle(LINE_START_MARK, INDIC_STRAIGHTBOX);
+		Editor().IndicSetFore(LINE_START_MARK, LINE_START_COLOUR);
+		Editor().SendEditorMessage(SCI_INDICSETALPHA, LINE_START_MARK, 255);
+		Editor().SendEditorMessage(SCI_INDICSETOUTLINEALPHA, LINE_START_MARK, 255);
 	}
 
 	bool Wrapped() { return Editor().GetWrapMode() != SC_WRAP_NONE; }
@@ -219,15 +274,39 @@ protected:
 			editor.SetXOffset(0);
 			break;
 		}
+		case Place::CaretUnderATopRowInsideALine:
+		case Place::HiddenCaretUnderATopRowInsideALine: {
+			const bool shown = ThePlace().place == Place::CaretUnderATopRowInsideALine;
+			const Int32 caret = shown ? editor.GetLineEndPosition(SHORT_LINE) : editor.GetLength();
+			editor.SetSel(caret, caret);
+			editor.SendEditorMessage(SCI_SETFIRSTVISIBLELINE, editor.VisibleFromDocLine(LONG_LINE) + 2, 0);
+			break;
+		}
 		}
 		dialog->edit.Redraw();  // as the custom GUI's 'rdrw' does after messages sent to the editor
 		Pump();
 	}
 
+	// The case's change, as often as it says.
 	void MakeTheChange() {
+		for (Int32 step = 0; step < TheChange().steps; ++step)
+			Make(TheChange().change);
+	}
+
+	// Undoes the case's change as often as it was made.
+	void ChangeBack() {
+		const Change change = TheChange().change;
+		const Change back = change == Change::ZoomIn ? Change::ZoomOut : change;
+		ASSERT_TRUE(back == Change::ZoomOut || back == Change::LineWrap || back == Change::MonospacedFont)
+			<< "no way back";
+		for (Int32 step = 0; step < TheChange().steps; ++step)
+			Make(back);
+	}
+
+	void Make(Change change) {
 		const ChangeCase& c = TheChange();
 		const auto [x, y] = ClickPoint();
-		switch (c.change) {
+		switch (change) {
 		case Change::MonospacedFont:
 			ChooseFromMenu("Monospaced Font");
 			break;
@@ -258,17 +337,22 @@ protected:
 		case Change::FontSetting:
 		case Change::ZoomSetting: {
 			BaseContainer settings;
-			if (c.change == Change::MonospaceSetting)
+			if (change == Change::MonospaceSetting)
 				settings.SetBool(SETTING_MONOSPACE_FONT, !c.monospace);
-			if (c.change == Change::FontSetting)
+			if (change == Change::FontSetting)
 				settings.SetString(SETTING_FONT_NAME, String(c.chosenFont));
-			if (c.change == Change::ZoomSetting)
+			if (change == Change::ZoomSetting)
 				settings.SetInt32(SETTING_ZOOM_LEVEL, c.zoomSetting);
 			dialog->edit.UpdateSettings(settings);
 			dialog->edit.Redraw();  // as the custom GUI's 'rdrw' does after its settings
 			Pump();
 			break;
 		}
+		case Change::ZoomMessage:
+			Editor().SendEditorMessage(SCI_SETZOOM, static_cast<uptr_t>(c.zoomSetting), 0);
+			dialog->edit.Redraw();
+			Pump();
+			break;
 		case Change::LinesAdded: {
 			std::string lines;
 			for (Int32 line = 0; line < ADDED_LINES; ++line)
@@ -280,8 +364,8 @@ protected:
 		}
 		case Change::Narrower:
 		case Change::Shorter:
-			ASSERT_TRUE(host::ResizeWindow(*dialog, c.change == Change::Narrower ? 400 : 500,
-				c.change == Change::Shorter ? 200 : 300));
+			ASSERT_TRUE(host::ResizeWindow(*dialog, change == Change::Narrower ? 400 : 500,
+				change == Change::Shorter ? 200 : 300));
 			Pump();
 			break;
 		}
@@ -334,24 +418,68 @@ protected:
 		return pixel.r == (colour & 0xFF) && pixel.g == ((colour >> 8) & 0xFF) && pixel.b == ((colour >> 16) & 0xFF);
 	}
 
-	// The character at the view's top-left corner, marked so that the pixels can show where it went.
+	// The character at the view's top-left corner, marked so that the pixels can show where it
+	// went; the first character of its line is marked too when that is another one.
 	Int32 MarkTopLeft() {
 		const Int32 corner = static_cast<Int32>(
 			Editor().SendEditorMessage(SCI_CHARPOSITIONFROMPOINT, static_cast<uptr_t>(TextLeft()), 0));
+		for (const Int32 mark : {TOP_LEFT_MARK, LINE_START_MARK}) {
+			Editor().SetIndicatorCurrent(mark);
+			Editor().SendEditorMessage(SCI_INDICATORCLEARRANGE, 0, Editor().GetLength());
+		}
 		Editor().SetIndicatorCurrent(TOP_LEFT_MARK);
 		Editor().IndicatorFillRange(corner, Editor().PositionAfter(corner) - corner);
+		const Int32 lineStart = LineStartOf(corner);
+		if (lineStart != corner) {
+			Editor().SetIndicatorCurrent(LINE_START_MARK);
+			Editor().IndicatorFillRange(lineStart, Editor().PositionAfter(lineStart) - lineStart);
+		}
 		dialog->edit.Redraw();
 		Pump();
 		return corner;
 	}
 
-	// Whether the marked character is painted at area x `x` in the top row (its glyph covers
+	Int32 LineStartOf(Int32 position) { return Editor().PositionFromLine(Editor().LineFromPosition(position)); }
+
+	// Whether a marked character is painted at area x `x` in the top row (its glyph covers
 	// part of the mark).
-	bool MarkPaintedInTopRow(Int32 x) {
+	bool MarkPaintedInTopRow(Int32 x, Int32 colour = MARK_COLOUR) {
 		for (Int32 y = 0; y < RowHeight(); ++y)
-			if (IsColour(PixelAt(box.x + x, box.y + y), MARK_COLOUR))
+			if (IsColour(PixelAt(box.x + x, box.y + y), colour))
 				return true;
 		return false;
+	}
+
+	// Places the caret and the view, marks the top-left character (`corner`) and checks that
+	// the picture shows the place.
+	void PlaceAndMark(Int32& corner) {
+		PlaceCaret();
+		corner = MarkTopLeft();
+		ASSERT_TRUE(MarkPaintedInTopRow(TextLeft())) << "the top-left character is not marked";
+		ASSERT_EQ(CaretInView(), ThePlace().caretShown);
+		if (ThePlace().caretShown) {
+			ASSERT_TRUE(CaretBarPainted(CaretX() - 1, CaretY())) << "the caret is not drawn before the change";
+		}
+	}
+
+	// Where the lines are not wrapped, the character the view keeps at the left edge: the
+	// top-left one, or its line's start when the view was wrapped.
+	Int32 LeftEdgeKept(Int32 corner, bool wasWrapped) {
+		return wasWrapped && !Wrapped() ? LineStartOf(corner) : corner;
+	}
+
+	// The view that did not show the caret keeps the top-left character `corner` in its top
+	// row, and the character the rule says at its left edge.
+	void ExpectTopLeftKept(Int32 corner, bool wasWrapped) {
+		EXPECT_TRUE(InTopRow(corner)) << "the top row does not hold the top-left character";
+		if (Wrapped()) {
+			EXPECT_TRUE(MarkPaintedInTopRow(Editor().PointXFromPosition(corner) + 1));
+			return;
+		}
+		const Int32 leftEdge = LeftEdgeKept(corner, wasWrapped);
+		EXPECT_TRUE(AtLeftEdge(leftEdge)) << "the view is scrolled " << Editor().GetXOffset() << " px";
+		EXPECT_TRUE(MarkPaintedInTopRow(TextLeft(), leftEdge == corner ? MARK_COLOUR : LINE_START_COLOUR))
+			<< "the top-left corner shows other text";
 	}
 
 	bool InTopRow(Int32 position) { return Editor().PointYFromPosition(position) == 0; }
@@ -365,35 +493,29 @@ protected:
 
 TEST_P(RelayoutView, KeepsTheCaretInViewOrTheTextAtTheTopLeft) {
 	const PlaceCase& place = ThePlace();
-	PlaceCaret();
-	const Int32 caret = Editor().GetCurrentPos();
-	const Int32 corner = MarkTopLeft();
-	ASSERT_TRUE(MarkPaintedInTopRow(TextLeft())) << "the top-left character is not marked";
-	ASSERT_EQ(CaretInView(), place.caretShown);
-	if (place.caretShown) {
-		ASSERT_TRUE(CaretBarPainted(CaretX() - 1, CaretY())) << "the caret is not drawn before the change";
-	}
+	Int32 corner = 0;
+	ASSERT_NO_FATAL_FAILURE(PlaceAndMark(corner));
 	if (place.place == Place::CaretFarRight && !Wrapped()) {
 		ASSERT_GE(CaretX(), static_cast<Int32>(TextArea().right) - 2) << "the caret is not at the right edge";
 	}
 	if (place.place == Place::CaretOnTheBottomRow || place.place == Place::CaretOnTheBottomRowUnderTheLongLines) {
 		ASSERT_EQ(CaretY() / RowHeight(), RowsOnScreen() - 1) << "the caret is not on the bottom row";
 	}
+	if (place.place == Place::CaretUnderATopRowInsideALine || place.place == Place::HiddenCaretUnderATopRowInsideALine) {
+		ASSERT_NE(LineStartOf(corner), corner) << "the top row starts a line";
+	}
+	const Int32 placedCaret = Editor().GetCurrentPos();
+	const bool wasWrapped = Wrapped();
 	const Layout before = CurrentLayout();
 
 	MakeTheChange();
-	ASSERT_EQ(Editor().GetCurrentPos(), caret);
+	ASSERT_EQ(Editor().GetCurrentPos(), placedCaret);
 	ASSERT_FALSE(CurrentLayout() == before) << "the change lays nothing out otherwise";
 
+	const Int32 leftEdge = LeftEdgeKept(corner, wasWrapped);
 	const Scintilla::PRectangle area = TextArea();
 	if (!place.caretShown) {
-		EXPECT_TRUE(InTopRow(corner)) << "the top row does not hold the top-left character";
-		if (Wrapped()) {
-			EXPECT_TRUE(MarkPaintedInTopRow(Editor().PointXFromPosition(corner) + 1));
-		} else {
-			EXPECT_TRUE(AtLeftEdge(corner)) << "the top-left character left the left edge";
-			EXPECT_TRUE(MarkPaintedInTopRow(TextLeft())) << "the top-left corner shows other text";
-		}
+		ExpectTopLeftKept(corner, wasWrapped);
 		return;
 	}
 
@@ -403,18 +525,90 @@ TEST_P(RelayoutView, KeepsTheCaretInViewOrTheTextAtTheTopLeft) {
 	EXPECT_TRUE(CaretBarPainted(x - 1, y)) << "no caret painted at " << x << ", " << y;
 	// The least scrolling: the view keeps the text at its top-left corner along each direction
 	// in which that shows the caret, and otherwise stops where the caret comes into view.
-	const Int32 row = y / RowHeight();
-	EXPECT_TRUE(InTopRow(corner) || row == 0 || row == RowsOnScreen() - 1)
-		<< "scrolled past the caret's row " << row;
-	if (!Wrapped()) {
-		EXPECT_TRUE(AtLeftEdge(corner) || x <= area.left + 1 || x >= area.right - 2)
-			<< "scrolled past the caret's column at " << x;
+	const Int32 rowsBelowTheCorner = (y - Editor().PointYFromPosition(corner)) / RowHeight();
+	EXPECT_EQ(y / RowHeight(), std::clamp(rowsBelowTheCorner, 0, RowsOnScreen() - 1))
+		<< "the caret is " << rowsBelowTheCorner << " rows below the top-left character";
+	if (Wrapped() || AtLeftEdge(leftEdge))
+		return;
+	// Scrolled sideways: the caret would be out of view with the kept character at the left
+	// edge. Its x there, at most that character's width too far right:
+	const Int32 keptX = x - Editor().PointXFromPosition(leftEdge) + TextLeft();
+	const Int32 edgeWidth = Editor().PointXFromPosition(Editor().PositionAfter(leftEdge)) -
+		Editor().PointXFromPosition(leftEdge);
+	if (Editor().PointXFromPosition(leftEdge) > TextLeft()) {
+		EXPECT_TRUE(x <= area.left + 1 && keptX < area.left + edgeWidth)
+			<< "scrolled left past the caret's column, to " << x;
+	} else {
+		EXPECT_TRUE(x >= area.right - 2 && keptX >= area.right - 2)
+			<< "scrolled right past the caret's column, to " << x;
 	}
 }
 
+// A change made and undone, one step after another with nothing in between, returns the view
+// it started from, drawn the same.
+class RelayoutAndBack : public RelayoutView {};
+
+TEST_P(RelayoutAndBack, ReturnsTheViewItStartedFrom) {
+	Int32 corner = 0;
+	ASSERT_NO_FATAL_FAILURE(PlaceAndMark(corner));
+	const Int32 caret = Editor().GetCurrentPos();
+	const Int32 caretX = CaretX();
+	const Int32 caretY = CaretY();
+	const Int32 topLine = Editor().GetFirstVisibleLine();
+	const Int32 xOffset = Editor().GetXOffset();
+	const Layout before = CurrentLayout();
+
+	MakeTheChange();
+	ASSERT_FALSE(CurrentLayout() == before) << "the change lays nothing out otherwise";
+	ChangeBack();
+	ASSERT_TRUE(CurrentLayout() == before) << "the change is not undone";
+	ASSERT_EQ(Editor().GetCurrentPos(), caret);
+
+	EXPECT_EQ(Editor().GetFirstVisibleLine(), topLine);
+	EXPECT_EQ(Editor().GetXOffset(), xOffset);
+	EXPECT_TRUE(InTopRow(corner)) << "the top row does not hold the top-left character";
+	EXPECT_TRUE(MarkPaintedInTopRow(TextLeft())) << "the top-left corner shows other text";
+	EXPECT_EQ(CaretX(), caretX);
+	EXPECT_EQ(CaretY(), caretY);
+	if (ThePlace().caretShown) {
+		EXPECT_TRUE(CaretBarPainted(caretX - 1, caretY)) << "no caret painted at " << caretX << ", " << caretY;
+	}
+}
+
+// A scroll between a change and its reverse starts another series: the reverse keeps the view
+// the scroll left, not the one before the change.
+class RelayoutAfterAScroll : public RelayoutView {};
+
+TEST_P(RelayoutAfterAScroll, KeepsTheScrolledView) {
+	Int32 corner = 0;
+	ASSERT_NO_FATAL_FAILURE(PlaceAndMark(corner));
+	MakeTheChange();
+	const auto [x, y] = ClickPoint();
+	for (int notch = 0; notch < 5; ++notch)  // past the rows of a wrapped long line
+		Wheel(x, y, -120, 0);
+	const Int32 scrolledCorner = MarkTopLeft();
+	ASSERT_NE(scrolledCorner, corner) << "the wheel did not scroll";
+	ASSERT_FALSE(CaretInView());
+	const bool wasWrapped = Wrapped();
+
+	ChangeBack();
+	ExpectTopLeftKept(scrolledCorner, wasWrapped);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<RelayoutCase>& info) {
+	return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Changes, RelayoutView, ::testing::Combine(::testing::ValuesIn(CHANGES), ::testing::ValuesIn(PLACES)),
-	[](const ::testing::TestParamInfo<RelayoutCase>& info) {
-		return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-	});
+	CaseName);
+INSTANTIATE_TEST_SUITE_P(ChangesUnderATopRowInsideALine, RelayoutView,
+	::testing::Combine(::testing::ValuesIn(WrappedOnly(CHANGES)), ::testing::ValuesIn(TOP_ROW_INSIDE_A_LINE)), CaseName);
+INSTANTIATE_TEST_SUITE_P(ChangedAndBack, RelayoutAndBack,
+	::testing::Combine(::testing::ValuesIn(CHANGED_AND_BACK), ::testing::ValuesIn(PLACES)), CaseName);
+INSTANTIATE_TEST_SUITE_P(ChangedAndBack, RelayoutAfterAScroll,
+	::testing::Combine(::testing::ValuesIn(CHANGED_AND_BACK), ::testing::ValuesIn(HIDDEN_CARET_PLACES)), CaseName);
+INSTANTIATE_TEST_SUITE_P(ChangedAndBackUnderATopRowInsideALine, RelayoutAndBack,
+	::testing::Combine(::testing::ValuesIn(WrappedOnly(CHANGED_AND_BACK)), ::testing::ValuesIn(TOP_ROW_INSIDE_A_LINE)),
+	CaseName);
 
 }  // namespace
