@@ -145,6 +145,15 @@ void LayoutWindow(GeDialog* dlg);
 void PaintWindow(GeDialog* dlg, bool frame);
 void RunDestroyQueue();
 void SetFocus(GeDialog* window, Gadget* g);
+// A modal input box, chooser or menu holds the keyboard while it lives: the active window's
+// focused gadget loses the focus when it opens and has it back when it closes.
+class ModalFocus {
+ public:
+  ModalFocus();
+  ~ModalFocus();
+  ModalFocus(const ModalFocus&) = delete;
+  ModalFocus& operator=(const ModalFocus&) = delete;
+};
 void SetQualifierKeys(Int32 qualifiers);
 
 }  // namespace host

@@ -161,14 +161,26 @@ void ActivateWindow(GeDialog* dlg)
   if (dlg && !IsOpenWindow(dlg)) return;
   GeDialog* old = world.active;
   if (old == dlg) return;
-  if (old) SendFocus(old->State().focus, BFM_LOSTFOCUS);
+  // The old window hears of its loss with the new one active already, as a window system
+  // tells it: a window that closes itself on the loss hands the keyboard to no other.
   world.active = dlg;
   if (dlg) {
     auto& w = world.windows;
     w.erase(std::remove(w.begin(), w.end(), dlg), w.end());
     w.push_back(dlg);
-    SendFocus(dlg->State().focus, BFM_GOTFOCUS);
   }
+  if (old && IsOpenWindow(old)) SendFocus(old->State().focus, BFM_LOSTFOCUS);
+  if (dlg && world.active == dlg) SendFocus(dlg->State().focus, BFM_GOTFOCUS);
+}
+
+ModalFocus::ModalFocus()
+{
+  if (GeDialog* active = World().active) SendFocus(active->State().focus, BFM_LOSTFOCUS);
+}
+
+ModalFocus::~ModalFocus()
+{
+  if (GeDialog* active = World().active) SendFocus(active->State().focus, BFM_GOTFOCUS);
 }
 
 Box WindowBox(const GeDialog& dlg) { return WindowState(&dlg).window; }
