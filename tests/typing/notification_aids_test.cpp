@@ -454,7 +454,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, ListClosingChange, ::testing::Values(
 // without a list, instead of putting the list's word over everything from where the list began.
 enum class ListAction {
 	GotoByKeys, GotoByMenu, FindNext, SelectAllByKeys, SelectAllByMenu, TypeOverSelection, Click,
-	MenuCancelled, OtherWindow,
+	MenuCancelled, OtherWindow, SetSelectionMessage, AddSelectionMessage,
 };
 
 struct ListEndingCase {
@@ -540,6 +540,12 @@ protected:
 		case ListAction::MenuCancelled:
 			RightClickEditor(true);
 			break;
+		case ListAction::SetSelectionMessage:
+			Editor().SendEditorMessage(SCI_SETSELECTION, std::atoi(c.with), std::atoi(c.with));
+			break;
+		case ListAction::AddSelectionMessage:
+			Editor().SendEditorMessage(SCI_ADDSELECTION, std::atoi(c.with), std::atoi(c.with));
+			break;
 		case ListAction::OtherWindow: {
 			TypingDialog other{BaseContainer()};
 			ASSERT_TRUE(OpenSized(other, 200, 100));
@@ -585,6 +591,16 @@ INSTANTIATE_TEST_SUITE_P(Actions, ListEndingAction, ::testing::Values(
 		ListAction::SelectAllByKeys, "abcdef", "abcdef", "abcdef\n"},
 	ListEndingCase{"SelectAllByMenu", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri",
 		ListAction::SelectAllByMenu, "abcdef", "abcdef", "abcdef\n"},
+	// Nothing typed over the selection: Enter replaces it.
+	ListEndingCase{"SelectAllByKeysThenEnter", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri",
+		ListAction::SelectAllByKeys, "", "x = 1\npri\ny = 2\nz = 3\nw = 4\n", "\n"},
+	// Messages that set the selection past the component's own report of the move.
+	ListEndingCase{"SetSelectionMessage", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri",
+		ListAction::SetSelectionMessage, "16", "x = 1\npri\ny = 2\nz = 3\nw = 4\n", "x = 1\npri\ny = 2\n\nz = 3\nw = 4\n"},
+	// The added caret is the main one, where Enter breaks the line.
+	ListEndingCase{"AddSelectionMessage", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri",
+		ListAction::AddSelectionMessage, "16", "x = 1\npri\ny = 2\nz = 3\nw = 4\n",
+		"x = 1\npri\ny = 2\n\nz = 3\nw = 4\n"},
 	// Ctrl+Space leaves the selection; the key typed over it replaces it and starts a word of
 	// its own, too short to open a list.
 	ListEndingCase{"TypeOverSelection", LANGUAGE_INDEX_PYTHON, "x = 1\npri", 9, 6, "", ListAction::TypeOverSelection,
