@@ -320,8 +320,12 @@ Bool ScintillaC4D::DispatchInputEvent(const BaseContainer& msg, SciUserArea* are
 
 	const Qualifiers keys = SampleQualifiers(area);
 	const KeyText text = ReadKeyText(msg);
-	if (keys.ctrl && !keys.alt && !keys.shift && HandleShortcut(channel, msg) == 1)
+	// A shortcut carried out (Goto behind its input box, a find in its dialog) is followed up
+	// as any other key: the parent hears of it and the view is drawn again.
+	if (keys.ctrl && !keys.alt && !keys.shift && HandleShortcut(channel, msg) == 1) {
+		NotifyParentDialog(area);
 		return true;
+	}
 	if (ApplyTypingAid(text.bytes[0])) {
 		RedrawAndNotify(area);
 		return true;

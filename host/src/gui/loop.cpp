@@ -131,8 +131,14 @@ void RunDestroyQueue()
 
 void Pump()
 {
-  GuiWorld& world = World();
   RunTimers();
+  PaintOpenWindows();
+  RunDestroyQueue();
+}
+
+void PaintOpenWindows()
+{
+  GuiWorld& world = World();
   // Painting may ask for a new layout (an editor's scroll range changes); settle it here.
   for (int round = 0; round < 4; ++round) {
     bool pending = false;
@@ -148,7 +154,6 @@ void Pump()
     }
     if (!pending) break;
   }
-  RunDestroyQueue();
 }
 
 std::vector<GeDialog*> OpenWindows() { return World().windows; }
@@ -181,6 +186,8 @@ ModalFocus::ModalFocus()
 ModalFocus::~ModalFocus()
 {
   if (GeDialog* active = World().active) SendFocus(active->State().focus, BFM_GOTFOCUS);
+  // The modal's own event loop repaints the windows it uncovers before it hands back its answer.
+  PaintOpenWindows();
 }
 
 Box WindowBox(const GeDialog& dlg) { return WindowState(&dlg).window; }
