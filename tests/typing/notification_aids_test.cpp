@@ -454,7 +454,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, ListClosingChange, ::testing::Values(
 // without a list, instead of putting the list's word over everything from where the list began.
 enum class ListAction {
 	GotoByKeys, GotoByMenu, FindNext, SelectAllByKeys, SelectAllByMenu, TypeOverSelection, Click,
-	MenuCancelled, OtherWindow, SetSelectionMessage, AddSelectionMessage,
+	MenuCancelled, OtherWindow, SetSelectionMessage, AddSelectionMessage, OrderedSelections,
 };
 
 struct ListEndingCase {
@@ -546,6 +546,10 @@ protected:
 		case ListAction::AddSelectionMessage:
 			Editor().SendEditorMessage(SCI_ADDSELECTION, std::atoi(c.with), std::atoi(c.with));
 			break;
+		case ListAction::OrderedSelections:
+			// As the find dialog's Select All sets its matches.
+			Editor().editor.SetOrderedSelections({{std::atoi(c.with), std::atoi(c.with)}});
+			break;
 		case ListAction::OtherWindow: {
 			TypingDialog other{BaseContainer()};
 			ASSERT_TRUE(OpenSized(other, 200, 100));
@@ -601,6 +605,8 @@ INSTANTIATE_TEST_SUITE_P(Actions, ListEndingAction, ::testing::Values(
 	ListEndingCase{"AddSelectionMessage", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri",
 		ListAction::AddSelectionMessage, "16", "x = 1\npri\ny = 2\nz = 3\nw = 4\n",
 		"x = 1\npri\ny = 2\n\nz = 3\nw = 4\n"},
+	ListEndingCase{"OrderedSelections", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri",
+		ListAction::OrderedSelections, "16", "x = 1\npri\ny = 2\nz = 3\nw = 4\n", "x = 1\npri\ny = 2\n\nz = 3\nw = 4\n"},
 	// Ctrl+Space leaves the selection; the key typed over it replaces it and starts a word of
 	// its own, too short to open a list.
 	ListEndingCase{"TypeOverSelection", LANGUAGE_INDEX_PYTHON, "x = 1\npri", 9, 6, "", ListAction::TypeOverSelection,
