@@ -237,7 +237,7 @@ TEST_F(TypingTest, EnterBreaksTheLineWhenTheListHasNothingToComplete) {
 enum class TextChange {
 	PasteByKeys, PasteByMenu, ColumnPaste, CutByKeys, CutByMenu, DeleteByKey, DeleteByMenu,
 	UndoByKeys, UndoByMenu, RedoByKeys, RedoByMenu, Drop, Replace, ReplaceAll, CommentToggle,
-	HostValue,
+	HostValue, Appended,
 };
 
 struct ListClosingCase {
@@ -385,6 +385,11 @@ protected:
 			dialog->edit.SetText(String(c.with), false, true);
 			Pump();
 			break;
+		case TextChange::Appended:
+			// Past the caret, which stays where it is.
+			Editor().SendEditorMessage(SCI_APPENDTEXT, std::strlen(c.with), reinterpret_cast<sptr_t>(c.with));
+			Pump();
+			break;
 		}
 	}
 };
@@ -446,7 +451,9 @@ INSTANTIATE_TEST_SUITE_P(Changes, ListClosingChange, ::testing::Values(
 	ListClosingCase{"CommentToggle", LANGUAGE_INDEX_PYTHON, "x = 1\npri", 6, "", TextChange::CommentToggle,
 		"#", "x = 1\n#pri", "x = 1\n\n"},
 	ListClosingCase{"HostValue", LANGUAGE_INDEX_PYTHON, "x = 1\n", -1, "pri", TextChange::HostValue,
-		"y = 2\npri", "y = 2\npri", "y = 2\npri\n"}),
+		"y = 2\npri", "y = 2\npri", "y = 2\npri\n"},
+	ListClosingCase{"AppendedByMessage", LANGUAGE_INDEX_PYTHON, "x = 1\n", -1, "pri", TextChange::Appended,
+		"\n# end", "x = 1\npri\n# end", "x = 1\npri\n\n# end"}),
 	[](const ::testing::TestParamInfo<ListClosingCase>& info) { return std::string(info.param.name); });
 
 // A move of the caret or the selection that is not typed into the completion list, and the
