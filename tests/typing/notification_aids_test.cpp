@@ -472,7 +472,7 @@ struct ListEndingCase {
 	Int32 anchor;      // the selection's other end while the list opens; -1: none
 	const char* typed; // opens the list; empty: Ctrl+Space does
 	ListAction action;
-	// The line number answered, the text found, the text typed, the position clicked.
+	// The line number answered, the text found or typed, the position clicked or selected.
 	const char* with;
 	const char* beforeEnter;
 	const char* afterEnter;
