@@ -140,6 +140,8 @@ Bool ListBoxDialog::InitValues() {
 		row.SetString(TEXT_COLUMN, text);
 		m_listView.SetItem(i, row);
 	}
+	// The list takes the keyboard, so that the pop-up hears when the keyboard goes elsewhere.
+	Activate(LIST_VIEW_ID);
 	if (m_selection) {
 		m_selection->DeselectAll();
 		m_selection->Select(0);
@@ -198,6 +200,14 @@ Int32 ListBoxDialog::Message(const BaseContainer& msg, BaseContainer& result) {
 		return false;
 	if (id == BFM_CHECKCLOSE)
 		return AskClose();
+	// The keyboard the editor lent the pop-up went elsewhere (another window, an input box, a
+	// menu): the editor has lost it. Not when the pop-up closes as its list ends.
+	if (id == BFM_LOSTFOCUS && m_created && IsOpen() && m_userArea) {
+		BaseContainer lost(BFM_LOSTFOCUS);
+		BaseContainer answer;
+		m_userArea->Message(lost, answer);
+		return true;
+	}
 	if (id == BFM_ACTION) {
 		const Int32 gadget = msg.GetInt32(BFM_ACTION_ID);
 		if (gadget == ACTION_OK)
@@ -259,8 +269,12 @@ void ListBoxC4D::Show(bool show) {
 	if (show) {
 		m_popup.m_charWidth = 11;
 		m_popup.m_itemLength = m_items.LongestLength();
+		m_popup.m_opening = true;
 		m_popup.Open(POPUP_DIALOG_TYPE, CUSTOMGUI_SCINTILLA_ID, m_x, m_y, 0, 0, 0);
+		m_popup.m_opening = false;
 	} else {
+		// Hidden as the list ends: the keyboard the pop-up gives up is no loss to the editor.
+		m_popup.m_created = 0;
 		m_popup.Close();
 	}
 	m_popup.m_created = 1;

@@ -67,6 +67,8 @@ public:
 	Bool SendTabToEditor();
 
 	SciUserArea* m_userArea = nullptr;
+	// Set while the pop-up opens and takes the keyboard from the editor, which lends it.
+	Bool m_opening = false;
 	MyListView m_listView;
 	BaseSelect* m_selection;
 	const ListItemStore* m_items = nullptr;
@@ -109,6 +111,8 @@ public:
 	void SetList(const char* list, char separator, char typeSeparator) override;
 
 	ListBoxDialog& Popup() { return m_popup; }
+	// Whether the keyboard the editor is losing goes to this list's pop-up as it opens.
+	Bool TakingFocus() const { return m_popup.m_opening; }
 	Int32 PopupX() const { return m_x; }
 	Int32 PopupY() const { return m_y; }
 

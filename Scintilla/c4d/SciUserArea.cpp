@@ -1,5 +1,6 @@
 #include "SciUserArea.h"
 
+#include "ListBoxC4D.h"
 #include "ScintillaImpl.h"
 #include "SurfaceC4D.h"
 #include "WindowData.h"
@@ -24,6 +25,11 @@ SciUserArea::SciUserArea(Int32 gadgetId, CScintillaImpl* wrapper, WindowData* wi
 
 SciUserArea::~SciUserArea() {
 	delete m_surface;
+}
+
+Bool SciUserArea::ListTakesFocus() {
+	ScintillaC4D& editor = m_wrapper->editor;
+	return editor.AutoCompleteActive() && static_cast<ListBoxC4D*>(editor.AutoCompleteList().lb)->TakingFocus();
 }
 
 Bool SciUserArea::GetMinSize(Int32& w, Int32& h) {
@@ -88,7 +94,9 @@ Int32 SciUserArea::Message(const BaseContainer& msg, BaseContainer& result) {
 			m_wrapper->SetFocus(true);
 		break;
 	case MSG_FOCUS_LOST:
-		if (m_wrapper && !m_wrapper->AutoCActive()) {
+		// The completion list's pop-up takes the keyboard as it opens and hands the keys on: the
+		// editor keeps its focus and the list. Any other loss of the keyboard ends the list.
+		if (m_wrapper && !ListTakesFocus()) {
 			m_wrapper->SetFocus(false);
 			Redraw(false);
 		}

@@ -31,6 +31,10 @@ public:
 	Int32 m_minHeight = 12;
 	Int32 m_width = 48;
 	Int32 m_height = 12;
+
+private:
+	// Whether the focus goes to the editor's completion list as its pop-up opens.
+	Bool ListTakesFocus();
 };
 
 class ScrolUserArea : public GeUserArea {

@@ -103,6 +103,32 @@ bool KeepsDocumentStateDuringPaste(const SCNotification& scn) {
 	}
 }
 
+// Messages that set the caret or the selection in the component without its report of the move.
+bool SetsSelectionUnclaimed(unsigned int message) {
+	switch (message) {
+	case SCI_CLEARSELECTIONS:
+	case SCI_SETSELECTION:
+	case SCI_ADDSELECTION:
+	case SCI_SETMAINSELECTION:
+	case SCI_SETSELECTIONNCARET:
+	case SCI_SETSELECTIONNANCHOR:
+	case SCI_SETSELECTIONNCARETVIRTUALSPACE:
+	case SCI_SETSELECTIONNANCHORVIRTUALSPACE:
+	case SCI_SETSELECTIONNSTART:
+	case SCI_SETSELECTIONNEND:
+	case SCI_SETRECTANGULARSELECTIONCARET:
+	case SCI_SETRECTANGULARSELECTIONANCHOR:
+	case SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE:
+	case SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE:
+	case SCI_SETSELECTIONMODE:
+	case SCI_ROTATESELECTION:
+	case SCI_SWAPMAINANCHORCARET:
+		return true;
+	default:
+		return false;
+	}
+}
+
 }  // namespace
 
 SearchReplaceDialog* g_searchReplaceDialog = nullptr;
@@ -194,10 +220,13 @@ Int32 ScintillaC4D::OpenSearchReplaceDialog(Int32 mode) {
 }
 
 sptr_t ScintillaC4D::WndProc(unsigned int message, uptr_t wParam, sptr_t lParam) {
-	if (!LaysTextOutAgain(message, wParam, lParam))
-		return ScintillaBase::WndProc(message, wParam, lParam);
 	sptr_t result = 0;
-	ChangeLayout([&] { result = ScintillaBase::WndProc(message, wParam, lParam); });
+	if (LaysTextOutAgain(message, wParam, lParam))
+		ChangeLayout([&] { result = ScintillaBase::WndProc(message, wParam, lParam); });
+	else
+		result = ScintillaBase::WndProc(message, wParam, lParam);
+	if (SetsSelectionUnclaimed(message))
+		ClaimSelection();
 	return result;
 }
 
@@ -221,6 +250,7 @@ void ScintillaC4D::SetOrderedSelections(const std::vector<std::pair<Int32, Int32
 	sel.SetSelection(Scintilla::SelectionRange(ranges.front().first, ranges.front().second));
 	for (size_t i = 1; i < ranges.size(); ++i)
 		sel.AddSelectionWithoutTrim(Scintilla::SelectionRange(ranges[i].first, ranges[i].second));
+	ClaimSelection();
 	Redraw();
 }
 

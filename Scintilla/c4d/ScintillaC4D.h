@@ -269,7 +269,9 @@ protected:
 	bool ModifyScrollBars(int nMax, int nPage) override;
 	void Copy() override;
 	void Paste() override;
-	void ClaimSelection() override {}
+	// The component's report of each move of the caret or the selection (the port reports the
+	// moves the component leaves out): one not typed ends an open completion list.
+	void ClaimSelection() override;
 	void NotifyChange() override {}
 	void NotifyFocus(bool focus) override;
 	void NotifyParent(Scintilla::SCNotification scn) override;

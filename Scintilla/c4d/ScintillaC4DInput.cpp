@@ -320,8 +320,12 @@ Bool ScintillaC4D::DispatchInputEvent(const BaseContainer& msg, SciUserArea* are
 
 	const Qualifiers keys = SampleQualifiers(area);
 	const KeyText text = ReadKeyText(msg);
-	if (keys.ctrl && !keys.alt && !keys.shift && HandleShortcut(channel, msg) == 1)
+	// A shortcut carried out (Goto behind its input box, a find in its dialog) is followed up
+	// as any other key: the parent hears of it and the view is drawn again.
+	if (keys.ctrl && !keys.alt && !keys.shift && HandleShortcut(channel, msg) == 1) {
+		NotifyParentDialog(area);
 		return true;
+	}
 	if (ApplyTypingAid(text.bytes[0])) {
 		RedrawAndNotify(area);
 		return true;
@@ -396,6 +400,10 @@ int ScintillaC4D::KeyCommand(unsigned int iMessage) {
 }
 
 void ScintillaC4D::AddCharUTF(char* s, unsigned int len, bool treatAsDBCS) {
+	// A character that replaces a selection is no part of the word the list follows: its
+	// deletion of the selection would otherwise count as typing.
+	if (ac.Active() && !sel.Empty())
+		AutoCompleteCancel();
 	const TypingScope typing(m_typing);
 	ScintillaBase::AddCharUTF(s, len, treatAsDBCS);
 }
@@ -403,6 +411,11 @@ void ScintillaC4D::AddCharUTF(char* s, unsigned int len, bool treatAsDBCS) {
 void ScintillaC4D::NotifyModified(Scintilla::Document* document, Scintilla::DocModification mh, void* userData) {
 	ScintillaBase::NotifyModified(document, mh, userData);
 	if (ac.Active() && !m_typing && (mh.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) != 0)
+		AutoCompleteCancel();
+}
+
+void ScintillaC4D::ClaimSelection() {
+	if (ac.Active() && !m_typing)
 		AutoCompleteCancel();
 }
 

@@ -273,4 +273,68 @@ TEST_F(InputTest, OpeningAnotherWindowTakesTheFocusAway)
   EXPECT_EQ(editor.inputs.size(), 1u);
 }
 
+// A modal input box, chooser or menu takes the keyboard from the focused area while it is
+// open, and the area has it back, painted again, before the modal answers.
+TEST_F(InputTest, AModalTakesTheFocusWhileItIsOpen)
+{
+  const std::vector<std::function<void()>> modals = {
+      [] { ShowPopupMenu(nullptr, 0, 0, BaseContainer(), 0, nullptr); },
+      [] {
+        String text("1");
+        RenameDialog(&text);
+      },
+      [] {
+        Vector colour;
+        GeChooseColor(&colour, 0);
+      },
+      [] {
+        BaseContainer font;
+        GeChooseFont(&font);
+      },
+  };
+  for (size_t i = 0; i < modals.size(); ++i) {
+    SCOPED_TRACE(i);
+    Pump();
+    editor.messages.clear();
+    editor.reasons.clear();
+    std::vector<Int32> duringModal;
+    dlg.onMessage = [&](const BaseContainer& m) {
+      if (m.GetId() == BFM_LOSTFOCUS || m.GetId() == BFM_GOTFOCUS) duringModal.push_back(m.GetId());
+    };
+    modals[i]();
+    dlg.onMessage = nullptr;
+    EXPECT_EQ(editor.messages, (std::vector<Int32>{BFM_LOSTFOCUS, BFM_GOTFOCUS}));
+    EXPECT_EQ(duringModal, (std::vector<Int32>{BFM_LOSTFOCUS, BFM_GOTFOCUS}));
+    EXPECT_FALSE(editor.reasons.empty());  // painted before the answer, not at the next pump
+    EXPECT_TRUE(editor.HasFocus());
+  }
+}
+
+// The window that loses the keyboard hears of it with the new one active already: a window
+// that closes itself on the loss does not hand the keyboard back to an older one.
+TEST_F(InputTest, AWindowLosingTheFocusSeesTheNewOneActive)
+{
+  ProbeDialog popup;
+  ProbeArea listArea;
+  popup.build = [&](ProbeDialog& d) {
+    d.AttachUserArea(listArea, d.AddUserArea(1, kLeftTop));
+    d.Activate(1);
+  };
+  ASSERT_TRUE(popup.Open(DLG_TYPE_ASYNC_POPUPEDIT, 1015694, 10, 10, 0, 0));
+  GeDialog* activeOnLoss = nullptr;
+  listArea.onMessage = [&](const BaseContainer& m, BaseContainer&) -> Int32 {
+    if (m.GetId() == BFM_LOSTFOCUS) {
+      activeOnLoss = host::ActiveWindow();
+      popup.Close();
+    }
+    return 0;
+  };
+  ProbeDialog third;
+  ASSERT_TRUE(OpenSized(third, 50, 50));
+  EXPECT_EQ(activeOnLoss, &third);
+  EXPECT_FALSE(popup.IsOpen());
+  EXPECT_EQ(host::ActiveWindow(), &third);
+  EXPECT_EQ(editor.messages.back(), BFM_LOSTFOCUS);  // from the popup's opening; nothing since
+}
+
 }  // namespace

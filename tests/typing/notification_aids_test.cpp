@@ -2,8 +2,10 @@
 // selection kept in place, completion lists opened and closed by typing, the bracket highlight
 // after a paint, and the line-number margin's width.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "SearchReplaceDialog.h"
 #include "TypingFixture.h"
@@ -235,7 +237,7 @@ TEST_F(TypingTest, EnterBreaksTheLineWhenTheListHasNothingToComplete) {
 enum class TextChange {
 	PasteByKeys, PasteByMenu, ColumnPaste, CutByKeys, CutByMenu, DeleteByKey, DeleteByMenu,
 	UndoByKeys, UndoByMenu, RedoByKeys, RedoByMenu, Drop, Replace, ReplaceAll, CommentToggle,
-	HostValue,
+	HostValue, Appended,
 };
 
 struct ListClosingCase {
@@ -383,6 +385,11 @@ protected:
 			dialog->edit.SetText(String(c.with), false, true);
 			Pump();
 			break;
+		case TextChange::Appended:
+			// Past the caret, which stays where it is.
+			Editor().SendEditorMessage(SCI_APPENDTEXT, std::strlen(c.with), reinterpret_cast<sptr_t>(c.with));
+			Pump();
+			break;
 		}
 	}
 };
@@ -444,25 +451,257 @@ INSTANTIATE_TEST_SUITE_P(Changes, ListClosingChange, ::testing::Values(
 	ListClosingCase{"CommentToggle", LANGUAGE_INDEX_PYTHON, "x = 1\npri", 6, "", TextChange::CommentToggle,
 		"#", "x = 1\n#pri", "x = 1\n\n"},
 	ListClosingCase{"HostValue", LANGUAGE_INDEX_PYTHON, "x = 1\n", -1, "pri", TextChange::HostValue,
-		"y = 2\npri", "y = 2\npri", "y = 2\npri\n"}),
+		"y = 2\npri", "y = 2\npri", "y = 2\npri\n"},
+	ListClosingCase{"AppendedByMessage", LANGUAGE_INDEX_PYTHON, "x = 1\n", -1, "pri", TextChange::Appended,
+		"\n# end", "x = 1\npri\n# end", "x = 1\npri\n\n# end"}),
 	[](const ::testing::TestParamInfo<ListClosingCase>& info) { return std::string(info.param.name); });
 
-// Typing into the list, Backspace included, is what the list follows: it stays open.
-TEST_F(TypingTest, TypingAndBackspaceKeepTheListOpen) {
-	OpenEditor(LANGUAGE_INDEX_PYTHON, 2);
-	Show("x = 1\n", 6, 6);
-	Type("print");
-	ASSERT_TRUE(Editor().AutoCActive());
-	Key(KEY_BACKSPACE);
-	EXPECT_TRUE(Editor().AutoCActive());
-	Editor().DeleteBackNotLine();
-	EXPECT_TRUE(Editor().AutoCActive());
-	Type("n");
-	EXPECT_TRUE(Editor().AutoCActive());
-	EXPECT_EQ(Text(), "x = 1\nprin");
-	Type("\n");
-	EXPECT_EQ(Text(), "x = 1\nprint");
+// A move of the caret or the selection that is not typed into the completion list, and the
+// keyboard going elsewhere, end the list: Enter afterwards acts at the new caret as it does
+// without a list, instead of putting the list's word over everything from where the list began.
+enum class ListAction {
+	GotoByKeys, GotoByMenu, FindNext, SelectAllByKeys, SelectAllByMenu, TypeOverSelection, Click,
+	MenuCancelled, OtherWindow, SetSelectionMessage, AddSelectionMessage, OrderedSelections,
+};
+
+struct ListEndingCase {
+	const char* name;
+	Int32 language;
+	const char* text;
+	Int32 caret;
+	Int32 anchor;      // the selection's other end while the list opens; -1: none
+	const char* typed; // opens the list; empty: Ctrl+Space does
+	ListAction action;
+	// The line number answered, the text found or typed, the position clicked or selected.
+	const char* with;
+	const char* beforeEnter;
+	const char* afterEnter;
+};
+
+std::ostream& operator<<(std::ostream& os, const ListEndingCase& c) {
+	return os << c.name;
 }
+
+constexpr const char* FIVE_PYTHON_LINES = "x = 1\n\ny = 2\nz = 3\nw = 4\n";
+constexpr const char* FIVE_CPP_LINES = "int x = 1;\n\nint y = 2;\nint z = 3;\nint w = 4;\n";
+
+class ListEndingAction : public TypingTest, public ::testing::WithParamInterface<ListEndingCase> {
+protected:
+	// The pop-up holds the keyboard, not the mouse: a click on the editor reaches its window.
+	void RightClickEditor(bool cancel, const char* label = "") {
+		host::ActivateWindow(dialog.get());
+		if (cancel)
+			host::QueueCancel(host::ModalKind::PopupMenu);
+		else
+			host::QueuePopupAnswerByLabel(String(label));
+		const host::Box box = host::AreaBox(dialog->edit.m_area);
+		RightClick(box.x + box.w / 2, box.y + box.h / 2);
+	}
+
+	void ClickAt(Int32 position) {
+		host::ActivateWindow(dialog.get());
+		const host::Box box = host::AreaBox(dialog->edit.m_area);
+		Click(box.x + Editor().PointXFromPosition(position) + 1,
+			box.y + Editor().PointYFromPosition(position) + Editor().TextHeight(0) / 2);
+	}
+
+	void FindNext(const char* find) {
+		Ctrl('F');
+		ASSERT_NE(g_searchReplaceDialog, nullptr);
+		g_searchReplaceDialog->m_findEdit.SetText(String(find), false, true);
+		host::ActivateWindow(g_searchReplaceDialog);
+		const host::Gadget* button = host::FindGadget(*g_searchReplaceDialog, SRD_FIND_NEXT);
+		ASSERT_NE(button, nullptr);
+		Click(button->box.x + button->box.w / 2, button->box.y + button->box.h / 2);
+		host::ActivateWindow(dialog.get());
+		Pump();
+	}
+
+	void Act(const ListEndingCase& c) {
+		switch (c.action) {
+		case ListAction::GotoByKeys:
+			host::QueueRenameAnswer(String(c.with));
+			Ctrl('G');
+			break;
+		case ListAction::GotoByMenu:
+			host::QueueRenameAnswer(String(c.with));
+			RightClickEditor(false, "Goto");
+			break;
+		case ListAction::FindNext:
+			FindNext(c.with);
+			break;
+		case ListAction::SelectAllByKeys:
+			Ctrl('A');
+			Type(c.with);
+			break;
+		case ListAction::SelectAllByMenu:
+			RightClickEditor(false, "Select All");
+			Type(c.with);
+			break;
+		case ListAction::TypeOverSelection:
+			Type(c.with);
+			break;
+		case ListAction::Click:
+			ClickAt(std::atoi(c.with));
+			break;
+		case ListAction::MenuCancelled:
+			RightClickEditor(true);
+			break;
+		case ListAction::SetSelectionMessage:
+			Editor().SendEditorMessage(SCI_SETSELECTION, std::atoi(c.with), std::atoi(c.with));
+			break;
+		case ListAction::AddSelectionMessage:
+			Editor().SendEditorMessage(SCI_ADDSELECTION, std::atoi(c.with), std::atoi(c.with));
+			break;
+		case ListAction::OrderedSelections:
+			// As the find dialog's Select All sets its matches.
+			Editor().editor.SetOrderedSelections({{std::atoi(c.with), std::atoi(c.with)}});
+			break;
+		case ListAction::OtherWindow: {
+			TypingDialog other{BaseContainer()};
+			ASSERT_TRUE(OpenSized(other, 200, 100));
+			host::ActivateWindow(dialog.get());
+			other.Close();
+			Pump();
+			break;
+		}
+		}
+	}
+};
+
+TEST_P(ListEndingAction, EnterAfterItActsAtTheCaret) {
+	const ListEndingCase& c = GetParam();
+	OpenEditor(c.language, 2);
+	Show(c.text, c.anchor < 0 ? c.caret : c.anchor, c.caret);
+	if (*c.typed)
+		Type(c.typed);
+	else
+		Ctrl(KEY_SPACE, " ");
+	ASSERT_TRUE(Editor().AutoCActive());
+	Act(c);
+	EXPECT_FALSE(Editor().AutoCActive());
+	EXPECT_EQ(Text(), c.beforeEnter);
+	if (host::ActiveWindow() != dialog.get())
+		host::ActivateWindow(dialog.get());
+	Type("\n");
+	EXPECT_EQ(Text(), c.afterEnter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ListEndingAction, ::testing::Values(
+	ListEndingCase{"PythonGotoByKeys", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri", ListAction::GotoByKeys,
+		"4", "x = 1\npri\ny = 2\nz = 3\nw = 4\n", "x = 1\npri\ny = 2\n\nz = 3\nw = 4\n"},
+	ListEndingCase{"PythonGotoByMenu", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri", ListAction::GotoByMenu,
+		"4", "x = 1\npri\ny = 2\nz = 3\nw = 4\n", "x = 1\npri\ny = 2\n\nz = 3\nw = 4\n"},
+	ListEndingCase{"CppGotoByKeys", LANGUAGE_INDEX_CPP, FIVE_CPP_LINES, 11, -1, "re", ListAction::GotoByKeys,
+		"4", "int x = 1;\nre\nint y = 2;\nint z = 3;\nint w = 4;\n",
+		"int x = 1;\nre\nint y = 2;\n\nint z = 3;\nint w = 4;\n"},
+	// Find Next selects the match, which Enter types over.
+	ListEndingCase{"FindNext", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri", ListAction::FindNext,
+		"z", "x = 1\npri\ny = 2\nz = 3\nw = 4\n", "x = 1\npri\ny = 2\n\n = 3\nw = 4\n"},
+	ListEndingCase{"SelectAllByKeys", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri",
+		ListAction::SelectAllByKeys, "abcdef", "abcdef", "abcdef\n"},
+	ListEndingCase{"SelectAllByMenu", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri",
+		ListAction::SelectAllByMenu, "abcdef", "abcdef", "abcdef\n"},
+	// Nothing typed over the selection: Enter replaces it.
+	ListEndingCase{"SelectAllByKeysThenEnter", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri",
+		ListAction::SelectAllByKeys, "", "x = 1\npri\ny = 2\nz = 3\nw = 4\n", "\n"},
+	// Messages that set the selection past the component's own report of the move.
+	ListEndingCase{"SetSelectionMessage", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri",
+		ListAction::SetSelectionMessage, "16", "x = 1\npri\ny = 2\nz = 3\nw = 4\n", "x = 1\npri\ny = 2\n\nz = 3\nw = 4\n"},
+	// The added caret is the main one, where Enter breaks the line.
+	ListEndingCase{"AddSelectionMessage", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri",
+		ListAction::AddSelectionMessage, "16", "x = 1\npri\ny = 2\nz = 3\nw = 4\n",
+		"x = 1\npri\ny = 2\n\nz = 3\nw = 4\n"},
+	ListEndingCase{"OrderedSelections", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri",
+		ListAction::OrderedSelections, "16", "x = 1\npri\ny = 2\nz = 3\nw = 4\n", "x = 1\npri\ny = 2\n\nz = 3\nw = 4\n"},
+	// Ctrl+Space leaves the selection; the key typed over it replaces it and starts a word of
+	// its own, too short to open a list.
+	ListEndingCase{"TypeOverSelection", LANGUAGE_INDEX_PYTHON, "x = 1\npri", 9, 6, "", ListAction::TypeOverSelection,
+		"p", "x = 1\np", "x = 1\np\n"},
+	ListEndingCase{"Click", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri", ListAction::Click,
+		"16", "x = 1\npri\ny = 2\nz = 3\nw = 4\n", "x = 1\npri\ny = 2\n\nz = 3\nw = 4\n"},
+	ListEndingCase{"ContextMenuCancelled", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri",
+		ListAction::MenuCancelled, nullptr, "x = 1\npri\ny = 2\nz = 3\nw = 4\n", "x = 1\npri\n\ny = 2\nz = 3\nw = 4\n"},
+	ListEndingCase{"FocusToAnotherWindow", LANGUAGE_INDEX_PYTHON, FIVE_PYTHON_LINES, 6, -1, "pri",
+		ListAction::OtherWindow, nullptr, "x = 1\npri\ny = 2\nz = 3\nw = 4\n", "x = 1\npri\n\ny = 2\nz = 3\nw = 4\n"}),
+	[](const ::testing::TestParamInfo<ListEndingCase>& info) { return std::string(info.param.name); });
+
+// Typing into the list, Backspace included, and the list's own keys are what the list
+// follows: it stays open, and Enter completes the word.
+enum class ListKey { Backspace, DeleteBackNotLine, Down, Up };
+
+struct ListInput {
+	const char* typed;  // empty: the key
+	ListKey key;
+};
+
+struct ListKeepingCase {
+	const char* name;
+	Int32 threshold;
+	const char* text;  // the caret at its end
+	const char* typed; // before the list opens
+	bool ctrlSpace;    // the list opens by Ctrl+Space after `typed`
+	std::vector<ListInput> inputs;
+	const char* beforeEnter;
+	const char* afterEnter;
+};
+
+std::ostream& operator<<(std::ostream& os, const ListKeepingCase& c) {
+	return os << c.name;
+}
+
+class ListKeepingInput : public TypingTest, public ::testing::WithParamInterface<ListKeepingCase> {
+protected:
+	void Send(const ListInput& input) {
+		if (*input.typed) {
+			Type(input.typed);
+			return;
+		}
+		switch (input.key) {
+		case ListKey::Backspace:
+			Key(KEY_BACKSPACE);
+			break;
+		case ListKey::DeleteBackNotLine:
+			Editor().DeleteBackNotLine();
+			break;
+		case ListKey::Down:
+			Key(KEY_DOWN);
+			break;
+		case ListKey::Up:
+			Key(KEY_UP);
+			break;
+		}
+	}
+};
+
+TEST_P(ListKeepingInput, KeepsTheListOpenAndEnterCompletes) {
+	const ListKeepingCase& c = GetParam();
+	OpenEditor(LANGUAGE_INDEX_PYTHON, c.threshold);
+	const Int32 end = static_cast<Int32>(std::strlen(c.text));
+	Show(c.text, end, end);
+	Type(c.typed);
+	if (c.ctrlSpace)
+		Ctrl(KEY_SPACE, " ");
+	ASSERT_TRUE(Editor().AutoCActive());
+	for (const ListInput& input : c.inputs) {
+		Send(input);
+		EXPECT_TRUE(Editor().AutoCActive()) << (*input.typed ? input.typed : "key");
+	}
+	EXPECT_EQ(Text(), c.beforeEnter);
+	Type("\n");
+	EXPECT_EQ(Text(), c.afterEnter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ListKeepingInput, ::testing::Values(
+	ListKeepingCase{"TypingAndBackspace", 2, "x = 1\n", "print", false,
+		{{"", ListKey::Backspace}, {"", ListKey::DeleteBackNotLine}, {"n", ListKey::Backspace}},
+		"x = 1\nprin", "x = 1\nprint"},
+	// Without a threshold typing opens no list; the character typed into one still follows it.
+	ListKeepingCase{"TypingIntoAListAskedFor", 0, "", "pr", true, {{"i", ListKey::Backspace}}, "pri", "print"},
+	// The list holds print and property.
+	ListKeepingCase{"ListKeys", 2, "", "pr", false,
+		{{"", ListKey::Down}, {"", ListKey::Up}, {"", ListKey::Down}}, "pr", "property"}),
+	[](const ::testing::TestParamInfo<ListKeepingCase>& info) { return std::string(info.param.name); });
 
 // The whole code point decides: this letter's low byte is '('.
 TEST_F(TypingTest, LettersOfOtherScriptsTrackNoCallTip) {

@@ -48,6 +48,85 @@ INSTANTIATE_TEST_SUITE_P(Answers, GoToLine, ::testing::Values(
 	GoToCase{"2147483648", 5}, GoToCase{"99999999999", 5}, GoToCase{"-2147483649", 5},
 	GoToCase{"-2147483648", 5}, GoToCase{" 2147483647 ", 5}));
 
+// Goto by the keyboard and by the context menu, to a line in view and to one that scrolls:
+// the picture shows the caret and the current-line highlight on the new line alone, and the
+// parent dialog hears of the change.
+struct GoToPaintCase {
+	const char* name;
+	bool byMenu;
+	int lines;
+	Int32 answer;  // 1-based
+};
+
+std::ostream& operator<<(std::ostream& os, const GoToPaintCase& c) {
+	return os << c.name;
+}
+
+class GoToPaint : public TypingTest, public ::testing::WithParamInterface<GoToPaintCase> {
+protected:
+	static bool SameColour(const host::Rgba& pixel, Int32 colour) {
+		return pixel.r == (colour & 0xFF) && pixel.g == ((colour >> 8) & 0xFF) && pixel.b == ((colour >> 16) & 0xFF);
+	}
+
+	Int32 LineTop(Int32 line) { return box.y + Editor().PointYFromPosition(Editor().PositionFromLine(line)); }
+
+	// A line's background at the far right of its band, where no text reaches.
+	bool Highlighted(Int32 line) {
+		return SameColour(PixelAt(box.x + box.w - 3, LineTop(line) + Editor().TextHeight(0) / 2), Editor().GetCaretLineBack());
+	}
+
+	// The caret's colour down the whole band at the line's start.
+	bool CaretAtStart(Int32 line) {
+		const Int32 x = box.x + Editor().PointXFromPosition(Editor().PositionFromLine(line));
+		const Int32 top = LineTop(line);
+		for (Int32 y = top; y < top + Editor().TextHeight(0); ++y)
+			if (!SameColour(PixelAt(x, y), Editor().GetCaretFore()))
+				return false;
+		return true;
+	}
+
+	host::Box box;
+};
+
+TEST_P(GoToPaint, ShowsTheCaretOnTheNewLine) {
+	const GoToPaintCase& c = GetParam();
+	OpenEditor(LANGUAGE_INDEX_PYTHON);
+	box = host::AreaBox(dialog->edit.m_area);
+	std::string text;
+	for (int i = 1; i <= c.lines; ++i)
+		text += "v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+	Show(text, 7, 7);  // the start of line 2
+	ASSERT_TRUE(Highlighted(1));
+	ASSERT_TRUE(CaretAtStart(1));
+	host::QueueRenameAnswer(String::IntToString(c.answer));
+	const int actionsBefore = dialog->actions;
+	if (c.byMenu) {
+		host::QueuePopupAnswerByLabel(String("Goto"));
+		RightClick(box.x + box.w / 2, box.y + box.h / 2);
+	} else {
+		Ctrl('G');
+	}
+	const Int32 line = c.answer - 1;
+	ASSERT_EQ(Editor().LineFromPosition(Editor().GetCurrentPos()), line);
+	EXPECT_GT(dialog->actions, actionsBefore);  // the parent hears of the move
+	EXPECT_TRUE(Highlighted(line));
+	EXPECT_TRUE(CaretAtStart(line));
+	const Int32 top = Editor().GetFirstVisibleLine();
+	for (Int32 other = top; other < top + Editor().LinesOnScreen(); ++other) {
+		if (other == line)
+			continue;
+		EXPECT_FALSE(Highlighted(other)) << other;
+		EXPECT_FALSE(CaretAtStart(other)) << other;
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, GoToPaint, ::testing::Values(
+	GoToPaintCase{"KeysInView", false, 5, 4},
+	GoToPaintCase{"MenuInView", true, 5, 4},
+	GoToPaintCase{"KeysScrolling", false, 80, 60},
+	GoToPaintCase{"MenuScrolling", true, 80, 60}),
+	[](const ::testing::TestParamInfo<GoToPaintCase>& info) { return std::string(info.param.name); });
+
 TEST_F(TypingTest, CtrlSpaceListsTheWordsStartingBeforeTheCaretWhateverTheirLength) {
 	OpenEditor(LANGUAGE_INDEX_CPP, 0);
 	Show("");

@@ -144,7 +144,18 @@ Rgba InterfaceColor(Int32 id, bool* ok);
 void LayoutWindow(GeDialog* dlg);
 void PaintWindow(GeDialog* dlg, bool frame);
 void RunDestroyQueue();
+// Lays out and paints what changed in the open windows (the painting part of Pump).
+void PaintOpenWindows();
 void SetFocus(GeDialog* window, Gadget* g);
+// A modal input box, chooser or menu holds the keyboard while it lives: the active window's
+// focused gadget loses the focus when it opens and has it back when it closes.
+class ModalFocus {
+ public:
+  ModalFocus();
+  ~ModalFocus();
+  ModalFocus(const ModalFocus&) = delete;
+  ModalFocus& operator=(const ModalFocus&) = delete;
+};
 void SetQualifierKeys(Int32 qualifiers);
 
 }  // namespace host

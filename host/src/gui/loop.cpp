@@ -131,8 +131,14 @@ void RunDestroyQueue()
 
 void Pump()
 {
-  GuiWorld& world = World();
   RunTimers();
+  PaintOpenWindows();
+  RunDestroyQueue();
+}
+
+void PaintOpenWindows()
+{
+  GuiWorld& world = World();
   // Painting may ask for a new layout (an editor's scroll range changes); settle it here.
   for (int round = 0; round < 4; ++round) {
     bool pending = false;
@@ -148,7 +154,6 @@ void Pump()
     }
     if (!pending) break;
   }
-  RunDestroyQueue();
 }
 
 std::vector<GeDialog*> OpenWindows() { return World().windows; }
@@ -161,14 +166,28 @@ void ActivateWindow(GeDialog* dlg)
   if (dlg && !IsOpenWindow(dlg)) return;
   GeDialog* old = world.active;
   if (old == dlg) return;
-  if (old) SendFocus(old->State().focus, BFM_LOSTFOCUS);
+  // The old window hears of its loss with the new one active already, as a window system
+  // tells it: a window that closes itself on the loss hands the keyboard to no other.
   world.active = dlg;
   if (dlg) {
     auto& w = world.windows;
     w.erase(std::remove(w.begin(), w.end(), dlg), w.end());
     w.push_back(dlg);
-    SendFocus(dlg->State().focus, BFM_GOTFOCUS);
   }
+  if (old && IsOpenWindow(old)) SendFocus(old->State().focus, BFM_LOSTFOCUS);
+  if (dlg && world.active == dlg) SendFocus(dlg->State().focus, BFM_GOTFOCUS);
+}
+
+ModalFocus::ModalFocus()
+{
+  if (GeDialog* active = World().active) SendFocus(active->State().focus, BFM_LOSTFOCUS);
+}
+
+ModalFocus::~ModalFocus()
+{
+  if (GeDialog* active = World().active) SendFocus(active->State().focus, BFM_GOTFOCUS);
+  // The modal's own event loop repaints the windows it uncovers before it hands back its answer.
+  PaintOpenWindows();
 }
 
 Box WindowBox(const GeDialog& dlg) { return WindowState(&dlg).window; }

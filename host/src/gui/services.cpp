@@ -197,6 +197,7 @@ const std::vector<BaseContainer>& UnparentedMessages() { return World().unparent
 
 Int32 ShowPopupMenu(CDialog*, Int32 screenx, Int32 screeny, const BaseContainer& bc, Int32, Int32* res_mainid)
 {
+  const host::ModalFocus modal;
   host::GuiWorld& w = host::World();
   host::ModalRecord record;
   record.kind = host::ModalKind::PopupMenu;
@@ -222,18 +223,21 @@ Int32 ShowPopupMenu(CDialog*, Int32 screenx, Int32 screeny, const BaseContainer&
 
 Bool RenameDialog(String* str)
 {
+  const host::ModalFocus modal;
   host::GuiWorld& w = host::World();
   return host::AnswerChooser(host::ModalKind::Rename, str, w.renameAnswers, &host::ModalRecord::text);
 }
 
 Bool GeChooseColor(Vector* col, Int32)
 {
+  const host::ModalFocus modal;
   host::GuiWorld& w = host::World();
   return host::AnswerChooser(host::ModalKind::ChooseColor, col, w.colorAnswers, &host::ModalRecord::color);
 }
 
 Bool GeChooseFont(BaseContainer* bc)
 {
+  const host::ModalFocus modal;
   host::GuiWorld& w = host::World();
   return host::AnswerChooser(host::ModalKind::ChooseFont, bc, w.fontAnswers, &host::ModalRecord::font);
 }
