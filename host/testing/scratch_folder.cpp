@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 #include <stdlib.h>
@@ -16,16 +17,13 @@ ScratchFolder::ScratchFolder()
   const std::string pattern = ::testing::TempDir() + "quenzil-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  if (mkdtemp(name.data()))
-    m_path = name.data();
-  else
-    ADD_FAILURE() << "cannot make a folder like " << pattern << ": " << std::strerror(errno);
+  if (!mkdtemp(name.data()))
+    throw std::runtime_error("cannot make a folder like " + pattern + ": " + std::strerror(errno));
+  m_path = name.data();
 }
 
 ScratchFolder::~ScratchFolder()
 {
-  if (m_path.empty())
-    return;
   std::error_code error;
   std::filesystem::remove_all(m_path, error);
 }

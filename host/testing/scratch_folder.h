@@ -8,7 +8,8 @@ namespace host::testing {
 
 // Makes a folder of its own, unique per run, in the tests' temporary folder
 // (::testing::TempDir(): TEST_TMPDIR, TMPDIR or /tmp), and removes it with everything in it
-// when it goes. A folder that cannot be made fails the current test and leaves Path() empty.
+// when it goes. A folder that cannot be made throws std::runtime_error, which fails the current
+// test before it writes anywhere.
 class ScratchFolder
 {
 public:

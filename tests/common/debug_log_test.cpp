@@ -29,7 +29,6 @@ protected:
 		host::ResetWorld();
 		host::SetConsoleEcho(false);
 		ASSERT_FALSE(m_scratch.Path().empty());
-		m_folder = m_scratch.Path();
 		host::SetStartupPath(Filename(m_folder.c_str()));
 		DateTime now;
 		now.year = 2016;
@@ -46,7 +45,7 @@ protected:
 		host::ResetWorld();
 	}
 
-	std::string Path(const std::string& name) const { return m_folder + "/" + name; }
+	std::string Path(const std::string& name) const { return m_scratch.Path(name); }
 	std::string LogPath() const { return Path("LogC4D.log"); }
 
 	static bool Exists(const std::string& path)
@@ -68,7 +67,7 @@ protected:
 	}
 
 	const host::testing::ScratchFolder m_scratch;
-	std::string m_folder;
+	const std::string& m_folder = m_scratch.Path();
 };
 } // namespace
 

@@ -76,7 +76,6 @@ protected:
   {
     host::ResetWorld();
     ASSERT_FALSE(m_scratch.Path().empty());
-    m_folder = m_scratch.Path();
   }
 
   Filename PathOf(const char* name) const { return Filename(m_folder.c_str()) + Filename(name); }
@@ -93,7 +92,7 @@ protected:
   }
 
   const host::testing::ScratchFolder m_scratch;
-  std::string m_folder;
+  const std::string& m_folder = m_scratch.Path();
 };
 
 TEST_F(FileTest, WriteCreatesAppendAddsAndReadReads)

@@ -158,8 +158,6 @@ TEST_F(MarksTest, ACheckThatRunsOutOfTimeLeavesTheMarks) {
 class DictionaryFolder {
 public:
 	DictionaryFolder(const std::string& affix, const std::string& dictionary) {
-		if (m_plugin.Path().empty())
-			return;
 		const std::string folder = m_plugin.Path("res/en_US");
 		mkdir(m_plugin.Path("res").c_str(), 0700);
 		mkdir(folder.c_str(), 0700);

@@ -29,7 +29,6 @@ protected:
 	void SetUp() override {
 		ShellTest::SetUp();
 		ASSERT_FALSE(scratch.Path().empty());
-		folder = scratch.Path();
 		host::SetStartupPath(Filename(String(folder.c_str())));
 	}
 	std::string LogPath() const { return folder + "/LogC4D.log"; }
@@ -41,7 +40,7 @@ protected:
 		return bytes.str();
 	}
 	const host::testing::ScratchFolder scratch;
-	std::string folder;
+	const std::string& folder = scratch.Path();
 };
 
 TEST_F(DebugLogTest, LevelTwoLogsTheBannerAndTheSettingsDump) {
