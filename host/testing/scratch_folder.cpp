@@ -12,6 +12,26 @@
 
 namespace host::testing {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// Gives the owner every right on `folder` and the folders inside it (not through links), so
+// that a folder a test made read-only does not keep its entries from being removed.
+void MakeRemovable(const fs::path& folder)
+{
+  std::error_code error;
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
+  // Stepped with error codes: nothing here may throw out of a destructor.
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    std::error_code unknown;
+    if (entry->is_directory(unknown) && !entry->is_symlink(unknown))
+      MakeRemovable(entry->path());
+  }
+}
+
+}  // namespace
+
 ScratchFolder::ScratchFolder()
 {
   const std::string pattern = ::testing::TempDir() + "quenzil-XXXXXX";
@@ -24,8 +44,9 @@ ScratchFolder::ScratchFolder()
 
 ScratchFolder::~ScratchFolder()
 {
+  MakeRemovable(m_path);
   std::error_code error;
-  std::filesystem::remove_all(m_path, error);
+  fs::remove_all(m_path, error);
 }
 
 }  // namespace host::testing

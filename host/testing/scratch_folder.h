@@ -8,8 +8,8 @@ namespace host::testing {
 
 // Makes a folder of its own, unique per run, in the tests' temporary folder
 // (::testing::TempDir(): TEST_TMPDIR, TMPDIR or /tmp), and removes it with everything in it
-// when it goes. A folder that cannot be made throws std::runtime_error, which fails the current
-// test before it writes anywhere.
+// when it goes, also folders a test made read-only. A folder that cannot be made throws
+// std::runtime_error, which fails the current test before it writes anywhere.
 class ScratchFolder
 {
 public:
